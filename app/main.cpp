@@ -1,0 +1,7 @@
+#include <cstdio>
+
+int main()
+{
+    std::puts("tessaly: the game is not built yet.");
+    return 0;
+}

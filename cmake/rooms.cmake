@@ -1,0 +1,42 @@
+# A room is one folder: its sources make one static library, and its *_test.cpp files make one
+# GoogleTest program beside it. Sources are globbed so that adding a file needs no edit here.
+
+# Flags for all project code: narrow literals are Shift-JIS bytes, as the game's data is.
+set(TESSALY_CXX_FLAGS -finput-charset=UTF-8 -fexec-charset=CP932 -Wall -Wextra)
+if(TESSALY_CHECKED)
+    list(APPEND TESSALY_CXX_FLAGS -Werror)
+    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    add_link_options(-fsanitize=address,undefined)
+endif()
+
+function(tessaly_apply_flags target)
+    target_compile_options(${target} PRIVATE ${TESSALY_CXX_FLAGS})
+endfunction()
+
+# tessaly_room(<target> [DEPS libs...] [TEST_DEPS libs...])
+function(tessaly_room target)
+    cmake_parse_arguments(ROOM "" "" "DEPS;TEST_DEPS" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+    file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+    if(tests)
+        list(REMOVE_ITEM sources ${tests})
+    endif()
+    if(sources)
+        add_library(${target} STATIC ${sources})
+        target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+        target_link_libraries(${target} PUBLIC ${ROOM_DEPS})
+        tessaly_apply_flags(${target})
+    else()
+        add_library(${target} INTERFACE)
+        target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
+        target_link_libraries(${target} INTERFACE ${ROOM_DEPS})
+    endif()
+    if(tests AND TESSALY_TESTS)
+        add_executable(${target}_tests ${tests})
+        target_link_libraries(${target}_tests PRIVATE ${target} ${ROOM_TEST_DEPS} GTest::gtest_main GTest::gmock)
+        tessaly_apply_flags(${target}_tests)
+        gtest_discover_tests(${target}_tests DISCOVERY_MODE PRE_TEST
+            WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+            PROPERTIES ENVIRONMENT "TESSALY_HEADLESS=1;TESSALY_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    endif()
+endfunction()
