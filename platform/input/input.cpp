@@ -1,12 +1,11 @@
 #include "platform/input/input.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <cstring>
 #include <deque>
 #include <optional>
 
 #include "platform/input/joystick_backend.h"
+#include "platform/os/os.h"
 
 namespace plat::input {
 
@@ -32,11 +31,7 @@ namespace {
 bool scripted()
 {
     auto& s = state();
-    if (!s.scripted) {
-        const char* env = std::getenv("TESSALY_HEADLESS");
-        s.scripted = env != nullptr && std::strcmp(env, "1") == 0;
-    }
-    return *s.scripted;
+    return s.scripted.value_or(plat::os::headless());
 }
 
 void set_scripted(bool on) { state().scripted = on; }

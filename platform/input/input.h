@@ -30,6 +30,7 @@ void close();
 bool is_open();
 
 // True for the scripted backend: no SDL calls, controllers come from attach_scripted_joystick.
+// Follows plat::os::headless() unless set here.
 bool scripted();
 void set_scripted(bool on);
 
