@@ -16,10 +16,11 @@ namespace plat::glyph {
 
 namespace {
 
-    // FreeType objects are not thread-safe; every call into them holds this lock.
-    std::mutex& ft_lock()
+    // FreeType objects are not thread-safe; every call into them holds this lock. Recursive,
+    // because a font given up half-made in open() is destroyed while open() holds it.
+    std::recursive_mutex& ft_lock()
     {
-        static std::mutex lock;
+        static std::recursive_mutex lock;
         return lock;
     }
 

@@ -2,9 +2,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
-#include <sys/stat.h>
 
 #include "tools/lfd-maker/lfd_writer.h"
 
@@ -89,7 +89,9 @@ int main(int argc, char** argv)
         usage();
         return 2;
     }
-    if (mkdir(out_dir.c_str(), 0755) != 0 && errno != EEXIST) {
+    std::error_code made;
+    std::filesystem::create_directories(out_dir, made);
+    if (made) {
         std::fprintf(stderr, "lfd-maker: cannot make %s\n", out_dir.c_str());
         return 1;
     }
