@@ -49,14 +49,9 @@ bool SaveKeyConfigFile(const KeyConfigTable& table, const std::string& path)
     return true;
 }
 
-bool LoadKeyConfigFile(KeyConfigTable& table, const std::string& path)
+bool ParseKeyConfig(std::span<const unsigned char> bytes, KeyConfigTable& table)
 {
-    File f(std::fopen(path.c_str(), "rb"));
-    if (!f)
-        return false;
-    std::array<unsigned char, kKeyConfigFileSize + 1> bytes {};
-    const size_t got = std::fread(bytes.data(), 1, bytes.size(), f.get());
-    if (got != kKeyConfigFileSize) {
+    if (bytes.size() != kKeyConfigFileSize) {
         LogPrintRed("　エラー : %s の大きさが %u バイトではありません", kKeyConfigFileName, kKeyConfigFileSize);
         LogNewLine();
         return false;
@@ -80,6 +75,17 @@ bool LoadKeyConfigFile(KeyConfigTable& table, const std::string& path)
     }
     table = loaded;
     return true;
+}
+
+bool LoadKeyConfigFile(KeyConfigTable& table, const std::string& path)
+{
+    File f(std::fopen(path.c_str(), "rb"));
+    if (!f)
+        return false;
+    // One byte more than the table, to tell a longer file from an exact one.
+    std::array<unsigned char, kKeyConfigFileSize + 1> bytes {};
+    const size_t got = std::fread(bytes.data(), 1, bytes.size(), f.get());
+    return ParseKeyConfig(std::span<const unsigned char>(bytes.data(), got), table);
 }
 
 void SaveKeyConfig(const KeyConfigTable* table)

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 
 // Which physical pad button each logical slot of each pad is on, and the logical-button queries
@@ -35,6 +36,8 @@ void SaveKeyConfig(const KeyConfigTable* table);
 // A missing file leaves the table alone; a file of another size or with an entry outside
 // 1..10 is reported in the log and ignored.
 void LoadKeyConfig(KeyConfigTable* table);
+// The file's bytes into the table; false (and the table untouched) for a malformed file.
+bool ParseKeyConfig(std::span<const unsigned char> bytes, KeyConfigTable& table);
 // The same on a given path (tests).
 bool SaveKeyConfigFile(const KeyConfigTable& table, const std::string& path);
 bool LoadKeyConfigFile(KeyConfigTable& table, const std::string& path);
