@@ -10,7 +10,8 @@
 //
 // The keyboard lives in our own 256-entry table indexed by DirectInput scan codes, fed from SDL
 // key events (or from a script): SDL's keyboard state is never read, so scripted keys and real
-// keys reach the engine the same way. The mouse is kept from SDL mouse events the same way.
+// keys reach the engine the same way. The mouse position and buttons are kept from SDL mouse
+// events the same way.
 // Controllers go through SDL's joystick API in the real backend; the scripted backend (headless
 // runs and tests) attaches controllers whose states a test sets frame by frame.
 namespace plat::input {
@@ -54,7 +55,8 @@ struct MouseState {
     int32_t x = 0, y = 0; // client-area position
     bool left = false, right = false, middle = false;
 };
-// Wheel and double clicks come as events; take_mouse_events hands them over once.
+// Scripted wheel turns and double clicks, handed over once by take_mouse_events. Real ones come
+// as window messages (WM_MOUSEWHEEL, WM_xBUTTONDBLCLK) to the engine's window procedure instead.
 struct MouseEvents {
     int32_t wheel = 0; // 120 per notch, positive away from the user
     bool left_double = false, right_double = false, middle_double = false;

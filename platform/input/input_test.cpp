@@ -90,7 +90,7 @@ TEST_F(PlatInput, FocusLossReleasesKeysAndFailsReads)
     EXPECT_EQ(keys()[DIK_UP], 0);
 }
 
-TEST_F(PlatInput, MouseEventsGivePositionButtonsWheelAndDoubleClicks)
+TEST_F(PlatInput, MouseEventsGivePositionAndButtonsOnly)
 {
     SDL_Event e {};
     e.type = SDL_MOUSEMOTION;
@@ -109,29 +109,25 @@ TEST_F(PlatInput, MouseEventsGivePositionButtonsWheelAndDoubleClicks)
     EXPECT_EQ(m.y, 51);
     EXPECT_TRUE(m.right);
     EXPECT_FALSE(m.left);
+    e.type = SDL_MOUSEBUTTONUP;
+    handle_sdl_event(&e);
+    EXPECT_FALSE(mouse_state().right);
 
+    // The wheel and double clicks reach the engine as window messages, never twice.
     e = {};
     e.type = SDL_MOUSEWHEEL;
     e.wheel.y = -2;
     handle_sdl_event(&e);
-    e.wheel.y = 1;
-    e.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
-    handle_sdl_event(&e);
     MouseEvents ev = take_mouse_events();
-    EXPECT_EQ(ev.wheel, -360);
-    EXPECT_TRUE(ev.right_double);
-    EXPECT_FALSE(ev.left_double);
-    ev = take_mouse_events();
     EXPECT_EQ(ev.wheel, 0);
     EXPECT_FALSE(ev.right_double);
 
-    // A third click is a plain press.
-    e = {};
-    e.type = SDL_MOUSEBUTTONDOWN;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.clicks = 3;
-    handle_sdl_event(&e);
-    EXPECT_FALSE(take_mouse_events().left_double);
+    add_mouse_wheel(-360);
+    add_double_click(1);
+    ev = take_mouse_events();
+    EXPECT_EQ(ev.wheel, -360);
+    EXPECT_TRUE(ev.right_double);
+    EXPECT_FALSE(take_mouse_events().right_double);
 }
 
 TEST_F(PlatInput, ScriptedJoysticksAttachReadAndDetach)

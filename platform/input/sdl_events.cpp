@@ -6,8 +6,6 @@ namespace plat::input {
 
 namespace {
 
-    constexpr int32_t kWheelNotch = 120; // one notch of the wheel, as the game's wheel sum counts it
-
     int button_index(Uint8 sdl_button)
     {
         switch (sdl_button) {
@@ -36,6 +34,8 @@ namespace {
 
 } // namespace
 
+// Wheel turns and double clicks are not counted here: the window layer turns them into
+// WM_MOUSEWHEEL and WM_xBUTTONDBLCLK, which reach the engine through its window procedure.
 void handle_sdl_event(const void* sdl_event)
 {
     if (sdl_event == nullptr)
@@ -60,16 +60,6 @@ void handle_sdl_event(const void* sdl_event)
         set_mouse_position(e.button.x, e.button.y);
         const int index = button_index(e.button.button);
         set_button(index, e.type == SDL_MOUSEBUTTONDOWN);
-        // Every second click of a quick series is a double click; a third starts a new pair.
-        if (e.type == SDL_MOUSEBUTTONDOWN && e.button.clicks >= 2 && e.button.clicks % 2 == 0)
-            add_double_click(index);
-        break;
-    }
-    case SDL_MOUSEWHEEL: {
-        int32_t notches = e.wheel.y;
-        if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED)
-            notches = -notches;
-        add_mouse_wheel(notches * kWheelNotch);
         break;
     }
     default:
