@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "game/field/char_status.h"
 #include "game/field/character_file.h"
 #include "game/field/game_object.h"
@@ -19,7 +20,8 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 
 void ReportProblem(const std::string& path, const std::string& what)
 {
-    std::fprintf(stderr, "%s: %s\n", path.c_str(), what.c_str());
+    LogPrintRed("%s: %s", path.c_str(), what.c_str());
+    LogNewLine();
 }
 
 // Writes the bytes to a new file beside path and renames it over path.
@@ -85,6 +87,6 @@ uint32_t LoadCharacter(GameObject* object, int32_t slot)
         return 1;
     }
     for (const std::string& correction : result.corrections)
-        ReportProblem(path, correction);
+        ReportProblem(path, "範囲外の値を直しました: " + correction);
     return 0;
 }

@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 
+#include "engine/core/log.h"
 #include "game/field/character_file.h"
 #include "game/field/item_database.h"
 #include "game/field/item_record.h"
@@ -25,6 +27,8 @@ protected:
         previous = plat::os::current_dir();
         ASSERT_TRUE(plat::os::set_current_dir(folder.string()));
         fs::create_directory(folder / "Save"); // as shipped with the game
+        LogSetFile((folder / "log").string().c_str(), "html");
+        LogOpen("test");
         plat::paths::forget_cache();
         BuildItemDatabase();
         for (int i = 0; i < kSaveSlots; ++i) {
@@ -34,6 +38,8 @@ protected:
     }
     void TearDown() override
     {
+        LogClose();
+        LogSetFile(nullptr, nullptr);
         plat::os::set_current_dir(previous);
         plat::paths::forget_cache();
         fs::remove_all(folder);
@@ -77,6 +83,12 @@ protected:
     {
         std::ofstream out(SaveFile(slot), std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+
+    std::string LogText() const
+    {
+        std::ifstream in(folder / "log.html", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
     fs::path folder;
@@ -167,6 +179,22 @@ TEST_F(CharacterSave, MissingOrDamagedFilesLeaveTheSlotAlone)
         EXPECT_EQ(SaveCharacters[1].x, 4321);
         EXPECT_EQ(SaveCharStatus[1].money, 77);
     }
+    const std::string log = LogText();
+    size_t reports = 0;
+    for (size_t at = log.find("<FONT color=\"RED\">Save/Char01.sav"); at != std::string::npos;
+         at = log.find("<FONT color=\"RED\">Save/Char01.sav", at + 1))
+        ++reports;
+    EXPECT_EQ(reports, damaged.size());
+}
+
+TEST_F(CharacterSave, RepairedValuesAreLogged)
+{
+    MakeNewCharacter(SaveCharacters[4], SaveCharStatus[4], 3);
+    SaveCharacters[4].look = 7;
+    SaveCharacter(&SaveCharacters[4], 4, nullptr);
+    ASSERT_EQ(LoadCharacter(&SaveCharacters[6], 4), 0u);
+    EXPECT_EQ(SaveCharacters[6].look, 3);
+    EXPECT_NE(LogText().find("look 7 -> 3"), std::string::npos);
 }
 
 TEST_F(CharacterSave, AFailedWriteKeepsThePreviousFile)
