@@ -56,6 +56,7 @@ static_assert(kCmdHistory + 4 * kCommandHistory == kHitBy);
 static_assert(kHitBy + 4 * kHitByCount == kStats);
 static_assert(kStats + kStatBlockBytes == kEffect);
 static_assert(kPower + 4 == kGameObjectBytes);
+static_assert(kAttackFlag + 4 == kOwner && kOwner + 4 == kSpriteSet);
 
 // StatBlock
 constexpr size_t kStatChange = 52;
@@ -86,13 +87,20 @@ constexpr int32_t StatBlock::*kStatFields[] = { &StatBlock::hp, &StatBlock::sp, 
     &StatBlock::agi, &StatBlock::luk, &StatBlock::vit, &StatBlock::int_, &StatBlock::str, &StatBlock::dex,
     &StatBlock::exp, &StatBlock::level, &StatBlock::statusPoints };
 
-// GameObject values from active to reserved, in stored order.
-constexpr int32_t GameObject::*kObjectFields[] = { &GameObject::active, &GameObject::exitTarget, &GameObject::x,
-    &GameObject::height, &GameObject::depth, &GameObject::vx, &GameObject::vheight, &GameObject::vdepth,
-    &GameObject::facing, &GameObject::cell, &GameObject::type, &GameObject::moveTime, &GameObject::actionTime,
-    &GameObject::animRow, &GameObject::blinkTimer, &GameObject::guardTimer, &GameObject::frameIndex, &GameObject::look,
-    &GameObject::reserved };
-static_assert(kActive + 4 * std::size(kObjectFields) == kRingMenu);
+// The whole-number fields of the object between the name and the ring menu.
+struct ObjectField {
+    size_t offset;
+    int32_t GameObject::*member;
+};
+constexpr ObjectField kObjectFields[] = { { kActive, &GameObject::active }, { kExitTarget, &GameObject::exitTarget },
+    { kX, &GameObject::x }, { kHeight, &GameObject::height }, { kDepth, &GameObject::depth }, { kVx, &GameObject::vx },
+    { kVheight, &GameObject::vheight }, { kVdepth, &GameObject::vdepth }, { kFacing, &GameObject::facing },
+    { kCell, &GameObject::cell }, { kType, &GameObject::type }, { kMoveTime, &GameObject::moveTime },
+    { kActionTime, &GameObject::actionTime }, { kAnimRow, &GameObject::animRow },
+    { kBlinkTimer, &GameObject::blinkTimer }, { kGuardTimer, &GameObject::guardTimer },
+    { kFrameIndex, &GameObject::frameIndex }, { kLook, &GameObject::look }, { kReserved, &GameObject::reserved },
+    { kMoveState, &GameObject::moveState }, { kAction, &GameObject::action }, { kPad, &GameObject::pad },
+    { kCmdIndex, &GameObject::cmdIndex }, { kOwner, &GameObject::owner } };
 
 constexpr int32_t RingMenuState::*kRingFields[] = { &RingMenuState::angle, &RingMenuState::reserved,
     &RingMenuState::openTime, &RingMenuState::reserved2, &RingMenuState::entryCount, &RingMenuState::cursor,
@@ -154,55 +162,41 @@ void WriteGameObject(const GameObject& object, std::span<uint8_t, kGameObjectByt
 {
     std::fill(out.begin(), out.end(), uint8_t { 0 });
     std::copy(object.name.begin(), object.name.end(), out.begin() + kName);
-    size_t offset = kActive;
-    for (int32_t GameObject::*field : kObjectFields) {
-        PutI32(out, offset, object.*field);
-        offset += 4;
-    }
-    offset = kRingMenu;
+    for (const ObjectField& field : kObjectFields)
+        PutI32(out, field.offset, object.*field.member);
+    size_t offset = kRingMenu;
     for (int32_t RingMenuState::*field : kRingFields) {
         PutI32(out, offset, object.ringMenu.*field);
         offset += 4;
     }
-    PutI32(out, kMoveState, object.moveState);
-    PutI32(out, kAction, object.action);
-    PutI32(out, kPad, object.pad);
-    PutI32(out, kCmdIndex, object.cmdIndex);
     for (size_t i = 0; i < object.cmdHistory.size(); ++i)
         PutI32(out, kCmdHistory + 4 * i, object.cmdHistory[i]);
     for (size_t i = 0; i < object.hitBy.size(); ++i)
         PutU32(out, kHitBy + 4 * i, object.hitBy[i]);
     WriteStatBlock(object.stats, out.subspan<kStats, kStatBlockBytes>());
     out[kAttackFlag] = object.attackFlag;
-    PutI32(out, kOwner, object.owner);
     PutF32(out, kPower, object.power);
-    // kSprite, kEffect, kSpriteSet and kShooter stay zero: pointers mean nothing in a file.
+    // The picture member and the pointers stay zero: they mean nothing in a file.
+    static_assert(kSprite + 84 == kMoveState && kEffect + 4 == kAttackFlag);
+    static_assert(kSpriteSet + 4 == kShooter && kShooter + 4 == kPower);
 }
 
 void ReadGameObject(std::span<const uint8_t, kGameObjectBytes> in, GameObject& object)
 {
     std::copy_n(in.begin() + kName, kNameBytes, object.name.begin());
-    size_t offset = kActive;
-    for (int32_t GameObject::*field : kObjectFields) {
-        object.*field = GetI32(in, offset);
-        offset += 4;
-    }
-    offset = kRingMenu;
+    for (const ObjectField& field : kObjectFields)
+        object.*field.member = GetI32(in, field.offset);
+    size_t offset = kRingMenu;
     for (int32_t RingMenuState::*field : kRingFields) {
         object.ringMenu.*field = GetI32(in, offset);
         offset += 4;
     }
-    object.moveState = GetI32(in, kMoveState);
-    object.action = GetI32(in, kAction);
-    object.pad = GetI32(in, kPad);
-    object.cmdIndex = GetI32(in, kCmdIndex);
     for (size_t i = 0; i < object.cmdHistory.size(); ++i)
         object.cmdHistory[i] = GetI32(in, kCmdHistory + 4 * i);
     for (size_t i = 0; i < object.hitBy.size(); ++i)
         object.hitBy[i] = GetU32(in, kHitBy + 4 * i);
     ReadStatBlock(in.subspan<kStats, kStatBlockBytes>(), object.stats);
     object.attackFlag = in[kAttackFlag];
-    object.owner = GetI32(in, kOwner);
     object.power = GetF32(in, kPower);
 }
 
@@ -229,7 +223,9 @@ void WriteCharStatus(const CharStatus& status, std::span<uint8_t, kCharStatusByt
         PutI32(out, kSkills + 8 * i + 4, status.skills[i].level);
     }
     PutI32(out, kSelectedSkill, status.selectedSkill);
-    // kWeaponRecord, kArmourRecord and kAccessoryRecord stay zero.
+    // The cached record pointers stay zero.
+    static_assert(kWeaponRecord + 4 == kArmour && kArmourRecord + 4 == kAccessory);
+    static_assert(kAccessoryRecord + 4 == kStoryFlags && kStatusReserved + 32 == kSkills);
 }
 
 void ReadCharStatus(std::span<const uint8_t, kCharStatusBytes> in, CharStatus& status)
