@@ -72,8 +72,9 @@ inline AppModuleTable RecordingModules()
     table.zoro3dInitialize = [] { return Record("Zoro3D_Initialize"); };
     table.zoro3dFinalize = [] { Record("Zoro3D_Finalize"); };
     table.zoro3dCreateDevice = [](void*, bool) { return Record("Zoro3D_CreateDevice"); };
-    table.zoro3dResetDevice = [](bool) {
-        Record(plat::window::fullscreen() ? "Zoro3D_ResetDevice in full screen" : "Zoro3D_ResetDevice in a window");
+    table.zoro3dResetDevice = [](bool force) {
+        Record(std::string("Zoro3D_ResetDevice") + (force ? " forced" : "") + " windowed="
+            + std::to_string(App().windowed) + " fullscreen=" + std::to_string(plat::window::fullscreen()));
     };
     table.zoro3dBeginFrame = [] { return Record("Zoro3D_BeginFrame"); };
     table.zoro3dSetScaling2D = [](bool, float, float, float) { Record("Zoro3D_SetScaling2D"); };
