@@ -8,6 +8,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace plat::window {
@@ -29,6 +31,9 @@ namespace {
         std::vector<RawEventHook> hooks;
         std::string error;
     };
+
+    // Scripted messages with no window go to the window that exists when their step comes.
+    const Handle kCurrentWindow = reinterpret_cast<Handle>(~uintptr_t { 0 });
 
     WindowState& state()
     {
@@ -56,6 +61,17 @@ namespace {
             return false;
         }
         s.video_started = true;
+        // With no display SDL falls back to drivers that show nothing; a window nobody can
+        // see is a failure unless such a driver was asked for by name.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const char* requested = std::getenv("SDL_VIDEODRIVER");
+        const bool invisible = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+        if (invisible && !(requested && std::strcmp(requested, driver) == 0)) {
+            s.error = "no display";
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            s.video_started = false;
+            return false;
+        }
         Uint32 flags = SDL_WINDOW_SHOWN;
         if (params.fullscreen)
             flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -160,7 +176,11 @@ bool peek_message(Message& out)
 {
     WindowState& s = state();
     pump_sdl_events(s);
-    return s.queue.take(out);
+    if (!s.queue.take(out))
+        return false;
+    if (out.window == kCurrentWindow)
+        out.window = s.handle;
+    return true;
 }
 
 intptr_t dispatch_message(const Message& message)
@@ -253,7 +273,13 @@ void add_raw_event_hook(RawEventHook hook)
 
 void remove_raw_event_hook(RawEventHook hook) { std::erase(state().hooks, hook); }
 
-void script_message(uint64_t at_step, const Message& message) { state().queue.script(at_step, message); }
+void script_message(uint64_t at_step, const Message& message)
+{
+    Message scripted = message;
+    if (!scripted.window && scripted.message != WM_QUIT)
+        scripted.window = kCurrentWindow;
+    state().queue.script(at_step, scripted);
+}
 
 uint64_t pump_steps() { return state().queue.steps(); }
 

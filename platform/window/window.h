@@ -82,7 +82,8 @@ void remove_raw_event_hook(RawEventHook hook);
 
 // Headless scripting (works with either backend): the message becomes available when the
 // pump has taken `at_step` steps (peek_message calls so far). Tests use it to press keys or to
-// close the window after a number of frames.
+// close the window after a number of frames. A message with no window goes to the window that
+// exists when it comes out (handles are made at run time, after the script is written).
 void script_message(uint64_t at_step, const Message& message);
 uint64_t pump_steps();
 

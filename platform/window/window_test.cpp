@@ -135,6 +135,12 @@ TEST_F(HeadlessWindow, ScriptedMessagesCountPumpSteps)
     }
     EXPECT_EQ(step, 3);
     EXPECT_EQ(w::pump_steps(), 4u);
+
+    // Without a window the message goes to the window of the moment.
+    w::script_message(w::pump_steps(), w::Message { nullptr, w::WM_CHAR, 'x', 0 });
+    ASSERT_TRUE(w::peek_message(m));
+    EXPECT_EQ(m.window, window);
+    EXPECT_EQ(m.message, w::WM_CHAR);
 }
 
 } // namespace
