@@ -4,16 +4,6 @@
 #include "engine/core/app_modules.h"
 #include "engine/core/engine_api.h"
 
-// ---- ZoroInput --------------------------------------------------------------------------
-bool ZoroInput_Initialize() { return true; }
-void ZoroInput_Finalize() { }
-void ZoroInput_Refresh() { }
-void ZoroInput_RefreshJoystick() { }
-void ZoroInput_OnMouseWheel(int16_t) { }
-void ZoroInput_OnLeftDoubleClick() { }
-void ZoroInput_OnRightDoubleClick() { }
-void ZoroInput_OnMiddleDoubleClick() { }
-
 // ---- ZoroSound --------------------------------------------------------------------------
 bool ZoroSound_Initialize() { return true; }
 void ZoroSound_Finalize() { }

@@ -1,4 +1,7 @@
 #pragma once
+#include "engine/core/dik_codes.h"
+#include "engine/core/mouse_data.h"
+
 #include <cstdint>
 
 // The engine's public function list: everything the game may call. Each entry passes its
@@ -50,6 +53,15 @@ void AppEnableFpsTitle();
 void AppExit();
 void AppSetFrameRate(uint32_t fps);
 void AppSetLogFile(const char* name, const char* ext);
+
+// ---- ZoroInput ----------------------------------------------------------------------------
+void ZoroInput_GetMouseData(MouseData* out);
+bool ZoroInput_IsKeyHold(uint32_t key);
+bool ZoroInput_IsKeyPush(uint32_t key);
+void ZoroInput_SetJoystickParameter(
+    uint32_t records, bool keyboardAsJoystick, uint32_t repeatDelay, uint32_t repeatInterval);
+void ZoroInput_SetJoystickButton(uint32_t record, uint32_t bit, uint32_t button);
+bool ZoroInput_GetJoystickState(uint32_t record, uint32_t word, uint32_t bit);
 
 // ---- Zoro3D -------------------------------------------------------------------------------
 inline constexpr uint32_t D3DRS_ZENABLE = 7;

@@ -2,6 +2,7 @@
 // The game's side of the program's spine: the boot and main callbacks and the window-message
 // hook (declared with the engine's API), the quit request, and the objects they own.
 #include "engine/core/engine_api.h"
+#include "game/framework/game_input.h"
 #include "game/framework/pending_modules.h"
 
 #include <memory>

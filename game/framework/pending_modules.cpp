@@ -1,22 +1,6 @@
 #include "game/framework/pending_modules.h"
 #include "game/framework/window_config.h"
 
-#include <cstring>
-
-GameInput* GetGameInput()
-{
-    static GameInput input;
-    return &input;
-}
-
-void SetUpGameInput() { }
-
-void ZoroInput_GetMouseData(MouseData* out)
-{
-    if (out)
-        std::memset(out, 0, sizeof *out);
-}
-
 void Bgm::Stop() { }
 
 CFontSprite2D* TextWriter::smallFont = nullptr;

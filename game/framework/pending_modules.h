@@ -6,23 +6,6 @@
 
 #include <cstdint>
 
-// ---- Input (pads and key bindings) ------------------------------------------------------------
-class GameInput {
-public:
-    void Update() { }
-};
-GameInput* GetGameInput();
-// Engine parameters, eight pads with their joypad mappings and debounce, keyboard blocks.
-void SetUpGameInput();
-
-// ---- Mouse record and its engine query ----------------------------------------------------
-struct MouseData {
-    int32_t x, y, wheel, dx, dy;
-    uint8_t leftDown, rightDown, middleDown, leftDouble, rightDouble, middleDouble;
-    uint32_t left, right, middle;
-};
-void ZoroInput_GetMouseData(MouseData* out);
-
 // ---- Draw lists and the texture cache -------------------------------------------------------
 class DrawListSet {
 public:
