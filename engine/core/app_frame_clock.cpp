@@ -78,10 +78,13 @@ void AppSyncFrame()
         app.polygons2D = 0;
         app.polygons3D = 0;
         if (app.fpsTitleEnabled) {
+            // A long application name is cut to fit: the title is a display, nothing reads it back.
             char title[256];
-            std::snprintf(title, sizeof title, "%s FPS[%d] PPS[%d] PPF[%d] PPF3D[%d]", app.name.data(),
-                static_cast<int>(app.fps), static_cast<int>(app.pps), static_cast<int>(app.ppf),
+            const int length = std::snprintf(title, sizeof title, "%s FPS[%d] PPS[%d] PPF[%d] PPF3D[%d]",
+                app.name.data(), static_cast<int>(app.fps), static_cast<int>(app.pps), static_cast<int>(app.ppf),
                 static_cast<int>(app.ppf3d));
+            if (length < 0)
+                title[0] = '\0';
             plat::window::set_title(title);
         }
     }
