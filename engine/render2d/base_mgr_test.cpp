@@ -11,11 +11,19 @@
 
 namespace {
 
-class FakeDevice : public ZoroDevice {
-public:
-    void* focus_window() const override { return window; }
-    void* window = reinterpret_cast<void*>(0x1234);
-};
+void* const kWindow = reinterpret_cast<void*>(0x1234);
+
+// A small headless software device created for kWindow.
+ZoroDevice* MakeDevice()
+{
+    ZoroDirect3D direct3d(plat::gfx::System::create());
+    plat::gfx::PresentParams params;
+    params.back_buffer_width = 64;
+    params.back_buffer_height = 64;
+    ZoroDevice* device = nullptr;
+    direct3d.create_device(0, plat::gfx::DeviceType::Hal, kWindow, 0, &params, &device);
+    return device;
+}
 
 std::vector<std::string> g_events;
 
@@ -66,7 +74,8 @@ protected:
     void SetUp() override
     {
         g_events.clear();
-        device_ = new FakeDevice;
+        device_ = MakeDevice();
+        ASSERT_NE(device_, nullptr);
         ASSERT_TRUE(ManagerInitialize(g_widgets, device_));
         EXPECT_EQ(device_->ref_count(), 2u);
     }
@@ -83,7 +92,7 @@ protected:
         widget->SetName(name);
         return widget;
     }
-    FakeDevice* device_ = nullptr;
+    ZoroDevice* device_ = nullptr;
     LogCapture log_;
 };
 
@@ -97,7 +106,7 @@ TEST_F(ManagerTest, ObjectsJoinInCreationOrderAndHoldTheManager)
     EXPECT_EQ(g_widgets->GetTop(), a);
     EXPECT_EQ(a->GetManager(), g_widgets);
     EXPECT_EQ(a->GetDevicePointer(), device_);
-    EXPECT_EQ(a->GetWindowHandle(), device_->window);
+    EXPECT_EQ(a->GetWindowHandle(), kWindow);
 
     b->Release();
     EXPECT_EQ(g_widgets->GetCount(), 2u);
@@ -165,7 +174,7 @@ TEST_F(ManagerTest, PlainManagersIgnoreDeviceLoss)
     plain->OnResetDevice();
     EXPECT_TRUE(g_events.empty());
     void* window = plain->GetWindowHandle();
-    EXPECT_EQ(window, device_->window);
+    EXPECT_EQ(window, kWindow);
     ZoroDevice* held = nullptr;
     ASSERT_TRUE(plain->GetDevice(&held));
     EXPECT_EQ(held, device_);
@@ -208,7 +217,7 @@ TEST(ManagerGlobals, FinaliseWithoutInitialiseIsSafe)
 
 TEST(DeviceObject, ErrorTextUsesItsOwnBuffer)
 {
-    FakeDevice* device = new FakeDevice;
+    ZoroDevice* device = MakeDevice();
     PlainMgr* manager = nullptr;
     ASSERT_TRUE(ManagerInitialize(manager, device));
     auto* widget = new Widget(manager);

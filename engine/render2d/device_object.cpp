@@ -1,6 +1,8 @@
 #include "engine/render2d/device_object.h"
 
 #include "engine/render2d/base_mgr.h"
+#include "engine/render2d/texture_binding.h"
+#include "engine/render2d/zoro_device.h"
 #include "engine/render2d/zoro3d_texts.h"
 
 #include <array>
@@ -24,6 +26,20 @@ CDeviceObject::~CDeviceObject()
         manager_->Release();
         manager_ = nullptr;
     }
+}
+
+uint32_t CDeviceObject::SetTexture(uint32_t stage, CTexture* texture)
+{
+    ZoroDevice* device = GetDevicePointer();
+    if (!device)
+        return plat::gfx::res::invalid_call;
+    if (!texture)
+        return device->set_texture(stage, nullptr);
+    plat::gfx::Texture* deviceTexture = TextureGetDeviceTexture(texture);
+    const uint32_t result = device->set_texture(stage, deviceTexture);
+    if (deviceTexture)
+        deviceTexture->release();
+    return result;
 }
 
 const char* CDeviceObject::GetErrorText(uint32_t result)

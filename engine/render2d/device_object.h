@@ -22,6 +22,9 @@ public:
 
     virtual void OnLostDevice() = 0;
     virtual void OnResetDevice() = 0;
+    // Binds the texture's device texture to the stage, or unbinds the stage for null; returns the
+    // device's result.
+    virtual uint32_t SetTexture(uint32_t stage, CTexture* texture);
     // The Japanese text of a device result, in a buffer of this function's own that the next call
     // overwrites.
     virtual const char* GetErrorText(uint32_t result);
