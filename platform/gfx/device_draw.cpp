@@ -309,8 +309,8 @@ void Device::emit_point(const raster::Pipeline& p, bool transformed, const Verte
     raster::draw_point(p, v);
 }
 
-Result Device::draw(PrimitiveType type, uint32_t primitive_count, std::span<const std::byte> vertices,
-    uint32_t stride, const uint16_t* indices, int64_t base_vertex)
+Result Device::draw(PrimitiveType type, uint32_t primitive_count, std::span<const std::byte> vertices, uint32_t stride,
+    const uint16_t* indices, int64_t base_vertex)
 {
     Layout layout;
     if (!decode_fvf(fvf_, layout) || stride < layout.size)
@@ -417,12 +417,12 @@ Result Device::draw_primitive(PrimitiveType type, uint32_t start_vertex, uint32_
     const uint64_t start = stream_offset_ + uint64_t(start_vertex) * stream_stride_;
     if (start > vb->size())
         return res::invalid_call;
-    return draw(type, primitive_count, std::span(vb->data() + start, vb->size() - size_t(start)), stream_stride_,
-        nullptr, 0);
+    return draw(
+        type, primitive_count, std::span(vb->data() + start, vb->size() - size_t(start)), stream_stride_, nullptr, 0);
 }
 
-Result Device::draw_indexed_primitive(PrimitiveType type, int32_t base_vertex_index, uint32_t, uint32_t,
-    uint32_t start_index, uint32_t primitive_count)
+Result Device::draw_indexed_primitive(
+    PrimitiveType type, int32_t base_vertex_index, uint32_t, uint32_t, uint32_t start_index, uint32_t primitive_count)
 {
     VertexBuffer* vb = stream_.get();
     IndexBuffer* ib = indices_.get();

@@ -20,7 +20,10 @@ struct Decoded {
     std::vector<uint32_t> pixels; // ARGB, row after row from the top; empty when header_only
 };
 
-inline bool acceptable_size(uint64_t w, uint64_t h) { return w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide && w * h <= kMaxPixels; }
+inline bool acceptable_size(uint64_t w, uint64_t h)
+{
+    return w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide && w * h <= kMaxPixels;
+}
 
 bool decode_png(std::span<const uint8_t> file, Decoded& out, bool header_only);
 bool decode_jpeg(std::span<const uint8_t> file, Decoded& out, bool header_only);

@@ -40,7 +40,7 @@ struct FastSetup {
     bool eligible = false;
     bool color_modulates = false; // colour = texel * diffuse, else texel
     bool alpha_modulates = false; // alpha = texel alpha * diffuse alpha, else texel alpha
-    bool alpha_test = false;      // pass when alpha > alpha_ref
+    bool alpha_test = false; // pass when alpha > alpha_ref
     uint32_t alpha_ref = 0;
     bool blend = false;
 };

@@ -51,8 +51,8 @@ inline uint32_t pack_color(const float c[4])
 inline int round_half_up(double v) { return int(std::floor(v + 0.5)); }
 
 // Fills one pixel's inputs from interpolated attributes (lines and points).
-inline void single_pixel(const Pipeline& p, int x, int y, const float color[4],
-    const float (&uv)[max_texture_coordinate_sets][2], float z)
+inline void single_pixel(
+    const Pipeline& p, int x, int y, const float color[4], const float (&uv)[max_texture_coordinate_sets][2], float z)
 {
     if (x < p.clip.left || x >= p.clip.right || y < p.clip.top || y >= p.clip.bottom)
         return;

@@ -25,7 +25,7 @@ namespace {
     // is tracked without a division per row.
     struct EdgeWalk {
         enum Kind { Rows, Lower, Upper } kind;
-        int64_t b = 0, c = 0;        // Rows: the row is inside when b*py + c >= 0
+        int64_t b = 0, c = 0; // Rows: the row is inside when b*py + c >= 0
         int64_t d = 1, q = 0, r = 0; // current bound = q, remainder r in [0, d)
         int64_t step_q = 0, step_r = 0;
 
@@ -231,8 +231,8 @@ void draw_triangle(const Pipeline& p, const Vertex& va, const Vertex& vb, const 
                     uint32_t diffuse = 0;
                     for (int c = 0; c < 4; ++c)
                         diffuse |= to_byte(color[c].c) << (8 * c);
-                    fast_span(p, p.target + size_t(y) * p.target_pitch + xs,
-                        st.texels + size_t(row) * st.tex_w + first, n, diffuse);
+                    fast_span(p, p.target + size_t(y) * p.target_pitch + xs, st.texels + size_t(row) * st.tex_w + first,
+                        n, diffuse);
                     continue;
                 }
             }

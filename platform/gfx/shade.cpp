@@ -131,9 +131,9 @@ namespace {
         case top_blend_factor_alpha:
         case top_blend_current_alpha: {
             const uint32_t src = op == top_blend_diffuse_alpha ? r.diffuse
-                : op == top_blend_texture_alpha               ? r.texel
-                : op == top_blend_factor_alpha                ? r.factor
-                                                              : r.current;
+                : op == top_blend_texture_alpha                ? r.texel
+                : op == top_blend_factor_alpha                 ? r.factor
+                                                               : r.current;
             const uint32_t a = src >> 24;
             return (x1 * a + x2 * (255 - a) + 127) / 255;
         }
@@ -319,7 +319,8 @@ void prepare_fast_path(Pipeline& p)
     const Stage& st = p.stages[0];
     const int colour = p.stage_count == 1 ? classify(st.color_op, st.color_arg1, st.color_arg2) : 0;
     const int alpha = classify(st.alpha_op, st.alpha_arg1, st.alpha_arg2);
-    bool ok = p.fast_paths && colour && alpha && st.texels && !p.depth && (st.result_arg & ta_select_mask) == ta_current;
+    bool ok
+        = p.fast_paths && colour && alpha && st.texels && !p.depth && (st.result_arg & ta_select_mask) == ta_current;
     f.color_modulates = colour == 2;
     f.alpha_modulates = alpha == 2;
     if (p.alpha_test) {
@@ -350,8 +351,8 @@ void prepare_fast_path(Pipeline& p)
 }
 
 namespace {
-    inline uint32_t fast_pixel(const FastSetup& f, uint32_t t, uint32_t d, uint32_t diffuse, uint32_t dst_or,
-        bool& pass)
+    inline uint32_t fast_pixel(
+        const FastSetup& f, uint32_t t, uint32_t d, uint32_t diffuse, uint32_t dst_or, bool& pass)
     {
         uint32_t s[4];
         for (int c = 0; c < 3; ++c)
@@ -374,7 +375,10 @@ namespace {
     {
         return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, _mm_set1_epi16(1)), _mm_srli_epi16(t, 8)), 8);
     }
-    inline __m128i mul255v(__m128i a, __m128i b) { return div255(_mm_add_epi16(_mm_mullo_epi16(a, b), _mm_set1_epi16(127))); }
+    inline __m128i mul255v(__m128i a, __m128i b)
+    {
+        return div255(_mm_add_epi16(_mm_mullo_epi16(a, b), _mm_set1_epi16(127)));
+    }
     inline __m128i splat_alpha(__m128i v)
     {
         return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
