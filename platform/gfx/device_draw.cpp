@@ -374,6 +374,24 @@ Result Device::draw(PrimitiveType type, uint32_t primitive_count, std::span<cons
         return scratch_[size_t(index - lo)];
     };
 
+    // Pre-transformed triangles go to the rasterizer in pairs (a sprite's two halves).
+    bool pending = false;
+    Vertex held[3];
+    auto triangle = [&](const Vertex& a, const Vertex& b, const Vertex& c) {
+        if (transformed) {
+            emit_triangle(p, true, a, b, c);
+        } else if (!pending) {
+            held[0] = a;
+            held[1] = b;
+            held[2] = c;
+            pending = true;
+        } else {
+            const Vertex next[3] = { a, b, c };
+            raster::draw_triangle_pair(p, held, next);
+            pending = false;
+        }
+    };
+
     switch (type) {
     case PrimitiveType::PointList:
         for (uint32_t i = 0; i < count; ++i)
@@ -389,23 +407,25 @@ Result Device::draw(PrimitiveType type, uint32_t primitive_count, std::span<cons
         break;
     case PrimitiveType::TriangleList:
         for (uint32_t i = 0; i + 2 < count; i += 3)
-            emit_triangle(p, transformed, at(i), at(i + 1), at(i + 2));
+            triangle(at(i), at(i + 1), at(i + 2));
         break;
     case PrimitiveType::TriangleStrip:
         // Odd triangles swap their last two vertices to keep one winding.
         for (uint32_t i = 0; i + 2 < count; ++i) {
             if (i % 2 == 0)
-                emit_triangle(p, transformed, at(i), at(i + 1), at(i + 2));
+                triangle(at(i), at(i + 1), at(i + 2));
             else
-                emit_triangle(p, transformed, at(i), at(i + 2), at(i + 1));
+                triangle(at(i), at(i + 2), at(i + 1));
         }
         break;
     case PrimitiveType::TriangleFan:
         // The second vertex leads each fan triangle (it gives the flat colour).
         for (uint32_t i = 1; i + 1 < count; ++i)
-            emit_triangle(p, transformed, at(i), at(i + 1), at(0));
+            triangle(at(i), at(i + 1), at(0));
         break;
     }
+    if (pending)
+        raster::draw_triangle(p, held[0], held[1], held[2]);
     return res::ok;
 }
 

@@ -1,4 +1,5 @@
 #include "platform/gfx/raster.h"
+#include "platform/gfx/shade.h"
 #include "platform/gfx/test_support.h"
 
 #include <cmath>
@@ -437,10 +438,12 @@ TEST_P(Raster, FastAndGeneralPathsAgree)
     }
     for (Format target : { Format::A8R8G8B8, Format::X8R8G8B8 }) {
         for (int variant = 0; variant < 8; ++variant) {
-            std::vector<uint32_t> results[2];
-            for (int fast = 0; fast < 2; ++fast) {
+            // General path, 4-pixel vectors, 8-pixel vectors where the processor has them.
+            std::vector<uint32_t> results[3];
+            for (int fast = 0; fast < 3; ++fast) {
                 open(48, 40, target);
-                dev().set_fast_paths(fast == 1);
+                dev().set_fast_paths(fast > 0);
+                raster::allow_wide_vectors(fast == 2);
                 auto tex = make_texture(16, 16, texels, variant & 4 ? Format::X8R8G8B8 : Format::A8R8G8B8);
                 dev().set_texture(0, tex.get());
                 alpha_blend(variant & 1);
@@ -460,7 +463,9 @@ TEST_P(Raster, FastAndGeneralPathsAgree)
                 const Surface& bb = *dev().back_buffer();
                 results[fast].assign(bb.pixels(), bb.pixels() + bb.width() * bb.height());
             }
+            raster::allow_wide_vectors(true);
             ASSERT_EQ(results[0], results[1]) << "variant " << variant;
+            ASSERT_EQ(results[0], results[2]) << "variant " << variant;
         }
     }
 }
