@@ -2,7 +2,19 @@
 # GoogleTest program beside it. Sources are globbed so that adding a file needs no edit here.
 
 # Flags for all project code: narrow literals are Shift-JIS bytes, as the game's data is.
-set(TESSALY_CXX_FLAGS -finput-charset=UTF-8 -fexec-charset=CP932 -Wall -Wextra)
+# Clang cannot re-encode literals, so its builds (the fuzzing configuration) keep them UTF-8.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    set(TESSALY_CXX_FLAGS -Wall -Wextra)
+else()
+    set(TESSALY_CXX_FLAGS -finput-charset=UTF-8 -fexec-charset=CP932 -Wall -Wextra)
+endif()
+# libFuzzer targets (fuzz/) need every library built with coverage instrumentation.
+option(TESSALY_FUZZ "Build the libFuzzer targets (Clang only)" OFF)
+if(TESSALY_FUZZ AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+        -fno-sanitize-recover=undefined)
+    add_link_options(-fsanitize=address,undefined)
+endif()
 if(TESSALY_CHECKED)
     list(APPEND TESSALY_CXX_FLAGS -Werror)
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
@@ -37,6 +49,8 @@ function(tessaly_room target)
         tessaly_apply_flags(${target}_tests)
         gtest_discover_tests(${target}_tests DISCOVERY_MODE PRE_TEST
             WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-            PROPERTIES ENVIRONMENT "TESSALY_HEADLESS=1;TESSALY_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+            # One value per property: the discovery script splits list values apart.
+            PROPERTIES ENVIRONMENT "TESSALY_HEADLESS=1"
+                ENVIRONMENT_MODIFICATION "TESSALY_SOURCE_DIR=set:${PROJECT_SOURCE_DIR}")
     endif()
 endfunction()

@@ -1,0 +1,188 @@
+#include "engine/core/log.h"
+
+#include <array>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+namespace {
+
+// Longest path the log keeps (the file name buffer of the original design was 260 bytes).
+constexpr std::size_t kMaxPathLength = 259;
+
+// One lock for every write: fragments from different threads never interleave inside a fragment.
+std::mutex g_mutex;
+std::FILE* g_file = nullptr;
+std::string g_path;
+
+// Each line of the head ends in a line break; "%s" is the title.
+constexpr const char* kHeadFormat = "<HTML>\n"
+                                    "<HEAD>\n"
+                                    "<META http-equiv=\"Content-Type\" content=\"text/html; charset=Shift_JIS\">\n"
+                                    "<TITLE>%s</TITLE>\n"
+                                    "<STYLE type=\"text/css\">\n"
+                                    "<!--\n"
+                                    "BODY{\n"
+                                    "  font-size : 12px;\n"
+                                    "  font-family : \"ＭＳ ゴシック\";\n"
+                                    "}\n"
+                                    "-->\n"
+                                    "</STYLE>\n"
+                                    "</HEAD>\n"
+                                    "<BODY bgcolor=\"#ffffff\" text=\"#000000\" link=\"#444444\" vlink=\"#444444\" "
+                                    "alink=\"#444444\">\n";
+
+constexpr std::string_view kTail = "</BODY>\n</HTML>\n";
+
+struct FragmentKind {
+    std::string_view open;
+    std::string_view close;
+};
+
+constexpr FragmentKind kHeading { "<TABLE width=\"100%\" bgcolor=\"#000000\">\n"
+                                  "  <TBODY>\n"
+                                  "    <TR>\n"
+                                  "      <TD align=\"center\">\n"
+                                  "        <B>\n"
+                                  "          <FONT color=\"WHITE\">",
+    "</FONT>\n"
+    "        </B>\n"
+    "      </TD>\n"
+    "    </TR>\n"
+    "  </TBODY>\n"
+    "</TABLE>\n" };
+constexpr FragmentKind kBlue { "<B><FONT color=\"BLUE\">", "</FONT></B>" };
+constexpr FragmentKind kRed { "<B><FONT color=\"RED\">", "</FONT></B>" };
+constexpr FragmentKind kGreen { "<B><FONT color=\"GREEN\">", "</FONT></B>" };
+constexpr FragmentKind kBold { "<B>", "</B>" };
+constexpr FragmentKind kPlain { "", "" };
+
+// The log is a Windows text file: every line feed goes out as CR LF, including those inside the
+// caller's text. Write errors are ignored; the log must never stop the program.
+void WriteText(std::string_view text)
+{
+    while (!text.empty()) {
+        const std::size_t lf = text.find('\n');
+        const std::string_view run = text.substr(0, lf);
+        if (!run.empty())
+            std::fwrite(run.data(), 1, run.size(), g_file);
+        if (lf == std::string_view::npos)
+            break;
+        std::fwrite("\r\n", 1, 2, g_file);
+        text.remove_prefix(lf + 1);
+    }
+}
+
+// Formats into a stack buffer, or into a heap string when the text is longer.
+void WriteFormatted(const char* format, va_list args)
+{
+    std::array<char, 1024> buffer;
+    va_list copy;
+    va_copy(copy, args);
+    const int length = std::vsnprintf(buffer.data(), buffer.size(), format, copy);
+    va_end(copy);
+    if (length <= 0)
+        return;
+    if (static_cast<std::size_t>(length) < buffer.size()) {
+        WriteText(std::string_view(buffer.data(), static_cast<std::size_t>(length)));
+        return;
+    }
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    std::vsnprintf(text.data(), text.size(), format, args);
+    text.resize(static_cast<std::size_t>(length));
+    WriteText(text);
+}
+
+void WriteFragment(const FragmentKind& kind, const char* format, va_list args)
+{
+    const std::lock_guard lock(g_mutex);
+    if (!g_file)
+        return;
+    WriteText(kind.open);
+    if (format)
+        WriteFormatted(format, args);
+    WriteText(kind.close);
+    std::fflush(g_file);
+}
+
+} // namespace
+
+void LogSetFile(const char* name, const char* ext)
+{
+    const std::lock_guard lock(g_mutex);
+    g_path.clear();
+    if (!name)
+        return;
+    std::string path = name;
+    if (ext) {
+        path += '.';
+        path += ext;
+    }
+    // A cut-down name would point at some other file, which must not be deleted.
+    if (path.empty() || path.size() > kMaxPathLength)
+        return;
+    g_path = std::move(path);
+    std::remove(g_path.c_str());
+}
+
+const char* LogGetFile() { return g_path.c_str(); }
+
+void LogOpen(const char* title)
+{
+    const std::lock_guard lock(g_mutex);
+    if (g_file || g_path.empty())
+        return;
+    g_file = std::fopen(g_path.c_str(), "wb");
+    if (!g_file)
+        return;
+    const char* shown = title ? title : "";
+    const int length = std::snprintf(nullptr, 0, kHeadFormat, shown);
+    if (length > 0) {
+        std::string head(static_cast<std::size_t>(length) + 1, '\0');
+        std::snprintf(head.data(), head.size(), kHeadFormat, shown);
+        head.resize(static_cast<std::size_t>(length));
+        WriteText(head);
+    }
+    std::fflush(g_file);
+}
+
+void LogClose()
+{
+    const std::lock_guard lock(g_mutex);
+    if (!g_file)
+        return;
+    WriteText(kTail);
+    std::fflush(g_file);
+    std::fclose(g_file);
+    g_file = nullptr;
+}
+
+#define TESSALY_LOG_FRAGMENT(function, kind)                                                                           \
+    void function(const char* format, ...)                                                                             \
+    {                                                                                                                  \
+        va_list args;                                                                                                  \
+        va_start(args, format);                                                                                        \
+        WriteFragment(kind, format, args);                                                                             \
+        va_end(args);                                                                                                  \
+    }
+
+TESSALY_LOG_FRAGMENT(LogPrintHeading, kHeading)
+TESSALY_LOG_FRAGMENT(LogPrintBlue, kBlue)
+TESSALY_LOG_FRAGMENT(LogPrintRed, kRed)
+TESSALY_LOG_FRAGMENT(LogPrintGreen, kGreen)
+TESSALY_LOG_FRAGMENT(LogPrintBold, kBold)
+TESSALY_LOG_FRAGMENT(LogPrint, kPlain)
+
+#undef TESSALY_LOG_FRAGMENT
+
+void LogNewLine()
+{
+    const std::lock_guard lock(g_mutex);
+    if (!g_file)
+        return;
+    WriteText("<BR>\n");
+    std::fflush(g_file);
+}
