@@ -10,7 +10,8 @@
 namespace plat::gfx::image {
 
 inline constexpr uint32_t kMaxSide = 16384;
-inline constexpr uint64_t kMaxPixels = uint64_t(1) << 26;
+// Pictures beyond 16M pixels are refused before anything is allocated for them.
+inline constexpr uint64_t kMaxPixels = uint64_t(1) << 24;
 
 struct Decoded {
     uint32_t width = 0, height = 0;

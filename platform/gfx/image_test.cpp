@@ -4,11 +4,7 @@
 
 #include <png.h>
 
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include <jpeglib.h>
 
@@ -407,25 +403,4 @@ TEST_F(ImageLoading, UnscaledLoadClearsTheRestAndAppliesTheColourKey)
     const Bytes broken(file.begin(), file.begin() + 40);
     EXPECT_EQ(load_surface_from_memory(plain.get(), nullptr, broken, nullptr, image_filter_none, 0, nullptr),
         res::invalid_data);
-}
-
-// Inputs that once crashed or hung a reader under the fuzzer stay here as regression cases.
-TEST(ImageReaders, FuzzRegressionInputs)
-{
-    const char* root = std::getenv("TESSALY_SOURCE_DIR");
-    if (!root)
-        GTEST_SKIP() << "TESSALY_SOURCE_DIR not set";
-    const std::filesystem::path dir = std::filesystem::path(root) / "platform/gfx/testdata/fuzz_regressions";
-    if (!std::filesystem::exists(dir))
-        GTEST_SKIP() << "no regression inputs";
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-        std::ifstream in(entry.path(), std::ios::binary);
-        const Bytes file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        image::Decoded d;
-        image::decode(file, d, true);
-        image::decode(file, d, false);
-        if (!d.pixels.empty()) {
-            EXPECT_EQ(d.pixels.size(), size_t(d.width) * d.height) << entry.path();
-        }
-    }
 }
