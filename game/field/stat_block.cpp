@@ -1,0 +1,44 @@
+#include "game/field/stat_block.h"
+
+StatBlock::StatBlock()
+    : hp(30)
+    , sp(10)
+    , maxHp(30)
+    , maxSp(10)
+    , agi(1)
+    , luk(1)
+    , vit(1)
+    , int_(1)
+    , str(1)
+    , dex(1)
+{
+}
+
+StatBlock::StatBlock(int32_t hp_, int32_t sp_, int32_t str_, int32_t vit_, int32_t agi_, int32_t int_value,
+    int32_t dex_, int32_t luk_, int32_t exp_)
+    : hp(hp_)
+    , sp(sp_)
+    , maxHp(hp_)
+    , maxSp(sp_)
+    , agi(agi_)
+    , luk(luk_)
+    , vit(vit_)
+    , int_(int_value)
+    , str(str_)
+    , dex(dex_)
+    , exp(exp_)
+    , statusPoints(30)
+{
+}
+
+void StatBlock::AddEXP(int32_t n) { exp += n; }
+
+bool StatBlock::SpendSP(int32_t cost)
+{
+    if (sp < cost)
+        return false;
+    sp -= cost;
+    return true;
+}
+
+const StatBlock NewCharacterStats(50, 10, 1, 1, 1, 1, 1, 1, 0);
