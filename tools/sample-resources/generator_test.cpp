@@ -115,6 +115,7 @@ resource\BMP\Font\Font10\font.lfd font size=10 codes=ascii loose pages=loose
 resource\WAV\00_01.wav sound wave=noise freq=800 to=200 ms=100 loose
 resource\WAV\00_02.wav sound wave=square freq=440 ms=50
 resource\BGM\\title.mp3 music format=midi tempo=120 bars=2 loose
+resource\BGM\login.wav music format=ogg tempo=240 bars=1 loose
 Resource/Data/note.csv text src=data/note.txt
 resource\MAPDATA\stage01\field00_00P.pat mapparts size=320x960 spawn=32@100,0,300;1000@200,-5,400
 Save/ folder
@@ -205,6 +206,10 @@ TEST_F(GeneratorTest, SoundsMusicFontAndDataAreInTheirFormats)
     EXPECT_EQ(std::string(midi.begin() + 14, midi.begin() + 18), "MTrk");
     EXPECT_EQ(be32(midi, 18), midi.size() - 22);
     EXPECT_EQ(std::vector<uint8_t>(midi.end() - 3, midi.end()), (std::vector<uint8_t> { 0xFF, 0x2F, 0x00 }));
+
+    auto ogg = read_file(out / "resource" / "BGM" / "login.ogg");
+    ASSERT_GE(ogg.size(), 4u);
+    EXPECT_EQ(std::string(ogg.begin(), ogg.begin() + 4), "OggS");
 
     auto lfd = read_file(out / "resource" / "BMP" / "Font" / "Font10" / "font.lfd");
     ASSERT_GE(lfd.size(), 25700u);

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/audio/ogg_encoder.h"
+
 namespace samples {
 
 bool WritePack(const std::string& path, const std::vector<PackedFile>& files, std::string& error)
@@ -23,10 +25,13 @@ bool WritePack(const std::string& path, const std::vector<PackedFile>& files, st
     return true;
 }
 
-bool EncodeTuneOgg(const TuneShape&, std::vector<uint8_t>&, std::string& error)
+bool EncodeTuneOgg(const TuneShape& shape, std::vector<uint8_t>& out, std::string& error)
 {
-    error = "no Ogg Vorbis encoder in this build";
-    return false;
+    plat::audio::OggEncodeOptions options;
+    options.channels = 2;
+    options.rate = 22050;
+    options.quality = 0.2f;
+    return plat::audio::EncodeOggVorbis(RenderTunePcm(shape, options.rate), options, out, error);
 }
 
 } // namespace samples
