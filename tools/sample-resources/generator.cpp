@@ -173,7 +173,8 @@ namespace {
         }
         auto cell = e.param("cell") ? ParseSize(*e.param("cell")) : std::nullopt;
         auto size = e.param("size") ? ParseSize(*e.param("size")) : std::nullopt;
-        if (cell.has_value() == size.has_value()) {
+        if (cell.has_value() == size.has_value() || cell.has_value() != e.param("cell").has_value()
+            || size.has_value() != e.param("size").has_value()) {
             error = "a picture needs cell=WxH or size=WxH";
             return false;
         }

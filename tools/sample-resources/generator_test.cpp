@@ -10,7 +10,9 @@
 #include <iterator>
 #include <map>
 
+#include "engine/core/file_system.h"
 #include "platform/os/os.h"
+#include "platform/paths/paths.h"
 
 namespace {
 
@@ -249,6 +251,66 @@ TEST_F(GeneratorTest, LooseRunWritesPackedFilesAsFiles)
     EXPECT_FALSE(fs::exists(root_ / "out" / "ResourceData.bin"));
 }
 
+// The game's own file system finds every file where the game looks for it: packed pictures,
+// music under its doubled-separator name, a font whose LFD file is asked for while the root
+// names its folder, and an effect asked for while the root still names the font folder.
+TEST_F(GeneratorTest, GameFindsPackedAndLooseFilesWhereItLooks)
+{
+    std::string path = manifest(R"(resource\BMP\title\packed.png picture size=64x64 lzss
+resource\BMP\title\plain.bmp picture size=32x16 bmp
+resource\BGM\\gameover.mp3 music format=midi bars=1
+resource\BGM\stage21.wav music format=ogg tempo=240 bars=1
+resource\BMP\Font\Font10\font.lfd font size=10 codes=ascii loose lzss
+resource\WAV\00_01.wav sound loose
+)"),
+                error;
+    ASSERT_TRUE(run(path, "packed", error)) << error;
+    ASSERT_TRUE(run(path, "loose", error, false)) << error;
+    EXPECT_FALSE(fs::exists(root_ / "packed" / "resource" / "BMP" / "title" / "packed.png"));
+    EXPECT_FALSE(fs::exists(root_ / "packed" / "resource" / "BGM"));
+
+    const std::string old_dir = plat::os::current_dir();
+    ASSERT_TRUE(plat::os::set_current_dir((root_ / "packed").string()));
+    plat::paths::forget_cache();
+    for (uint32_t slot = 0; slot < kFileSearchSlotCount; ++slot)
+        FileSetPackFile(slot, "", "");
+    FileSetPackFile(0, "", "ResourceData2.bin");
+    FileSetPackFile(1, "", "ResourceData.bin");
+    FileSetRootPath("");
+
+    auto load = [](const char* name) {
+        void* data = nullptr;
+        uint32_t size = 0;
+        std::vector<uint8_t> bytes;
+        if (FileLoad(name, &data, &size)) {
+            bytes.assign(static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+            FileFree(data);
+        }
+        return bytes;
+    };
+    const fs::path loose = root_ / "loose";
+    EXPECT_EQ(load("resource\\BMP\\title\\packed.png"), read_file(loose / "resource/BMP/title/packed.png"));
+    EXPECT_EQ(load("RESOURCE\\BMP\\TITLE\\PLAIN.BMP"), read_file(loose / "resource/BMP/title/plain.bmp"));
+    EXPECT_EQ(load("resource\\BGM\\\\gameover.mid"), read_file(loose / "resource/BGM/gameover.mid"));
+    // Streamed music is stored as is, so a stream over the entry reads the file's own bytes.
+    FileStream* ogg = FileOpen("resource\\BGM\\stage21.ogg", true);
+    ASSERT_NE(ogg, nullptr);
+    EXPECT_EQ(ogg->inPack, 1u);
+    std::vector<uint8_t> ogg_bytes(FileGetSize(ogg));
+    EXPECT_EQ(FileRead(ogg, static_cast<uint32_t>(ogg_bytes.size()), ogg_bytes.data()), ogg_bytes.size());
+    FileClose(ogg);
+    EXPECT_EQ(ogg_bytes, read_file(loose / "resource/BGM/stage21.ogg"));
+
+    FileSetRootPath("resource\\BMP\\Font\\Font10");
+    EXPECT_FALSE(load("resource\\BMP\\Font\\Font10\\font.lfd").empty());
+    EXPECT_FALSE(load("font_00.tga").empty());
+    EXPECT_FALSE(load("resource\\WAV\\00_01.wav").empty());
+    FileSetRootPath("");
+    for (uint32_t slot = 0; slot < 2; ++slot)
+        FileSetPackFile(slot, "", "");
+    ASSERT_TRUE(plat::os::set_current_dir(old_dir));
+}
+
 TEST_F(GeneratorTest, BadLinesNameTheirLine)
 {
     struct Case {
@@ -260,6 +322,7 @@ TEST_F(GeneratorTest, BadLinesNameTheirLine)
         { "a.png picture size=10x10 cells=20x1", "smaller than its grid" },
         { "a.png picture size=10xx", "cell=WxH or size=WxH" },
         { "a.png picture size=10x10 style=round", "style" },
+        { "a.png picture cell=8x8 size=bmp", "cell=WxH or size=WxH" },
         { "a.wav sound ms=5", "sound fields" },
         { "a.mid music tempo=1000", "music fields" },
         { "a.mid music format=mp3", "midi or ogg" },
