@@ -1,0 +1,108 @@
+#include "platform/audio/byte_reader.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace plat::audio {
+
+MemoryReader::MemoryReader(std::span<const uint8_t> bytes)
+    : bytes_(bytes)
+{
+}
+
+MemoryReader::MemoryReader(std::vector<uint8_t> owned)
+    : owned_(std::move(owned))
+    , bytes_(owned_)
+{
+}
+
+size_t MemoryReader::read(void* dest, size_t size)
+{
+    const uint64_t left = bytes_.size() - position_;
+    const size_t count = static_cast<size_t>(std::min<uint64_t>(size, left));
+    if (count > 0)
+        std::memcpy(dest, bytes_.data() + position_, count);
+    position_ += count;
+    return count;
+}
+
+bool MemoryReader::seek(uint64_t position)
+{
+    if (position > bytes_.size())
+        return false;
+    position_ = position;
+    return true;
+}
+
+std::unique_ptr<FileReader> FileReader::open(const std::string& path, uint64_t offset, uint64_t size)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return nullptr;
+    if (std::fseek(file, 0, SEEK_END) != 0) {
+        std::fclose(file);
+        return nullptr;
+    }
+    const long end = std::ftell(file);
+    if (end < 0 || offset > static_cast<uint64_t>(end)) {
+        std::fclose(file);
+        return nullptr;
+    }
+    const uint64_t available = static_cast<uint64_t>(end) - offset;
+    if (size == UINT64_MAX)
+        size = available;
+    if (size > available) {
+        std::fclose(file);
+        return nullptr;
+    }
+    if (std::fseek(file, static_cast<long>(offset), SEEK_SET) != 0) {
+        std::fclose(file);
+        return nullptr;
+    }
+    return std::unique_ptr<FileReader>(new FileReader(file, offset, size));
+}
+
+FileReader::FileReader(std::FILE* file, uint64_t base, uint64_t size)
+    : file_(file)
+    , base_(base)
+    , size_(size)
+{
+}
+
+FileReader::~FileReader() { std::fclose(file_); }
+
+size_t FileReader::read(void* dest, size_t size)
+{
+    const size_t count = static_cast<size_t>(std::min<uint64_t>(size, size_ - position_));
+    if (count == 0)
+        return 0;
+    const size_t got = std::fread(dest, 1, count, file_);
+    position_ += got;
+    return got;
+}
+
+bool FileReader::seek(uint64_t position)
+{
+    if (position > size_)
+        return false;
+    if (std::fseek(file_, static_cast<long>(base_ + position), SEEK_SET) != 0)
+        return false;
+    position_ = position;
+    return true;
+}
+
+bool read_all(ByteReader& reader, std::vector<uint8_t>& out, uint64_t limit)
+{
+    out.clear();
+    const uint64_t size = reader.size();
+    if (size > limit || !reader.seek(0))
+        return false;
+    out.resize(static_cast<size_t>(size));
+    if (reader.read(out.data(), out.size()) != out.size()) {
+        out.clear();
+        return false;
+    }
+    return true;
+}
+
+} // namespace plat::audio

@@ -1,0 +1,110 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/audio/decoder.h"
+#include "platform/audio/midi_file.h"
+#include "platform/audio/pcm.h"
+
+// The one place sound is made: 44.1 kHz stereo float. Voices are static PCM buffers (the sound
+// effects), streams pulled from decoders (compressed music and media) and MIDI songs that share
+// one synth. The output device's thread pulls render(); without a device the caller advances the
+// mixer by frames or milliseconds, so time in tests is counted in samples, never waited for.
+// Every call takes the same short lock.
+namespace plat::audio {
+
+inline constexpr uint32_t kMixRate = 44100;
+
+using VoiceId = uint32_t;
+inline constexpr VoiceId kNoVoice = 0;
+
+class Synth;
+class MidiSequencer;
+
+class Mixer {
+public:
+    Mixer();
+    ~Mixer();
+    Mixer(const Mixer&) = delete;
+    Mixer& operator=(const Mixer&) = delete;
+
+    // Voices are created stopped at position 0, full volume, centred. Ids are never reused.
+    VoiceId create_buffer(std::shared_ptr<const PcmData> pcm); // kNoVoice for empty data
+    VoiceId create_stream(std::unique_ptr<Decoder> decoder); // kNoVoice for null
+    VoiceId create_midi(std::shared_ptr<const MidiSong> song); // loads the synth on first use
+    void destroy(VoiceId id);
+    bool exists(VoiceId id) const;
+    size_t voice_count() const;
+
+    // Buffers and streams. play() continues from the current position; stop() halts and keeps it.
+    // A buffer that plays to its end without looping stops and returns to position 0; a stream
+    // does the same and counts a completion. A looping stream counts one at every wrap.
+    void play(VoiceId id, bool loop);
+    void stop(VoiceId id);
+    bool is_playing(VoiceId id) const;
+    bool is_looping(VoiceId id) const;
+    uint64_t position(VoiceId id) const; // source frames from the start
+    bool set_position(VoiceId id, uint64_t frame); // false past the end or when a stream can't seek
+    uint64_t length(VoiceId id) const; // buffers: frames; others 0
+    void set_volume(VoiceId id, int32_t attenuation); // hundredths of a decibel, -10000..0
+    int32_t volume(VoiceId id) const;
+    void set_pan(VoiceId id, int32_t pan); // -10000 (left) .. 10000 (right)
+    int32_t pan(VoiceId id) const;
+    void set_frequency(VoiceId id, uint32_t hz); // 0: the source's own rate
+    uint32_t frequency(VoiceId id) const; // the rate in use
+    uint32_t take_completions(VoiceId id); // stream ends since the last call
+    bool take_any_completion(); // true once after any stream completed
+
+    // MIDI songs. Starting a song hands it the synth; a song that loses the synth to another keeps
+    // its clock but is silent. The synth's output follows the owning song's volume.
+    void midi_play(VoiceId id, uint32_t repeats);
+    void midi_stop(VoiceId id);
+    bool midi_status(VoiceId id, int32_t* position, uint32_t* repeats_left) const;
+    bool midi_started(VoiceId id) const;
+    void midi_set_start_point(VoiceId id, int32_t time);
+    void midi_set_loop_points(VoiceId id, int32_t start, int32_t end);
+    int32_t midi_length(VoiceId id) const;
+
+    // The soundfont used when the synth loads (before the first MIDI voice).
+    void set_soundfont(std::string path);
+    bool synth_loaded() const;
+    bool synth_has_sound() const;
+    std::string synth_message() const;
+
+    // Mixes the next frames into out (interleaved stereo, overwritten, clamped to [-1, 1]).
+    void render(float* out, size_t frames);
+    // Runs the next frames with the sound thrown away (the null sink).
+    void advance(size_t frames);
+    // Same, by time: whole frames of ms milliseconds, the fraction carried to the next call.
+    void advance_ms(double ms);
+    uint64_t frames_rendered() const;
+
+private:
+    struct Voice;
+    Voice* find(VoiceId id) const;
+    void mix_block(float* out, size_t frames);
+    void mix_buffer(Voice& v, float* out, size_t frames);
+    void mix_stream(Voice& v, float* out, size_t frames);
+    void mix_midi(float* out, size_t frames);
+    void take_synth(VoiceId owner);
+
+    mutable std::mutex lock_;
+    std::map<VoiceId, std::unique_ptr<Voice>> voices_;
+    VoiceId next_id_ = 1;
+    std::unique_ptr<Synth> synth_;
+    std::string soundfont_;
+    VoiceId synth_owner_ = kNoVoice;
+    float synth_left_ = 1.0f; // the owner's gains, kept for the tails after it goes
+    float synth_right_ = 1.0f;
+    std::vector<float> synth_buffer_;
+    std::vector<float> scratch_;
+    bool any_completion_ = false;
+    double pending_frames_ = 0.0;
+    uint64_t frames_rendered_ = 0;
+};
+
+} // namespace plat::audio

@@ -1,0 +1,251 @@
+#include "platform/audio/mixer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+
+#include "platform/audio/test_sounds.h"
+#include "platform/audio/synth.h"
+#include "platform/audio/volume.h"
+#include "platform/audio/wav_reader.h"
+
+using namespace plat::audio;
+using namespace plat::audio::test;
+
+namespace {
+
+std::shared_ptr<const PcmData> ramp(uint64_t frames, uint16_t channels = 1, uint32_t rate = kMixRate)
+{
+    auto pcm = std::make_shared<PcmData>();
+    pcm->channels = channels;
+    pcm->rate = rate;
+    for (uint64_t i = 0; i < frames; ++i)
+        for (uint16_t c = 0; c < channels; ++c)
+            pcm->samples.push_back((c == 0 ? 1.0f : -1.0f) * static_cast<float>(i + 1) / 1024.0f);
+    return pcm;
+}
+
+std::vector<float> render(Mixer& mixer, size_t frames)
+{
+    std::vector<float> out(frames * 2, 99.0f);
+    mixer.render(out.data(), frames);
+    return out;
+}
+
+std::unique_ptr<Decoder> wav_stream(uint32_t frames)
+{
+    WavSpec spec;
+    std::vector<int16_t> values;
+    for (uint32_t i = 0; i < frames; ++i)
+        values.push_back(static_cast<int16_t>(1000 + i));
+    spec.samples = samples16(values);
+    std::string error;
+    return open_any_decoder(std::make_unique<MemoryReader>(make_wav(spec)), error);
+}
+
+} // namespace
+
+TEST(Volume, PercentToAttenuationAndGain)
+{
+    const std::pair<float, int32_t> cases[] = { { 100, 0 }, { 70, -900 }, { 0, -10000 }, { 150, 0 }, { -5, -10000 },
+        { 99.5f, 0 }, { 50, -2500 }, { NAN, -10000 } };
+    for (auto [percent, attenuation] : cases)
+        EXPECT_EQ(percent_to_attenuation(percent), attenuation) << percent;
+    EXPECT_EQ(attenuation_to_gain(0), 1.0f);
+    EXPECT_EQ(attenuation_to_gain(-10000), 0.0f);
+    EXPECT_NEAR(attenuation_to_gain(-2000), 0.1f, 1e-6);
+    EXPECT_NEAR(attenuation_to_gain(-600), 0.501187f, 1e-5);
+}
+
+TEST(Mixer, BufferPlaysAtVolumeAndPan)
+{
+    Mixer mixer;
+    const VoiceId id = mixer.create_buffer(ramp(100, 2));
+    ASSERT_NE(id, kNoVoice);
+    EXPECT_EQ(render(mixer, 4), std::vector<float>(8, 0.0f)); // created stopped
+    mixer.play(id, false);
+    auto out = render(mixer, 2);
+    EXPECT_FLOAT_EQ(out[0], 1 / 1024.0f);
+    EXPECT_FLOAT_EQ(out[1], -1 / 1024.0f);
+    EXPECT_FLOAT_EQ(out[2], 2 / 1024.0f);
+
+    struct Case {
+        int32_t volume, pan;
+        float left, right;
+    };
+    const Case cases[] = {
+        { -600, 0, 0.501187f, 0.501187f },
+        { 0, 10000, 0.0f, 1.0f },
+        { 0, -2000, 1.0f, 0.1f },
+        { -2000, 2000, 0.01f, 0.1f },
+        { -10000, 0, 0.0f, 0.0f },
+        { -20000, 0, 0.0f, 0.0f }, // held at silence
+    };
+    for (const Case& c : cases) {
+        mixer.set_volume(id, c.volume);
+        mixer.set_pan(id, c.pan);
+        const uint64_t at = mixer.position(id);
+        out = render(mixer, 1);
+        const float source = static_cast<float>(at + 1) / 1024.0f;
+        EXPECT_NEAR(out[0], source * c.left, 1e-6) << c.volume << "/" << c.pan;
+        EXPECT_NEAR(out[1], -source * c.right, 1e-6) << c.volume << "/" << c.pan;
+    }
+    EXPECT_EQ(mixer.volume(id), -10000);
+}
+
+TEST(Mixer, BufferStopsAtItsEndLoopsStopsAndRewinds)
+{
+    Mixer mixer;
+    const VoiceId id = mixer.create_buffer(ramp(10));
+    mixer.play(id, false);
+    auto out = render(mixer, 12);
+    EXPECT_FLOAT_EQ(out[18], 10 / 1024.0f);
+    EXPECT_EQ(out[20], 0.0f);
+    EXPECT_FALSE(mixer.is_playing(id));
+    EXPECT_EQ(mixer.position(id), 0u); // back at the start once played out
+
+    mixer.play(id, true);
+    mixer.advance(25);
+    EXPECT_TRUE(mixer.is_playing(id));
+    EXPECT_EQ(mixer.position(id), 5u);
+    mixer.stop(id);
+    EXPECT_EQ(render(mixer, 3), std::vector<float>(6, 0.0f));
+    EXPECT_EQ(mixer.position(id), 5u); // stop keeps the place
+    mixer.play(id, true);
+    EXPECT_FLOAT_EQ(render(mixer, 1)[0], 6 / 1024.0f);
+    mixer.stop(id);
+    ASSERT_TRUE(mixer.set_position(id, 0));
+    EXPECT_FALSE(mixer.set_position(id, 10));
+    mixer.play(id, false);
+    EXPECT_FLOAT_EQ(render(mixer, 1)[0], 1 / 1024.0f);
+}
+
+TEST(Mixer, ResamplesOtherRatesAndFrequencies)
+{
+    Mixer mixer;
+    const VoiceId half = mixer.create_buffer(ramp(100, 1, 22050));
+    mixer.play(half, false);
+    auto out = render(mixer, 3);
+    EXPECT_FLOAT_EQ(out[0], 1 / 1024.0f);
+    EXPECT_FLOAT_EQ(out[2], 1.5f / 1024.0f); // halfway between the first two frames
+    EXPECT_FLOAT_EQ(out[4], 2 / 1024.0f);
+    mixer.advance(194);
+    EXPECT_TRUE(mixer.is_playing(half));
+    mixer.advance(3);
+    EXPECT_FALSE(mixer.is_playing(half)); // 100 frames at half rate last 200 output frames
+
+    const VoiceId fast = mixer.create_buffer(ramp(100));
+    mixer.set_frequency(fast, 88200);
+    EXPECT_EQ(mixer.frequency(fast), 88200u);
+    mixer.play(fast, false);
+    out = render(mixer, 2);
+    EXPECT_FLOAT_EQ(out[2], 3 / 1024.0f);
+    mixer.set_frequency(fast, 0);
+    EXPECT_EQ(mixer.frequency(fast), kMixRate);
+}
+
+TEST(Mixer, StreamsCountCompletionsAndRewind)
+{
+    Mixer mixer;
+    const VoiceId once = mixer.create_stream(wav_stream(100));
+    ASSERT_NE(once, kNoVoice);
+    mixer.play(once, false);
+    auto out = render(mixer, 101);
+    EXPECT_FLOAT_EQ(out[0], 1000 / 32768.0f);
+    EXPECT_FLOAT_EQ(out[198], 1099 / 32768.0f);
+    EXPECT_EQ(out[200], 0.0f);
+    EXPECT_FALSE(mixer.is_playing(once));
+    EXPECT_EQ(mixer.take_completions(once), 1u);
+    EXPECT_EQ(mixer.take_completions(once), 0u);
+    EXPECT_TRUE(mixer.take_any_completion());
+    EXPECT_FALSE(mixer.take_any_completion());
+    mixer.play(once, false); // starts over after completing
+    EXPECT_FLOAT_EQ(render(mixer, 1)[0], 1000 / 32768.0f);
+
+    const VoiceId looping = mixer.create_stream(wav_stream(100));
+    mixer.play(looping, true);
+    mixer.advance(250);
+    EXPECT_TRUE(mixer.is_playing(looping));
+    EXPECT_EQ(mixer.take_completions(looping), 2u);
+    EXPECT_EQ(mixer.position(looping), 50u);
+    mixer.stop(looping);
+    ASSERT_TRUE(mixer.set_position(looping, 0));
+    mixer.play(looping, true);
+    mixer.destroy(once);
+    EXPECT_FLOAT_EQ(render(mixer, 1)[0], 1000 / 32768.0f);
+    EXPECT_FALSE(mixer.exists(once));
+    EXPECT_EQ(mixer.voice_count(), 1u);
+}
+
+TEST(Mixer, AdvanceByTimeCarriesTheFraction)
+{
+    Mixer mixer;
+    for (int i = 0; i < 60; ++i)
+        mixer.advance_ms(1000.0 / 60.0);
+    EXPECT_NEAR(static_cast<double>(mixer.frames_rendered()), 44100.0, 1.0);
+    mixer.advance_ms(-5);
+    mixer.advance_ms(NAN);
+    EXPECT_NEAR(static_cast<double>(mixer.frames_rendered()), 44100.0, 1.0);
+}
+
+TEST(Mixer, MidiWithoutSoundfontKeepsTimeInSilence)
+{
+    Mixer mixer;
+    mixer.set_soundfont("/nonexistent/none.sf2");
+    std::string error;
+    const VoiceId id = mixer.create_midi(parse_midi(one_bar_song(), error));
+    ASSERT_NE(id, kNoVoice);
+    EXPECT_TRUE(mixer.synth_loaded());
+    EXPECT_FALSE(mixer.synth_has_sound());
+    EXPECT_NE(mixer.synth_message().find("not found"), std::string::npos);
+    EXPECT_EQ(mixer.midi_length(id), 3072);
+    EXPECT_FALSE(mixer.midi_status(id, nullptr, nullptr));
+    mixer.midi_play(id, 1);
+    const auto out = render(mixer, 44100);
+    EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](float s) { return s == 0.0f; }));
+    int32_t position = 0;
+    uint32_t repeats = 0;
+    EXPECT_TRUE(mixer.midi_status(id, &position, &repeats));
+    EXPECT_EQ(position, 1536);
+    mixer.advance(88200 * 2);
+    EXPECT_FALSE(mixer.midi_status(id, &position, &repeats));
+    EXPECT_EQ(position, 3072);
+    mixer.midi_play(id, 0); // plays again from the start
+    EXPECT_TRUE(mixer.midi_status(id, &position, nullptr));
+    EXPECT_EQ(position, 0);
+    mixer.midi_stop(id);
+    EXPECT_FALSE(mixer.midi_status(id, &position, nullptr));
+    EXPECT_FALSE(mixer.midi_started(id));
+}
+
+TEST(Mixer, MidiSoundsThroughTheSoundfontAtTheSongsVolume)
+{
+    if (!std::ifstream(kDefaultSoundFont).good())
+        GTEST_SKIP() << "no General MIDI soundfont installed";
+    Mixer mixer;
+    std::string error;
+    const VoiceId first = mixer.create_midi(parse_midi(one_bar_song(), error));
+    const VoiceId second = mixer.create_midi(parse_midi(one_bar_song(), error));
+    ASSERT_TRUE(mixer.synth_has_sound()) << mixer.synth_message();
+    const auto peak = [&](size_t frames) {
+        const auto out = render(mixer, frames);
+        float p = 0;
+        for (float s : out)
+            p = std::max(p, std::abs(s));
+        return p;
+    };
+    mixer.midi_play(first, 0);
+    const float loud = peak(8820);
+    EXPECT_GT(loud, 0.01f);
+    mixer.set_volume(first, -10000);
+    EXPECT_EQ(peak(4410), 0.0f);
+    // The second song takes the synth over; the first keeps its clock silently.
+    mixer.set_volume(second, 0);
+    mixer.midi_play(second, 0);
+    EXPECT_GT(peak(8820), 0.01f);
+    int32_t position = 0;
+    EXPECT_TRUE(mixer.midi_status(first, &position, nullptr));
+    EXPECT_EQ(position, static_cast<int32_t>((8820 + 4410 + 8820) * 768 / 22050));
+}

@@ -1,0 +1,130 @@
+#include "platform/audio/synth.h"
+
+#include <fluidsynth.h>
+
+#include <cstring>
+#include <mutex>
+#include <sys/stat.h>
+
+namespace plat::audio {
+namespace {
+
+    void quiet_fluidsynth()
+    {
+        static std::once_flag once;
+        std::call_once(once, [] {
+            for (int level = FLUID_PANIC; level <= FLUID_DBG; ++level)
+                fluid_set_log_function(level, nullptr, nullptr);
+        });
+    }
+
+} // namespace
+
+std::unique_ptr<Synth> Synth::create(const std::string& soundfont, uint32_t sample_rate)
+{
+    std::unique_ptr<Synth> synth(new Synth());
+    struct stat info { };
+    if (soundfont.empty() || ::stat(soundfont.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        synth->message_ = "soundfont " + soundfont + " not found: MIDI music plays silently";
+        return synth;
+    }
+    quiet_fluidsynth();
+    synth->settings_ = new_fluid_settings();
+    if (!synth->settings_) {
+        synth->message_ = "FluidSynth settings could not be created: MIDI music plays silently";
+        return synth;
+    }
+    fluid_settings_setnum(synth->settings_, "synth.sample-rate", sample_rate);
+    fluid_settings_setint(synth->settings_, "synth.cpu-cores", 1);
+    fluid_settings_setint(synth->settings_, "synth.lock-memory", 0);
+    synth->synth_ = new_fluid_synth(synth->settings_);
+    if (!synth->synth_) {
+        synth->message_ = "FluidSynth could not be started: MIDI music plays silently";
+        return synth;
+    }
+    if (fluid_synth_sfload(synth->synth_, soundfont.c_str(), 1) == FLUID_FAILED) {
+        delete_fluid_synth(synth->synth_);
+        synth->synth_ = nullptr;
+        synth->message_ = "soundfont " + soundfont + " could not be loaded: MIDI music plays silently";
+        return synth;
+    }
+    synth->message_ = "MIDI synth ready with " + soundfont;
+    return synth;
+}
+
+Synth::~Synth()
+{
+    if (synth_)
+        delete_fluid_synth(synth_);
+    if (settings_)
+        delete_fluid_settings(settings_);
+}
+
+void Synth::send(const MidiEvent& event, const MidiSong& song)
+{
+    if (!synth_)
+        return;
+    if (event.kind == MidiEvent::Kind::SysEx) {
+        if (event.value < song.sysex.size()) {
+            const auto& body = song.sysex[event.value];
+            if (!body.empty())
+                fluid_synth_sysex(synth_, reinterpret_cast<const char*>(body.data()), static_cast<int>(body.size()),
+                    nullptr, nullptr, nullptr, 0);
+        }
+        return;
+    }
+    if (event.kind != MidiEvent::Kind::Channel)
+        return;
+    const int channel = event.status & 0x0F;
+    switch (event.status & 0xF0) {
+    case 0x80:
+        fluid_synth_noteoff(synth_, channel, event.data1);
+        break;
+    case 0x90:
+        // A note-on with velocity 0 is a note-off; FluidSynth treats it so.
+        fluid_synth_noteon(synth_, channel, event.data1, event.data2);
+        break;
+    case 0xA0:
+        fluid_synth_key_pressure(synth_, channel, event.data1, event.data2);
+        break;
+    case 0xB0:
+        fluid_synth_cc(synth_, channel, event.data1, event.data2);
+        break;
+    case 0xC0:
+        fluid_synth_program_change(synth_, channel, event.data1);
+        break;
+    case 0xD0:
+        fluid_synth_channel_pressure(synth_, channel, event.data1);
+        break;
+    case 0xE0:
+        fluid_synth_pitch_bend(synth_, channel, event.data1 | (event.data2 << 7));
+        break;
+    default:
+        break;
+    }
+}
+
+void Synth::notes_off()
+{
+    if (synth_)
+        fluid_synth_all_notes_off(synth_, -1);
+}
+
+void Synth::reset()
+{
+    if (synth_)
+        fluid_synth_system_reset(synth_);
+}
+
+void Synth::render(size_t frames)
+{
+    if (!out_)
+        return;
+    if (synth_)
+        fluid_synth_write_float(synth_, static_cast<int>(frames), out_, 0, 2, out_, 1, 2);
+    else
+        std::memset(out_, 0, frames * 2 * sizeof(float));
+    out_ += frames * 2;
+}
+
+} // namespace plat::audio

@@ -1,0 +1,44 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/audio/midi_sequencer.h"
+
+struct _fluid_hashtable_t; // FluidSynth's settings
+struct _fluid_synth_t;
+
+// The one General MIDI synth every song plays through. It renders only when the mixer asks
+// (no audio driver of its own), at the mixer's rate.
+namespace plat::audio {
+
+inline constexpr const char* kDefaultSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+
+class Synth final : public MidiTarget {
+public:
+    // Always returns a synth; without the soundfont (or FluidSynth) it renders silence and
+    // message() says why, so songs still keep their time.
+    static std::unique_ptr<Synth> create(const std::string& soundfont, uint32_t sample_rate);
+    ~Synth() override;
+    Synth(const Synth&) = delete;
+    Synth& operator=(const Synth&) = delete;
+
+    bool has_sound() const { return synth_ != nullptr; }
+    const std::string& message() const { return message_; }
+
+    // Where render() writes next: interleaved stereo, advanced by each render call.
+    void set_output(float* interleaved) { out_ = interleaved; }
+
+    void send(const MidiEvent& event, const MidiSong& song) override;
+    void notes_off() override;
+    void reset() override;
+    void render(size_t frames) override;
+
+private:
+    Synth() = default;
+    _fluid_hashtable_t* settings_ = nullptr;
+    _fluid_synth_t* synth_ = nullptr;
+    std::string message_;
+    float* out_ = nullptr;
+};
+
+} // namespace plat::audio
