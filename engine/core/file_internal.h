@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 // Building blocks shared by the file system's sources; callers use file_system.h.
@@ -51,16 +52,17 @@ private:
 };
 
 // Opens a Windows-shaped name through the path resolver: read-only, or read and write. Only
-// regular files open.
-UniqueFd FileOpenRegular(const char* name, bool readOnly);
+// regular files open; st receives the file's status.
+UniqueFd FileOpenRegular(const char* name, bool readOnly, struct stat* st);
 
 // Reads exactly size bytes at offset; false on an error or when the file ends first.
 bool FileReadAt(int fd, void* out, std::size_t size, uint64_t offset);
 
-// Finds an entry in an open archive by its normalised name. Damaged archives and entries are
-// logged in red and not found. archivePath names the archive in the log and keys the directory
-// cache, which is only used while the archive's identity, size and times are unchanged.
-bool FilePackLookup(int fd, const char* archivePath, const char* normalisedName, uint32_t* offset, uint32_t* size);
+// Finds an entry in an open archive (st: its status) by its normalised name. Damaged archives and
+// entries are logged in red and not found. archivePath names the archive in the log and keys the
+// directory cache, which is only used while the archive's identity, size and times are unchanged.
+bool FilePackLookup(int fd, const struct stat& st, const char* archivePath, const char* normalisedName,
+    uint32_t* offset, uint32_t* size);
 
 bool FileLoadLoose(const char* path, void** data, uint32_t* size);
 bool FileLoadFromPack(const char* entryName, const char* packFile, void** data, uint32_t* size);

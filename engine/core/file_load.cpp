@@ -15,9 +15,10 @@ struct FreeBlock {
 };
 using Block = std::unique_ptr<void, FreeBlock>;
 
-// Loaded blocks are zero-filled; a 0-byte file still gets a block so that success always hands
-// the caller something to free.
-Block NewBlock(std::size_t size) { return Block(std::calloc(size == 0 ? 1 : size, 1)); }
+// Every byte of a block is written before it is handed out (a short read or a short LZSS stream
+// fails the load), so it needs no clearing. A 0-byte file still gets a block, so that success
+// always hands the caller something to free.
+Block NewBlock(std::size_t size) { return Block(std::malloc(size == 0 ? 1 : size)); }
 
 // Each input byte of an LZSS stream yields at most 9 output bytes (a group of a flag byte and
 // eight two-byte references gives 144), so a header claiming more is damaged.
@@ -85,14 +86,12 @@ bool FileDecodeLzss(const char* source, void** data, uint32_t* size)
 
 bool FileLoadLoose(const char* path, void** data, uint32_t* size)
 {
-    UniqueFd fd = FileOpenRegular(path, true);
+    struct stat st { };
+    UniqueFd fd = FileOpenRegular(path, true, &st);
     if (!fd)
         return false;
     if (!data)
         return true;
-    struct stat st { };
-    if (fstat(fd.get(), &st) != 0)
-        return false;
     if (static_cast<uint64_t>(st.st_size) > UINT32_MAX) {
         LogPrintRed("\"%s\" is too large to load (4 GiB or more)", path);
         LogNewLine();
@@ -106,12 +105,13 @@ bool FileLoadFromPack(const char* entryName, const char* packFile, void** data, 
     std::array<char, kFilePathSize> normalised {};
     if (!NormalizeFileName(normalised, entryName))
         return false;
-    UniqueFd fd = FileOpenRegular(packFile, true);
+    struct stat st { };
+    UniqueFd fd = FileOpenRegular(packFile, true, &st);
     if (!fd)
         return false;
     uint32_t offset = 0;
     uint32_t entrySize = 0;
-    if (!FilePackLookup(fd.get(), packFile, normalised.data(), &offset, &entrySize))
+    if (!FilePackLookup(fd.get(), st, packFile, normalised.data(), &offset, &entrySize))
         return false;
     if (!data)
         return true;
@@ -123,10 +123,11 @@ bool FileFindInPack(const char* entryName, const char* packFile)
     std::array<char, kFilePathSize> normalised {};
     if (!NormalizeFileName(normalised, entryName))
         return false;
-    UniqueFd fd = FileOpenRegular(packFile, true);
+    struct stat st { };
+    UniqueFd fd = FileOpenRegular(packFile, true, &st);
     if (!fd)
         return false;
     uint32_t offset = 0;
     uint32_t size = 0;
-    return FilePackLookup(fd.get(), packFile, normalised.data(), &offset, &size);
+    return FilePackLookup(fd.get(), st, packFile, normalised.data(), &offset, &size);
 }

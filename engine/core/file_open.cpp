@@ -6,22 +6,16 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-UniqueFd FileOpenRegular(const char* name, bool readOnly)
+UniqueFd FileOpenRegular(const char* name, bool readOnly, struct stat* st)
 {
     if (!name || !*name)
         return {};
     const std::string path = plat::paths::resolve(name);
     // Non-blocking so that a FIFO or device planted under a resource name cannot hang the open;
-    // anything but a regular file is refused right after.
+    // anything but a regular file is refused right after. Regular files ignore the flag.
     UniqueFd fd(::open(path.c_str(), (readOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC | O_NONBLOCK));
-    if (!fd)
+    if (!fd || fstat(fd.get(), st) != 0 || !S_ISREG(st->st_mode))
         return {};
-    struct stat st { };
-    if (fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
-        return {};
-    const int flags = fcntl(fd.get(), F_GETFL);
-    if (flags >= 0)
-        fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK);
     return fd;
 }
 

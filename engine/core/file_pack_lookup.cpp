@@ -94,11 +94,9 @@ std::shared_ptr<const CachedDirectory> ReadDirectory(int fd, const char* archive
 
 } // namespace
 
-bool FilePackLookup(int fd, const char* archivePath, const char* normalisedName, uint32_t* offset, uint32_t* size)
+bool FilePackLookup(int fd, const struct stat& st, const char* archivePath, const char* normalisedName,
+    uint32_t* offset, uint32_t* size)
 {
-    struct stat st { };
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
-        return false;
 
     std::shared_ptr<const CachedDirectory> cached;
     {

@@ -38,11 +38,9 @@ FileStream* FileOpenLoose(const char* path, bool readOnly)
     std::array<char, kFilePathSize> name {};
     if (!NormalizeFileName(name, path))
         return nullptr;
-    UniqueFd fd = FileOpenRegular(path, readOnly);
-    if (!fd)
-        return nullptr;
     struct stat st { };
-    if (fstat(fd.get(), &st) != 0 || static_cast<uint64_t>(st.st_size) > UINT32_MAX)
+    UniqueFd fd = FileOpenRegular(path, readOnly, &st);
+    if (!fd || static_cast<uint64_t>(st.st_size) > UINT32_MAX)
         return nullptr;
     return MakeStream(std::move(fd), st, 0, 0, static_cast<uint32_t>(st.st_size), name);
 }
@@ -55,15 +53,13 @@ FileStream* FileOpenInPack(const char* entryName, const char* packFile, bool rea
     if (!NormalizeFileName(normalised, entryName) || archiveLength >= archiveName.size())
         return nullptr;
     std::memcpy(archiveName.data(), packFile, archiveLength);
-    UniqueFd fd = FileOpenRegular(packFile, readOnly);
-    if (!fd)
-        return nullptr;
     struct stat st { };
-    if (fstat(fd.get(), &st) != 0)
+    UniqueFd fd = FileOpenRegular(packFile, readOnly, &st);
+    if (!fd)
         return nullptr;
     uint32_t offset = 0;
     uint32_t size = 0;
-    if (!FilePackLookup(fd.get(), packFile, normalised.data(), &offset, &size))
+    if (!FilePackLookup(fd.get(), st, packFile, normalised.data(), &offset, &size))
         return nullptr;
     return MakeStream(std::move(fd), st, 1, offset, size, archiveName);
 }

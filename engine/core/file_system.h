@@ -49,7 +49,7 @@ void FileSetRootPath(const char* path);
 // with a log line and leaves the slot empty.
 void FileSetPackFile(uint32_t slot, const char* folder, const char* packFile);
 
-// Loads a whole file into a new zero-filled block that the caller releases with FileFree; an LZSS
+// Loads a whole file into a new block that the caller releases with FileFree; an LZSS
 // block is expanded (size is then the decoded size). A damaged archive directory or LZSS block is
 // logged in red and counts as not found there. With data null it only tests that the file is
 // there.

@@ -115,11 +115,17 @@ void MidiSequencer::advance(size_t frames, MidiTarget* target)
             if (looping && position_ >= end) {
                 if (target)
                     target->notes_off();
-                if (repeats_to_play_ != kRepeatInfinite)
-                    --repeats_to_play_;
-                position_ = loop_start_;
-                next_event_ = song_->first_event_at(loop_start_);
-                set_tempo(song_->tempo_at(loop_start_));
+                // A clock step that overshot the end (very fast tempos) keeps its overshoot, so a
+                // tiny loop costs one jump per step rather than one per pass.
+                const int64_t span = end - loop_start_;
+                int64_t passes = 1 + (position_ - end) / span;
+                if (repeats_to_play_ != kRepeatInfinite) {
+                    passes = std::min<int64_t>(passes, repeats_to_play_);
+                    repeats_to_play_ -= static_cast<uint32_t>(passes);
+                }
+                position_ -= passes * span;
+                next_event_ = song_->first_event_at(static_cast<int32_t>(position_));
+                set_tempo(song_->tempo_at(static_cast<int32_t>(position_)));
                 continue;
             }
             if (position_ >= song_->length) {

@@ -107,7 +107,12 @@ TEST(MidiFile, RefusesMalformedFilesWithoutReadingPastThem)
         { "empty", {} },
         { "not MIDI", changed(0, 'X') },
         { "format 2", changed(9, 2) },
-        { "zero division", [&] { Bytes b = changed(12, 0); b[13] = 0; return b; }() },
+        { "zero division",
+            [&] {
+                Bytes b = changed(12, 0);
+                b[13] = 0;
+                return b;
+            }() },
         { "header size past the end", changed(7, 0xF0) },
         { "track past the end", cut_track },
         { "no tracks", midi_file(0, 96, {}) },
@@ -219,8 +224,8 @@ TEST(MidiSequencer, EventsFallOnTheirFramesAndFollowTempoChanges)
     seq.play(1, &rec);
     seq.advance(22050 + 11025 * 2 + 5, &rec); // one pass: 0.5 s + 2 x 0.25 s
     const std::vector<std::pair<size_t, std::string>> expected = {
-        { 0, "reset" }, { 0, "144:60" }, { 22050, "tempo:250000" }, { 22050, "128:60" },
-        { 33075, "144:62" }, { 44100, "off" }, // loop jump: notes released, back to tempo 120
+        { 0, "reset" }, { 0, "144:60" }, { 22050, "tempo:250000" }, { 22050, "128:60" }, { 33075, "144:62" },
+        { 44100, "off" }, // loop jump: notes released, back to tempo 120
         { 44100, "144:60" }, // the first note again
     };
     ASSERT_GE(rec.sent.size(), expected.size());

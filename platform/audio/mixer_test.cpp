@@ -6,8 +6,8 @@
 #include <cmath>
 #include <fstream>
 
-#include "platform/audio/test_sounds.h"
 #include "platform/audio/synth.h"
+#include "platform/audio/test_sounds.h"
 #include "platform/audio/volume.h"
 #include "platform/audio/wav_reader.h"
 
@@ -76,12 +76,8 @@ TEST(Mixer, BufferPlaysAtVolumeAndPan)
         float left, right;
     };
     const Case cases[] = {
-        { -600, 0, 0.501187f, 0.501187f },
-        { 0, 10000, 0.0f, 1.0f },
-        { 0, -2000, 1.0f, 0.1f },
-        { -2000, 2000, 0.01f, 0.1f },
-        { -10000, 0, 0.0f, 0.0f },
-        { -20000, 0, 0.0f, 0.0f }, // held at silence
+        { -600, 0, 0.501187f, 0.501187f }, { 0, 10000, 0.0f, 1.0f }, { 0, -2000, 1.0f, 0.1f },
+        { -2000, 2000, 0.01f, 0.1f }, { -10000, 0, 0.0f, 0.0f }, { -20000, 0, 0.0f, 0.0f }, // held at silence
     };
     for (const Case& c : cases) {
         mixer.set_volume(id, c.volume);

@@ -1,0 +1,45 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include "engine/core/zoro_input.h"
+#include "game/framework/game_input.h"
+#include "game/framework/key_config_table.h"
+#include "platform/input/input.h"
+
+// Runs the input side of the game's frame on the scripted backend: eight scripted controllers,
+// the game's pads and key blocks, and an identity key table.
+class InputTestFrame : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        namespace in = plat::input;
+        ZoroInput_Finalize();
+        in::set_scripted(true);
+        in::reset_scripted();
+        for (int i = 0; i < 8; ++i)
+            in::attach_scripted_joystick({});
+        ASSERT_TRUE(ZoroInput_Initialize());
+        static const bool set_up = (SetUpGameInput(), true);
+        (void)set_up;
+        GetGameInput()->Init(8, true, 30, 3);
+        KeyConfig.Reset();
+        Settle();
+    }
+    void TearDown() override
+    {
+        ZoroInput_Finalize();
+        plat::input::reset_scripted();
+    }
+    static void Frame()
+    {
+        ZoroInput_Refresh();
+        ZoroInput_RefreshJoystick();
+        GetGameInput()->Update();
+    }
+    // Enough empty frames for every pad to accept the empty mask and leave its edges behind.
+    static void Settle()
+    {
+        for (int i = 0; i < 4; ++i)
+            Frame();
+    }
+};
