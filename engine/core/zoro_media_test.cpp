@@ -1,6 +1,7 @@
 #include "engine/core/audio_output.h"
 #include "engine/core/mci_track.h"
 #include "engine/core/sound_test_support.h"
+#include "platform/window/window.h"
 
 #include <filesystem>
 
@@ -64,6 +65,40 @@ TEST_F(ZoroMediaTest, TheFrameUpdateDeliversCompletionsByTheClock)
         AudioOutputUpdate();
     }
     EXPECT_FALSE(ZoroMedia_IsPlay(h));
+}
+
+intptr_t MediaEventProc(plat::window::Handle window, uint32_t message, uintptr_t wparam, intptr_t lparam)
+{
+    if (message == kZoroMediaEventMessage) {
+        ZoroMedia_OnGraphEvent();
+        return 0;
+    }
+    return plat::window::default_window_proc(window, message, wparam, lparam);
+}
+
+TEST_F(ZoroMediaTest, WithAWindowTheCompletionComesThroughItsQueue)
+{
+    namespace w = plat::window;
+    w::reset_queue();
+    w::CreateParams params;
+    params.proc = MediaEventProc;
+    ASSERT_NE(w::create(params), nullptr);
+    Write("a.wav", ToneWav(441));
+    const uint32_t h = ZoroMedia_CreateFromAudio("a.wav");
+    ZoroMedia_Play(h, false);
+    Run(1000);
+    AudioOutputUpdate();
+    EXPECT_TRUE(ZoroMedia_IsPlay(h)); // posted, not yet handled
+    bool seen = false;
+    w::Message message;
+    while (w::peek_message(message)) {
+        seen = seen || message.message == kZoroMediaEventMessage;
+        w::dispatch_message(message);
+    }
+    EXPECT_TRUE(seen);
+    EXPECT_FALSE(ZoroMedia_IsPlay(h));
+    w::destroy(w::current());
+    w::reset_queue();
 }
 
 TEST_F(ZoroMediaTest, StopDropsACompletionThatCameBeforeIt)

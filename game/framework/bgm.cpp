@@ -1,9 +1,6 @@
 #include "game/framework/bgm.h"
 
-#include "engine/core/log.h"
-#include "engine/core/zoro_media.h"
-#include "engine/core/zoro_music.h"
-#include "engine/core/zoro_sound.h"
+#include "engine/core/engine_api.h"
 
 #include <array>
 #include <cstdio>
@@ -38,11 +35,8 @@ int32_t Load(const char* name)
         return 1;
     // The base name keeps everything but the last four characters, so ".xxx" is replaced.
     const size_t base = length - 4;
-    if (base + 4 >= kPathSize) {
-        LogPrintRed("Bgm::Load : ファイル名が長すぎます : %s", name);
-        LogNewLine();
-        return 1;
-    }
+    if (base + 4 >= kPathSize)
+        return 1; // would not fit the path buffer
     for (uint32_t b = kMusic; b <= kSound; ++b) {
         std::array<char, kPathSize> path {};
         std::snprintf(path.data(), path.size(), "%.*s%s", static_cast<int>(base), name, kExtensions[b]);

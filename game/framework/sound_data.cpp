@@ -1,7 +1,6 @@
 #include "game/framework/sound_data.h"
 
-#include "engine/core/zoro_media.h"
-#include "engine/core/zoro_sound.h"
+#include "engine/core/engine_api.h"
 
 #include <memory>
 #include <vector>
