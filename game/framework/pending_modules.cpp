@@ -1,8 +1,6 @@
 #include "game/framework/pending_modules.h"
 #include "game/framework/window_config.h"
 
-void Bgm::Stop() { }
-
 CFontSprite2D* TextWriter::smallFont = nullptr;
 CFontSprite2D* TextWriter::largeFont = nullptr;
 CLine2D* TextWriter::lineList = nullptr;

@@ -14,19 +14,6 @@ public:
 };
 class TextureCache { };
 
-// ---- Sound manager and background music -----------------------------------------------------
-class SoundManager {
-public:
-    void SetBgmVolume(float volume) { bgmVolume = volume; }
-    void SetSeVolume(float volume) { seVolume = volume; }
-    void Update() { }
-    float bgmVolume = 0.0f;
-    float seVolume = 0.0f;
-};
-namespace Bgm {
-void Stop();
-}
-
 // ---- Text writer ------------------------------------------------------------------------------
 struct TextWriter {
     static bool Init();
