@@ -1,0 +1,80 @@
+#pragma once
+
+#include "engine/core/file_system.h"
+
+#include <cstdint>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// Building blocks shared by the file system's sources; callers use file_system.h.
+
+// Owns one file descriptor.
+class UniqueFd {
+public:
+    UniqueFd() = default;
+    explicit UniqueFd(int fd)
+        : fd_(fd)
+    {
+    }
+    UniqueFd(const UniqueFd&) = delete;
+    UniqueFd& operator=(const UniqueFd&) = delete;
+    UniqueFd(UniqueFd&& other) noexcept
+        : fd_(other.release())
+    {
+    }
+    UniqueFd& operator=(UniqueFd&& other) noexcept
+    {
+        if (this != &other) {
+            reset();
+            fd_ = other.release();
+        }
+        return *this;
+    }
+    ~UniqueFd() { reset(); }
+    int get() const { return fd_; }
+    explicit operator bool() const { return fd_ >= 0; }
+    int release()
+    {
+        int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
+    void reset()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    int fd_ = -1;
+};
+
+// Opens a Windows-shaped name through the path resolver: read-only, or read and write. Only
+// regular files open; st receives the file's status.
+UniqueFd FileOpenRegular(const char* name, bool readOnly, struct stat* st);
+
+// Reads exactly size bytes at offset; false on an error or when the file ends first.
+bool FileReadAt(int fd, void* out, std::size_t size, uint64_t offset);
+
+// Finds an entry in an open archive (st: its status) by its normalised name. Damaged archives and
+// entries are logged in red and not found. archivePath names the archive in the log and keys the
+// directory cache, which is only used while the archive's identity, size and times are unchanged.
+bool FilePackLookup(int fd, const struct stat& st, const char* archivePath, const char* normalisedName,
+    uint32_t* offset, uint32_t* size);
+
+bool FileLoadLoose(const char* path, void** data, uint32_t* size);
+bool FileLoadFromPack(const char* entryName, const char* packFile, void** data, uint32_t* size);
+bool FileFindInPack(const char* entryName, const char* packFile);
+FileStream* FileOpenLoose(const char* path, bool readOnly);
+FileStream* FileOpenInPack(const char* entryName, const char* packFile, bool readOnly);
+
+// Takes a loaded block; an LZSS block is replaced by its expansion. False (block freed, logged with
+// source) when the LZSS data is damaged.
+bool FileDecodeLzss(const char* source, void** data, uint32_t* size);
+
+// A directory is kept only once the archive's times are this many seconds old (2 by default), as
+// file times tick too coarsely to tell apart two writes close together. Tests set 0 to reach the
+// kept directories at once.
+void FilePackSetSettleSeconds(int seconds);

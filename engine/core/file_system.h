@@ -1,0 +1,87 @@
+#pragma once
+
+#include "engine/core/file_name.h"
+
+#include <array>
+#include <cstdint>
+#include <ctime>
+
+// Every engine file read goes through here. A requested name is relative and Windows-shaped
+// ("resource\BGM\title.mid"); it is looked up through 16 search slots, each a folder for loose
+// files and an optional PACK archive (see pack_archive.h), and the first hit wins:
+//
+//   for slot 0..15: the loose file folder+root+name, then the entry root+name of the slot's archive
+//   last: the loose file named by the requested name alone
+//
+// Names are joined without separators (a non-empty folder or root ends in '\'), and every loose
+// path reaches the disk through the platform path resolver, so letter case and '\' versus '/' do
+// not matter. Names that do not fit the 260-byte buffers are simply not found.
+//
+// Relative names are taken from the current folder, which the application keeps at the
+// executable's folder.
+
+inline constexpr uint32_t kFileSearchSlotCount = 16;
+
+// FileSeek origins.
+inline constexpr uint32_t kFileSeekCurrent = 0;
+inline constexpr uint32_t kFileSeekBegin = 1;
+inline constexpr uint32_t kFileSeekEnd = 2;
+
+// A loose file, or a region of an archive read as if it were a file of its own. Positions are
+// offsets in the underlying file, between base and base + size.
+struct FileStream {
+    int handle = -1; // open file descriptor, never -1 in a returned stream
+    uint32_t inPack = 0; // 1 for a region of an archive
+    uint32_t base = 0; // file offset of the stream's first byte (0 for a loose file)
+    uint32_t size = 0; // stream length
+    timespec accessed {}; // the file's times when it was opened, put back on close
+    timespec written {};
+    // loose file: the normalised path that was opened; region: the archive's path
+    std::array<char, kFilePathSize> name {};
+};
+
+// Clears the root, then copies path (when not null) and ends a non-empty root with '\'. A path
+// too long for the buffer leaves the root empty and logs the refusal.
+void FileSetRootPath(const char* path);
+
+// Sets search slot 0..15: the folder for loose files (ended with '\' when not empty) and the PACK
+// archive's path (empty or null: none). A slot number out of range or a name too long is refused
+// with a log line and leaves the slot empty.
+void FileSetPackFile(uint32_t slot, const char* folder, const char* packFile);
+
+// Loads a whole file into a new block that the caller releases with FileFree; an LZSS
+// block is expanded (size is then the decoded size). A damaged archive directory or LZSS block is
+// logged in red and counts as not found there. With data null it only tests that the file is
+// there.
+bool FileLoad(const char* name, void** data, uint32_t* size);
+void FileFree(void* data);
+
+// Opens a stream. Archive regions are read as stored (no LZSS expansion). Null when not found.
+FileStream* FileOpen(const char* name, bool readOnly);
+
+// Writes into out (kFilePathSize bytes) where the name would be found: the loose path as joined
+// (folder+root+name), for an archive entry root+name (not a path on disk), or the plain name.
+// False, with out empty, when it is nowhere.
+bool FileResolvePath(char* out, const char* name);
+
+// True when root+name is an entry of any slot's archive.
+bool FileExistsInPack(const char* name);
+
+// Copies the file (as a stream, so LZSS data stays compressed) into a new file of the program's
+// private temporary folder and writes its real path into outPath (kFilePathSize bytes). The file is
+// named "NNNN_" + the last part of the name, NNNN counting extractions from 0000. The caller
+// deletes it when done; the folder goes at exit.
+bool FileExtractToTemp(const char* name, char* outPath);
+
+uint32_t FileGetSize(const FileStream* stream); // 0 for null
+
+// Reads min(size, bytes left) at the current position and returns the count; 0 for null.
+uint32_t FileRead(FileStream* stream, uint32_t size, void* buffer);
+
+// Moves by offset from the current position, the stream start or its end (kFileSeek*); any other
+// origin keeps the position. False, position unchanged, for null or a target outside the stream.
+bool FileSeek(FileStream* stream, int32_t offset, uint32_t origin);
+
+// Puts the file's times back (as far as the system allows), closes it and frees the stream. Null
+// is ignored.
+void FileClose(FileStream* stream);
