@@ -1,7 +1,10 @@
 #pragma once
 // Test helpers for the 2D drawables: Zoro3D started headless on the software device (wrapped in
-// the recording device), a frame helper and back-buffer pixel reads.
+// the recording device) with the texture module, a fresh current folder for files, a frame helper
+// and back-buffer pixel reads.
+#include "engine/core/file_system.h"
 #include "engine/render2d/log_capture_test_support.h"
+#include "engine/render2d/texture_api.h"
 #include "engine/render2d/vertex2d.h"
 #include "engine/render2d/zoro3d.h"
 #include "engine/render2d/zoro3d_app_link.h"
@@ -12,13 +15,23 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 class Primitive2DFixture : public testing::Test {
 protected:
     void SetUp() override
     {
+        oldDir_ = plat::os::current_dir();
+        std::string pattern = (std::filesystem::temp_directory_path() / "prim2d-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        ASSERT_TRUE(plat::os::set_current_dir(dir_));
+        ResetFileSlots();
         plat::os::set_headless(true);
         plat::clock::use_virtual(true);
         AppSetScreenInfo(640, 480, true);
@@ -28,9 +41,12 @@ protected:
         ASSERT_TRUE(Zoro3D_CreateDevice(nullptr, true));
         device_ = TestLibrary::last ? TestLibrary::last->lastDevice : nullptr;
         ASSERT_NE(device_, nullptr);
+        ASSERT_TRUE(TextureInitialize());
+        Zoro3D_SetFilterEnable(false);
     }
     void TearDown() override
     {
+        TextureFinalize();
         Zoro3D_Finalize();
         Zoro3D_SetLibraryLoader(nullptr);
         TestLibrary::Reset();
@@ -38,6 +54,26 @@ protected:
             Zoro3D_RegisterDeviceHooks(static_cast<Zoro3DModule>(i), nullptr, nullptr);
             Zoro3D_RegisterPrimitive2DManager(static_cast<Zoro3DModule>(i), nullptr);
         }
+        ResetFileSlots();
+        plat::os::set_current_dir(oldDir_);
+        std::error_code error;
+        std::filesystem::remove_all(dir_, error);
+    }
+
+    static void ResetFileSlots()
+    {
+        for (uint32_t slot = 0; slot < kFileSearchSlotCount; ++slot)
+            FileSetPackFile(slot, nullptr, nullptr);
+        FileSetRootPath(nullptr);
+    }
+
+    static void WriteFile(const std::string& path, const std::vector<uint8_t>& data)
+    {
+        const std::filesystem::path p(path);
+        if (p.has_parent_path())
+            std::filesystem::create_directories(p.parent_path());
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
     }
 
     // Clears the back buffer to the colour and opens a scene.
@@ -83,5 +119,7 @@ protected:
     }
 
     RecordingDevice* device_ = nullptr;
+    std::string dir_;
+    std::string oldDir_;
     LogCapture log_;
 };
