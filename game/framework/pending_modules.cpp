@@ -1,0 +1,8 @@
+#include "game/framework/pending_modules.h"
+#include "game/framework/window_config.h"
+
+void Bgm::Stop() { }
+
+// The scene dispatcher and the data loading run on the application object.
+void WindowConfig::UpdateScene() { }
+bool WindowConfig::LoadGameData() { return true; }
