@@ -6,22 +6,3 @@
 
 #include <cstdint>
 
-// ---- Draw lists and the texture cache -------------------------------------------------------
-class DrawListSet {
-public:
-    void DrawPre() { }
-    void DrawPost() { }
-};
-class TextureCache { };
-
-// ---- Text writer ------------------------------------------------------------------------------
-struct TextWriter {
-    static bool Init();
-    static void Release();
-    static CFontSprite2D* smallFont;
-    static CFontSprite2D* largeFont;
-    static CLine2D* lineList;
-};
-
-// ---- Fixed-point trigonometry -----------------------------------------------------------------
-void BuildTrigTables();
