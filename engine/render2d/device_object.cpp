@@ -2,8 +2,8 @@
 
 #include "engine/render2d/base_mgr.h"
 #include "engine/render2d/texture_binding.h"
-#include "engine/render2d/zoro_device.h"
 #include "engine/render2d/zoro3d_texts.h"
+#include "engine/render2d/zoro_device.h"
 
 #include <array>
 #include <cstdio>

@@ -42,11 +42,10 @@ constexpr std::array<uint32_t, 56> kCandidateFormats { zfmt::R5G6B5, zfmt::X1R5G
     zfmt::R8G8B8, zfmt::A8R8G8B8, zfmt::X8R8G8B8, zfmt::R3G3B2, zfmt::A8, zfmt::A8R3G3B2, zfmt::X4R4G4B4,
     zfmt::A2B10G10R10, zfmt::A2R10G10B10, zfmt::A16B16G16R16, zfmt::A8P8, zfmt::P8, zfmt::L8, zfmt::L16, zfmt::A8L8,
     zfmt::A4L4, zfmt::V8U8, zfmt::Q8W8V8U8, zfmt::V16U16, zfmt::Q16W16V16U16, zfmt::CxV8U8, zfmt::L6V5U5,
-    zfmt::X8L8V8U8, zfmt::A2W10V10U10, zfmt::G8R8_G8B8, zfmt::R8G8_B8G8, zfmt::DXT5, zfmt::DXT4, zfmt::DXT3,
-    zfmt::DXT2, zfmt::DXT1, zfmt::UYVY, zfmt::YUY2, zfmt::D16_LOCKABLE, zfmt::D32, zfmt::D15S1, zfmt::D24S8,
-    zfmt::D24X8, zfmt::D24X4S4, zfmt::D32F_LOCKABLE, zfmt::D24FS8, zfmt::D16, zfmt::VERTEXDATA, zfmt::INDEX16,
-    zfmt::INDEX32, zfmt::R16F, zfmt::G16R16F, zfmt::A16B16G16R16F, zfmt::R32F, zfmt::G32R32F, zfmt::A32B32G32R32F,
-    zfmt::G16R16 };
+    zfmt::X8L8V8U8, zfmt::A2W10V10U10, zfmt::G8R8_G8B8, zfmt::R8G8_B8G8, zfmt::DXT5, zfmt::DXT4, zfmt::DXT3, zfmt::DXT2,
+    zfmt::DXT1, zfmt::UYVY, zfmt::YUY2, zfmt::D16_LOCKABLE, zfmt::D32, zfmt::D15S1, zfmt::D24S8, zfmt::D24X8,
+    zfmt::D24X4S4, zfmt::D32F_LOCKABLE, zfmt::D24FS8, zfmt::D16, zfmt::VERTEXDATA, zfmt::INDEX16, zfmt::INDEX32,
+    zfmt::R16F, zfmt::G16R16F, zfmt::A16B16G16R16F, zfmt::R32F, zfmt::G32R32F, zfmt::A32B32G32R32F, zfmt::G16R16 };
 
 constexpr std::array<uint32_t, 7> kDepthCandidates { zfmt::D16, zfmt::D32, zfmt::D24S8, zfmt::D24X8, zfmt::D24X4S4,
     zfmt::D24FS8, zfmt::D15S1 };
@@ -71,10 +70,7 @@ void Line(const char* text)
     LogNewLine();
 }
 
-void ErrorBox(const char* text, const char* caption)
-{
-    plat::os::message_box(text, caption, plat::os::BoxButtons::Ok);
-}
+void ErrorBox(const char* text, const char* caption) { plat::os::message_box(text, caption, plat::os::BoxButtons::Ok); }
 
 // A failed library step: the two red lines and the box.
 bool LibraryFailure(const char* redLine, const char* boxFirstLine)
@@ -152,11 +148,11 @@ void LogShaderLines(const DeviceCaps& c)
 {
     LogPrint("　　　最大頂点シェーダー定数数 [ %u ]", c.maxVertexShaderConst);
     LogNewLine();
-    LogPrint("　　　頂点シェーダーバージョン [ %u.%u ]", (c.vertexShaderVersion >> 8) & 0xFF,
-        c.vertexShaderVersion & 0xFF);
+    LogPrint(
+        "　　　頂点シェーダーバージョン [ %u.%u ]", (c.vertexShaderVersion >> 8) & 0xFF, c.vertexShaderVersion & 0xFF);
     LogNewLine();
-    LogPrint("　　　ピクセルシェーダーバージョン[ %u.%u ]", (c.pixelShaderVersion >> 8) & 0xFF,
-        c.pixelShaderVersion & 0xFF);
+    LogPrint(
+        "　　　ピクセルシェーダーバージョン[ %u.%u ]", (c.pixelShaderVersion >> 8) & 0xFF, c.pixelShaderVersion & 0xFF);
     LogNewLine();
     LogPrint("　　　動的フロー制御命令のネスティング [ %u ]", c.dynamicFlowControlDepth);
     LogNewLine();
@@ -166,8 +162,8 @@ void LogShaderLines(const DeviceCaps& c)
 
 // One pass of format enumeration into a list that holds at most `limit` entries.
 template <size_t N>
-void EnumFormats(const char* title, const std::array<uint32_t, N>& candidates, uint32_t usage,
-    gfx::ResourceType type, std::vector<uint32_t>& list, size_t limit)
+void EnumFormats(const char* title, const std::array<uint32_t, N>& candidates, uint32_t usage, gfx::ResourceType type,
+    std::vector<uint32_t>& list, size_t limit)
 {
     Zoro3DState& z = Zoro3D();
     const gfx::Format adapterFormat = z.mode32.format != gfx::Format::Unknown ? z.mode32.format : z.desktop.format;
@@ -269,8 +265,7 @@ bool Zoro3D_LoadLibrary()
         return LibraryFailure("　　　エラー : DLLからの関数呼び出しに失敗", "DLLからの関数呼び出しに失敗");
     z.direct3d.reset(z.library->create(kSdkVersion));
     if (!z.direct3d)
-        return LibraryFailure(
-            "　　　エラー : Direct3Dオブジェクトの生成に失敗", "Direct3Dオブジェクトの生成に失敗");
+        return LibraryFailure("　　　エラー : Direct3Dオブジェクトの生成に失敗", "Direct3Dオブジェクトの生成に失敗");
     return true;
 }
 
@@ -492,8 +487,8 @@ bool Zoro3D_CreateDevice(void* window, bool windowed)
     LogNewLine();
     uint32_t result = gfx::res::fail;
     for (size_t row = startRow; row < kCreationRows.size(); ++row) {
-        result = z.direct3d->create_device(0, kCreationRows[row].type, window, kCreationRows[row].behaviour, &params,
-            &z.device);
+        result = z.direct3d->create_device(
+            0, kCreationRows[row].type, window, kCreationRows[row].behaviour, &params, &z.device);
         if (gfx::succeeded(result) && z.device) {
             Line(kCreationRows[row].line);
             break;
@@ -503,7 +498,8 @@ bool Zoro3D_CreateDevice(void* window, bool windowed)
     if (!z.device) {
         LogPrintRed("　　　エラー：デバイスの作成に失敗 [ %s ]", Zoro3D_GetError(result));
         LogNewLine();
-        LogPrintRed("　　　　　　：DirectX側のエラーで無い場合は他のソフトがビデオカードを占有してる可能性があります。");
+        LogPrintRed(
+            "　　　　　　：DirectX側のエラーで無い場合は他のソフトがビデオカードを占有してる可能性があります。");
         LogNewLine();
         return false;
     }

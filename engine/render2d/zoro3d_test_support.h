@@ -24,6 +24,8 @@ public:
 
     std::vector<DeviceCall> calls;
     std::optional<Result> failReset; // make every reset fail with this
+    std::optional<uint32_t> devCaps; // replace the capability bits the device reports
+    std::optional<uint32_t> filterCaps;
 
     size_t Count(const std::string& name) const
     {
@@ -41,6 +43,15 @@ public:
         return out;
     }
 
+    Result get_device_caps(plat::gfx::Caps* caps) const override
+    {
+        const Result r = ZoroDevice::get_device_caps(caps);
+        if (devCaps)
+            caps->dev_caps = *devCaps;
+        if (filterCaps)
+            caps->texture_filter_caps = *filterCaps;
+        return r;
+    }
     Result test_cooperative_level() override
     {
         Record("test_cooperative_level");
@@ -131,7 +142,7 @@ public:
     {
     }
 
-    std::optional<uint32_t> devCaps; // replaces the capability bits of the device caps
+    std::optional<uint32_t> devCaps; // replaces the capability bits of the adapter's and its devices' caps
     std::optional<uint32_t> filterCaps;
     std::vector<plat::gfx::DisplayMode> extraModes; // offered after the software adapter's own
     std::set<uint32_t> extraTextureFormats; // answered as supported textures
@@ -197,6 +208,8 @@ protected:
     ZoroDevice* wrap_device(std::unique_ptr<plat::gfx::Device> device) override
     {
         lastDevice = new RecordingDevice(std::move(device));
+        lastDevice->devCaps = devCaps;
+        lastDevice->filterCaps = filterCaps;
         return lastDevice;
     }
 

@@ -53,21 +53,27 @@ Result ZoroDevice::set_render_target(uint32_t index, gfx::Surface* surface)
 {
     return device_->set_render_target(index, surface);
 }
-Result ZoroDevice::get_depth_stencil_surface(gfx::Surface** surface) { return device_->get_depth_stencil_surface(surface); }
-Result ZoroDevice::set_depth_stencil_surface(gfx::Surface* surface) { return device_->set_depth_stencil_surface(surface); }
+Result ZoroDevice::get_depth_stencil_surface(gfx::Surface** surface)
+{
+    return device_->get_depth_stencil_surface(surface);
+}
+Result ZoroDevice::set_depth_stencil_surface(gfx::Surface* surface)
+{
+    return device_->set_depth_stencil_surface(surface);
+}
 
 Result ZoroDevice::create_texture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, gfx::Format format,
     gfx::Pool pool, gfx::Texture** texture)
 {
     return device_->create_texture(width, height, levels, usage, format, pool, texture);
 }
-Result ZoroDevice::create_vertex_buffer(uint32_t length, uint32_t usage, uint32_t fvf, gfx::Pool pool,
-    gfx::VertexBuffer** buffer)
+Result ZoroDevice::create_vertex_buffer(
+    uint32_t length, uint32_t usage, uint32_t fvf, gfx::Pool pool, gfx::VertexBuffer** buffer)
 {
     return device_->create_vertex_buffer(length, usage, fvf, pool, buffer);
 }
-Result ZoroDevice::create_index_buffer(uint32_t length, uint32_t usage, gfx::Format format, gfx::Pool pool,
-    gfx::IndexBuffer** buffer)
+Result ZoroDevice::create_index_buffer(
+    uint32_t length, uint32_t usage, gfx::Format format, gfx::Pool pool, gfx::IndexBuffer** buffer)
 {
     return device_->create_index_buffer(length, usage, format, pool, buffer);
 }
@@ -81,14 +87,14 @@ Result ZoroDevice::create_depth_stencil_surface(uint32_t width, uint32_t height,
 {
     return device_->create_depth_stencil_surface(width, height, format, multi_sample, quality, discard, surface);
 }
-Result ZoroDevice::create_offscreen_plain_surface(uint32_t width, uint32_t height, gfx::Format format,
-    gfx::Pool pool, gfx::Surface** surface)
+Result ZoroDevice::create_offscreen_plain_surface(
+    uint32_t width, uint32_t height, gfx::Format format, gfx::Pool pool, gfx::Surface** surface)
 {
     return device_->create_offscreen_plain_surface(width, height, format, pool, surface);
 }
 
-Result ZoroDevice::update_surface(gfx::Surface* source, const gfx::Rect* source_rect, gfx::Surface* dest,
-    const gfx::Point* dest_point)
+Result ZoroDevice::update_surface(
+    gfx::Surface* source, const gfx::Rect* source_rect, gfx::Surface* dest, const gfx::Point* dest_point)
 {
     return device_->update_surface(source, source_rect, dest, dest_point);
 }
@@ -100,16 +106,16 @@ Result ZoroDevice::get_render_target_data(gfx::Surface* render_target, gfx::Surf
 {
     return device_->get_render_target_data(render_target, dest);
 }
-Result ZoroDevice::stretch_rect(gfx::Surface* source, const gfx::Rect* source_rect, gfx::Surface* dest,
-    const gfx::Rect* dest_rect, uint32_t filter)
+Result ZoroDevice::stretch_rect(
+    gfx::Surface* source, const gfx::Rect* source_rect, gfx::Surface* dest, const gfx::Rect* dest_rect, uint32_t filter)
 {
     return device_->stretch_rect(source, source_rect, dest, dest_rect, filter);
 }
 
 Result ZoroDevice::begin_scene() { return device_->begin_scene(); }
 Result ZoroDevice::end_scene() { return device_->end_scene(); }
-Result ZoroDevice::clear(uint32_t count, const gfx::Rect* rects, uint32_t flags, uint32_t color, float z,
-    uint32_t stencil)
+Result ZoroDevice::clear(
+    uint32_t count, const gfx::Rect* rects, uint32_t flags, uint32_t color, float z, uint32_t stencil)
 {
     return device_->clear(count, rects, flags, color, z, stencil);
 }
@@ -166,8 +172,8 @@ Result ZoroDevice::set_stream_source(uint32_t stream, gfx::VertexBuffer* buffer,
 {
     return device_->set_stream_source(stream, buffer, offset, stride);
 }
-Result ZoroDevice::get_stream_source(uint32_t stream, gfx::VertexBuffer** buffer, uint32_t* offset,
-    uint32_t* stride) const
+Result ZoroDevice::get_stream_source(
+    uint32_t stream, gfx::VertexBuffer** buffer, uint32_t* offset, uint32_t* stride) const
 {
     return device_->get_stream_source(stream, buffer, offset, stride);
 }
@@ -178,20 +184,19 @@ Result ZoroDevice::draw_primitive(gfx::PrimitiveType type, uint32_t start_vertex
 {
     return device_->draw_primitive(type, start_vertex, primitive_count);
 }
-Result ZoroDevice::draw_indexed_primitive(gfx::PrimitiveType type, int32_t base_vertex_index,
-    uint32_t min_vertex_index, uint32_t num_vertices, uint32_t start_index, uint32_t primitive_count)
+Result ZoroDevice::draw_indexed_primitive(gfx::PrimitiveType type, int32_t base_vertex_index, uint32_t min_vertex_index,
+    uint32_t num_vertices, uint32_t start_index, uint32_t primitive_count)
 {
     return device_->draw_indexed_primitive(
         type, base_vertex_index, min_vertex_index, num_vertices, start_index, primitive_count);
 }
-Result ZoroDevice::draw_primitive_up(gfx::PrimitiveType type, uint32_t primitive_count,
-    std::span<const std::byte> vertices, uint32_t stride)
+Result ZoroDevice::draw_primitive_up(
+    gfx::PrimitiveType type, uint32_t primitive_count, std::span<const std::byte> vertices, uint32_t stride)
 {
     return device_->draw_primitive_up(type, primitive_count, vertices, stride);
 }
-Result ZoroDevice::draw_indexed_primitive_up(gfx::PrimitiveType type, uint32_t min_vertex_index,
-    uint32_t num_vertices, uint32_t primitive_count, std::span<const uint16_t> indices,
-    std::span<const std::byte> vertices, uint32_t stride)
+Result ZoroDevice::draw_indexed_primitive_up(gfx::PrimitiveType type, uint32_t min_vertex_index, uint32_t num_vertices,
+    uint32_t primitive_count, std::span<const uint16_t> indices, std::span<const std::byte> vertices, uint32_t stride)
 {
     return device_->draw_indexed_primitive_up(
         type, min_vertex_index, num_vertices, primitive_count, indices, vertices, stride);
@@ -212,8 +217,8 @@ uint32_t ZoroDirect3D::get_adapter_mode_count(uint32_t adapter, gfx::Format form
 {
     return system_->get_adapter_mode_count(adapter, format);
 }
-Result ZoroDirect3D::enum_adapter_modes(uint32_t adapter, gfx::Format format, uint32_t mode,
-    gfx::DisplayMode* out) const
+Result ZoroDirect3D::enum_adapter_modes(
+    uint32_t adapter, gfx::Format format, uint32_t mode, gfx::DisplayMode* out) const
 {
     return system_->enum_adapter_modes(adapter, format, mode, out);
 }
@@ -244,7 +249,4 @@ Result ZoroDirect3D::create_device(uint32_t adapter, gfx::DeviceType device_type
     return *device ? result : gfx::res::out_of_memory;
 }
 
-ZoroDevice* ZoroDirect3D::wrap_device(std::unique_ptr<gfx::Device> device)
-{
-    return new ZoroDevice(std::move(device));
-}
+ZoroDevice* ZoroDirect3D::wrap_device(std::unique_ptr<gfx::Device> device) { return new ZoroDevice(std::move(device)); }

@@ -34,8 +34,8 @@ public:
     // ---- Device life ----------------------------------------------------------------------
     virtual Result test_cooperative_level();
     virtual Result reset(plat::gfx::PresentParams* params);
-    virtual Result present(const plat::gfx::Rect* source, const plat::gfx::Rect* dest, void* window,
-        const void* dirty_region);
+    virtual Result present(
+        const plat::gfx::Rect* source, const plat::gfx::Rect* dest, void* window, const void* dirty_region);
     virtual uint32_t get_available_texture_mem() const;
     virtual Result get_device_caps(plat::gfx::Caps* caps) const;
     virtual Result get_creation_parameters(plat::gfx::CreationParams* params) const;
@@ -51,16 +51,16 @@ public:
     // ---- Resource creation ----------------------------------------------------------------
     virtual Result create_texture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
         plat::gfx::Format format, plat::gfx::Pool pool, plat::gfx::Texture** texture);
-    virtual Result create_vertex_buffer(uint32_t length, uint32_t usage, uint32_t fvf, plat::gfx::Pool pool,
-        plat::gfx::VertexBuffer** buffer);
-    virtual Result create_index_buffer(uint32_t length, uint32_t usage, plat::gfx::Format format,
-        plat::gfx::Pool pool, plat::gfx::IndexBuffer** buffer);
+    virtual Result create_vertex_buffer(
+        uint32_t length, uint32_t usage, uint32_t fvf, plat::gfx::Pool pool, plat::gfx::VertexBuffer** buffer);
+    virtual Result create_index_buffer(uint32_t length, uint32_t usage, plat::gfx::Format format, plat::gfx::Pool pool,
+        plat::gfx::IndexBuffer** buffer);
     virtual Result create_render_target(uint32_t width, uint32_t height, plat::gfx::Format format,
         plat::gfx::MultiSample multi_sample, uint32_t quality, bool lockable, plat::gfx::Surface** surface);
     virtual Result create_depth_stencil_surface(uint32_t width, uint32_t height, plat::gfx::Format format,
         plat::gfx::MultiSample multi_sample, uint32_t quality, bool discard, plat::gfx::Surface** surface);
-    virtual Result create_offscreen_plain_surface(uint32_t width, uint32_t height, plat::gfx::Format format,
-        plat::gfx::Pool pool, plat::gfx::Surface** surface);
+    virtual Result create_offscreen_plain_surface(
+        uint32_t width, uint32_t height, plat::gfx::Format format, plat::gfx::Pool pool, plat::gfx::Surface** surface);
 
     // ---- Copies ---------------------------------------------------------------------------
     virtual Result update_surface(plat::gfx::Surface* source, const plat::gfx::Rect* source_rect,
@@ -73,8 +73,8 @@ public:
     // ---- Scenes and clearing --------------------------------------------------------------
     virtual Result begin_scene();
     virtual Result end_scene();
-    virtual Result clear(uint32_t count, const plat::gfx::Rect* rects, uint32_t flags, uint32_t color, float z,
-        uint32_t stencil);
+    virtual Result clear(
+        uint32_t count, const plat::gfx::Rect* rects, uint32_t flags, uint32_t color, float z, uint32_t stencil);
 
     // ---- States ---------------------------------------------------------------------------
     virtual Result set_transform(plat::gfx::TransformState state, const plat::gfx::Matrix* matrix);
@@ -95,10 +95,10 @@ public:
     virtual bool get_software_vertex_processing() const;
     virtual Result set_fvf(uint32_t fvf);
     virtual Result get_fvf(uint32_t* fvf) const;
-    virtual Result set_stream_source(uint32_t stream, plat::gfx::VertexBuffer* buffer, uint32_t offset,
-        uint32_t stride);
-    virtual Result get_stream_source(uint32_t stream, plat::gfx::VertexBuffer** buffer, uint32_t* offset,
-        uint32_t* stride) const;
+    virtual Result set_stream_source(
+        uint32_t stream, plat::gfx::VertexBuffer* buffer, uint32_t offset, uint32_t stride);
+    virtual Result get_stream_source(
+        uint32_t stream, plat::gfx::VertexBuffer** buffer, uint32_t* offset, uint32_t* stride) const;
     virtual Result set_indices(plat::gfx::IndexBuffer* buffer);
     virtual Result get_indices(plat::gfx::IndexBuffer** buffer) const;
 
@@ -106,8 +106,8 @@ public:
     virtual Result draw_primitive(plat::gfx::PrimitiveType type, uint32_t start_vertex, uint32_t primitive_count);
     virtual Result draw_indexed_primitive(plat::gfx::PrimitiveType type, int32_t base_vertex_index,
         uint32_t min_vertex_index, uint32_t num_vertices, uint32_t start_index, uint32_t primitive_count);
-    virtual Result draw_primitive_up(plat::gfx::PrimitiveType type, uint32_t primitive_count,
-        std::span<const std::byte> vertices, uint32_t stride);
+    virtual Result draw_primitive_up(
+        plat::gfx::PrimitiveType type, uint32_t primitive_count, std::span<const std::byte> vertices, uint32_t stride);
     virtual Result draw_indexed_primitive_up(plat::gfx::PrimitiveType type, uint32_t min_vertex_index,
         uint32_t num_vertices, uint32_t primitive_count, std::span<const uint16_t> indices,
         std::span<const std::byte> vertices, uint32_t stride);
@@ -134,8 +134,8 @@ public:
 
     virtual Result get_adapter_identifier(uint32_t adapter, uint32_t flags, plat::gfx::AdapterIdentifier* id) const;
     virtual uint32_t get_adapter_mode_count(uint32_t adapter, plat::gfx::Format format) const;
-    virtual Result enum_adapter_modes(uint32_t adapter, plat::gfx::Format format, uint32_t mode,
-        plat::gfx::DisplayMode* out) const;
+    virtual Result enum_adapter_modes(
+        uint32_t adapter, plat::gfx::Format format, uint32_t mode, plat::gfx::DisplayMode* out) const;
     virtual Result get_adapter_display_mode(uint32_t adapter, plat::gfx::DisplayMode* mode) const;
     virtual Result check_device_format(uint32_t adapter, plat::gfx::DeviceType device_type,
         plat::gfx::Format adapter_format, uint32_t usage, plat::gfx::ResourceType type, plat::gfx::Format check) const;
