@@ -2,7 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/render2d/zoro_device.h"
-#include "engine/render2d/zoro_simple_app_link.h"
+#include "engine/core/app.h"
 #include "platform/gfx/resources.h"
 
 #include <cmath>

@@ -1,12 +1,12 @@
 #include "engine/render2d/zoro_simple.h"
 
+#include "engine/core/app.h"
 #include "engine/core/log.h"
 #include "engine/core/math_table.h"
 #include "engine/render2d/texture_api.h"
 #include "engine/render2d/zoro3d.h"
 #include "engine/render2d/zoro3d_texts.h"
 #include "engine/render2d/zoro_device.h"
-#include "engine/render2d/zoro_simple_app_link.h"
 
 #include <cstring>
 

@@ -1,5 +1,6 @@
 #include "game/framework/cell_image.h"
 
+#include "engine/render2d/texture.h"
 #include "engine/render2d/texture_api.h"
 
 #include <array>
@@ -30,20 +31,23 @@ void CellImage::Reset()
 
 void CellImage::LoadTexture(const char* name)
 {
+    // The image holds one reference on its texture. The old one is dropped only after the new
+    // load, so reloading the same picture (every time a scene starts again) finds it shared
+    // instead of reading it again, and the count does not climb with each reload.
+    CTexture* old = texture_;
     texture_ = nullptr;
-    if (!name)
-        return;
-    const size_t length = std::strlen(name);
-    if (length < 4)
-        return;
-    std::array<char, 260> path {};
-    const int base = static_cast<int>(length - 4);
-    std::snprintf(path.data(), path.size(), "%.*s.png", base, name);
-    texture_ = TextureCreateFromFile(path.data(), kPictureKind, kMagentaKey);
-    if (!texture_) {
-        std::snprintf(path.data(), path.size(), "%.*s.bmp", base, name);
+    const size_t length = name ? std::strlen(name) : 0;
+    if (length >= 4) {
+        std::array<char, 260> path {};
+        const int base = static_cast<int>(length - 4);
+        std::snprintf(path.data(), path.size(), "%.*s.png", base, name);
         texture_ = TextureCreateFromFile(path.data(), kPictureKind, kMagentaKey);
+        if (!texture_) {
+            std::snprintf(path.data(), path.size(), "%.*s.bmp", base, name);
+            texture_ = TextureCreateFromFile(path.data(), kPictureKind, kMagentaKey);
+        }
     }
+    TextureRelease(old);
 }
 
 void CellImage::Load(const char* name, int32_t cols, int32_t rows, int32_t cellW, int32_t cellH, bool keepTexture)

@@ -11,7 +11,8 @@ class CTexture;
 // point, or as numbers digit by digit.
 //
 // The texture belongs to the engine's texture manager, which shares it by file name and releases
-// it when the engine stops; an image never releases it itself.
+// it when the engine stops. An image holds one reference, given back when it loads another
+// picture; destroying the image leaves the texture to the manager.
 class CellImage {
 public:
     CellImage() = default;
