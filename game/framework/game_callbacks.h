@@ -1,0 +1,23 @@
+#pragma once
+// The game's side of the program's spine: the boot and main callbacks and the window-message
+// hook (declared with the engine's API), the quit request, and the objects they own.
+#include "engine/core/engine_api.h"
+#include "game/framework/game_input.h"
+#include "game/framework/pending_modules.h"
+
+#include <memory>
+
+// The window scale factor: the game draws 640 x 480 and the window is that times this.
+inline constexpr float kWindowScale = 1.0f;
+
+// Ends the game from the title scene: the next pump step ends the main loop.
+void QuitGame();
+
+// The three game singletons, made by the boot callback and deleted after the main loop.
+extern std::unique_ptr<DrawListSet> g_drawListSet;
+extern std::unique_ptr<TextureCache> g_textureCache;
+extern std::unique_ptr<SoundManager> g_soundManager;
+
+// The mouse as of this frame and the previous one.
+extern MouseData CurrentMouse;
+extern MouseData PreviousMouse;

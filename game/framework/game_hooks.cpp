@@ -1,0 +1,24 @@
+#include "game/framework/game_callbacks.h"
+#include "game/framework/window_config.h"
+
+#include "platform/window/window.h"
+
+bool OnEscapeKey(uint32_t message, uint32_t wParam, uint32_t)
+{
+    if (message == WM_KEYDOWN && wParam == VK_ESCAPE) {
+        if (AppMsgBoxYesNo("確認", "終了しますか？"))
+            AppExit();
+    }
+    return true;
+}
+
+void QuitGame()
+{
+    WindowConfig& app = GetWindowConfig();
+    if (app.quitting)
+        return;
+    plat::window::post_quit_message(0);
+    Bgm::Stop();
+    TextWriter::Release();
+    app.quitting = 1;
+}

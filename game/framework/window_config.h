@@ -1,0 +1,20 @@
+#pragma once
+#include <cstdint>
+
+// The game's application object, alive for the whole process.
+class WindowConfig {
+public:
+    WindowConfig();
+    ~WindowConfig();
+    WindowConfig(const WindowConfig&) = delete;
+    WindowConfig& operator=(const WindowConfig&) = delete;
+
+    // One frame of the game: the current scene, the option overlay, the frame counter.
+    void UpdateScene();
+    // The data tables, loaded once before the main loop.
+    bool LoadGameData();
+
+    uint8_t quitting = 0; // set by QuitGame
+};
+
+WindowConfig& GetWindowConfig();
