@@ -1,13 +1,12 @@
 #include "game/framework/pending_modules.h"
-#include "game/framework/window_config.h"
-
-void Bgm::Stop() { }
 
 CFontSprite2D* TextWriter::smallFont = nullptr;
 CFontSprite2D* TextWriter::largeFont = nullptr;
 CLine2D* TextWriter::lineList = nullptr;
 
 bool TextWriter::Init() { return true; }
+
+int32_t TextWriter::Print(int32_t, int32_t, uint32_t, int32_t, uint32_t, const char*, ...) { return 1; }
 
 void TextWriter::Release()
 {
@@ -16,7 +15,3 @@ void TextWriter::Release()
 }
 
 void BuildTrigTables() { }
-
-// The scene dispatcher and the data loading run on the application object.
-void WindowConfig::UpdateScene() { }
-bool WindowConfig::LoadGameData() { return true; }
