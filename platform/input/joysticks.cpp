@@ -5,6 +5,7 @@
 
 #include "platform/input/input.h"
 #include "platform/input/joystick_backend.h"
+#include "platform/window/window.h"
 
 namespace plat::input {
 
@@ -105,8 +106,11 @@ bool open()
         return true;
     // Without a controller subsystem the keyboard and mouse still work: no controllers is a
     // normal state, not a failure.
-    if (!scripted())
+    if (!scripted()) {
         b.sdl_joysticks = SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
+        // Keys reach our own table from the window's event stream, never from SDL's state.
+        plat::window::add_raw_event_hook(handle_sdl_event);
+    }
     b.open = true;
     return true;
 }
@@ -120,6 +124,7 @@ void close()
     if (b.sdl_joysticks)
         SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
     b.sdl_joysticks = false;
+    plat::window::remove_raw_event_hook(handle_sdl_event);
     b.open = false;
 }
 
