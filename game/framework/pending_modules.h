@@ -3,6 +3,7 @@
 // shape the boot and main callbacks use, and does nothing. A module that lands deletes its
 // entries here and in pending_modules.cpp, and the callbacks include its own header instead.
 #include "engine/core/engine_api.h"
+#include "platform/gfx/types.h"
 
 #include <cstdint>
 
@@ -28,9 +29,7 @@ struct TextWriter {
 
 // ---- CellImage ------------------------------------------------------------------------------
 // Integer rectangle with exclusive right and bottom.
-struct RECT {
-    int32_t left, top, right, bottom;
-};
+using RECT = plat::gfx::Rect;
 class CellImage {
 public:
     void Load(const char*, int32_t, int32_t, int32_t, int32_t, bool) { }
