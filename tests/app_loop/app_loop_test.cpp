@@ -32,6 +32,7 @@ TEST(AppLoop, RunsOneHundredTwentyFramesAndShutsDownCleanly)
     const auto folder = std::filesystem::temp_directory_path() / "tessaly_app_loop";
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
+    std::filesystem::create_directories(folder / "Save"); // as shipped with the game
     const auto previous = std::filesystem::current_path();
     AppSetExecutableFolder(folder.c_str());
 
