@@ -3,6 +3,7 @@
 #include "engine/core/audio_output.h"
 #include "engine/core/file_system.h"
 #include "engine/core/log.h"
+#include "engine/core/slot_table.h"
 #include "engine/core/zoro_sound.h"
 
 #include "platform/audio/byte_reader.h"
@@ -30,7 +31,7 @@ struct MediaSlot {
 
 struct MediaModule {
     bool started = false;
-    std::array<std::unique_ptr<MediaSlot>, kZoroMediaSlotCount> slots;
+    SlotTable<MediaSlot, kZoroMediaSlotCount> slots;
 };
 
 MediaModule& Module()
@@ -39,27 +40,20 @@ MediaModule& Module()
     return module;
 }
 
-MediaSlot* FindSlot(uint32_t handle)
-{
-    if (handle >= kZoroMediaSlotCount)
-        return nullptr;
-    return Module().slots[handle].get();
-}
+MediaSlot* FindSlot(uint32_t handle) { return Module().slots.Find(handle); }
 
 plat::audio::Mixer& Mixer() { return plat::audio::shared_mixer(); }
 
 bool DestroySlot(uint32_t handle)
 {
-    if (handle >= kZoroMediaSlotCount)
-        return false;
-    std::unique_ptr<MediaSlot>& slot = Module().slots[handle];
+    MediaSlot* slot = FindSlot(handle);
     if (!slot)
         return false;
     if (slot->voice != plat::audio::kNoVoice)
         Mixer().destroy(slot->voice); // closes the file before it is deleted
     if (slot->temporary && slot->path[0] != '\0')
         ::unlink(slot->path.data());
-    slot.reset();
+    Module().slots.Free(handle);
     return true;
 }
 
@@ -111,8 +105,7 @@ bool ZoroMedia_Initialize()
     MediaModule& module = Module();
     if (module.started)
         return true;
-    for (auto& slot : module.slots)
-        slot.reset();
+    module.slots.Clear();
     AudioOutputAcquire();
     module.started = true;
     return true;
@@ -141,20 +134,14 @@ uint32_t ZoroMedia_CreateFromAudio(const char* name)
         LogNewLine();
         return kZoroMediaNone;
     }
-    uint32_t handle = kZoroMediaNone;
-    for (uint32_t i = 0; i < kZoroMediaSlotCount && handle == kZoroMediaNone; ++i) {
-        if (!module.slots[i]) {
-            module.slots[i] = std::make_unique<MediaSlot>();
-            handle = i;
-        }
-    }
+    const uint32_t handle = module.slots.Alloc().value_or(kZoroMediaNone);
     if (handle == kZoroMediaNone) {
         LogPrintRed("空きオブジェクトが見つかりませんでした");
         LogNewLine();
         return kZoroMediaNone;
     }
     LogPrint("[ No.%u ] : ", handle);
-    MediaSlot& slot = *module.slots[handle];
+    MediaSlot& slot = *module.slots.Find(handle);
 
     // A loose file plays in place; a packed one is copied out first.
     std::array<char, kFilePathSize> resolved {};
@@ -255,7 +242,7 @@ void ZoroMedia_OnGraphEvent()
 {
     MediaModule& module = Module();
     for (uint32_t handle = 0; handle < kZoroMediaSlotCount; ++handle) {
-        MediaSlot* slot = module.slots[handle].get();
+        MediaSlot* slot = module.slots.Find(handle);
         if (!slot || Mixer().take_completions(slot->voice) == 0)
             continue;
         if (slot->loop && Mixer().is_playing(slot->voice))

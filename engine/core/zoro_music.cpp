@@ -3,6 +3,7 @@
 #include "engine/core/audio_output.h"
 #include "engine/core/file_system.h"
 #include "engine/core/log.h"
+#include "engine/core/slot_table.h"
 #include "engine/core/zoro_sound.h"
 
 #include "platform/audio/midi_file.h"
@@ -25,7 +26,7 @@ struct MusicSlot {
 
 struct MusicModule {
     bool started = false;
-    std::array<std::unique_ptr<MusicSlot>, kZoroMusicSlotCount> slots;
+    SlotTable<MusicSlot, kZoroMusicSlotCount> slots;
 };
 
 MusicModule& Module()
@@ -34,12 +35,7 @@ MusicModule& Module()
     return module;
 }
 
-MusicSlot* FindSlot(uint32_t handle)
-{
-    if (handle >= kZoroMusicSlotCount)
-        return nullptr;
-    return Module().slots[handle].get();
-}
+MusicSlot* FindSlot(uint32_t handle) { return Module().slots.Find(handle); }
 
 plat::audio::Mixer& Mixer() { return plat::audio::shared_mixer(); }
 
@@ -53,7 +49,7 @@ uint32_t CreateFromBytes(std::vector<uint8_t> data)
         return kZoroMusicNone;
     }
     LogPrint("[ No.%u ] : ", handle);
-    MusicSlot& slot = *Module().slots[handle];
+    MusicSlot& slot = *FindSlot(handle);
     std::string error;
     std::shared_ptr<const plat::audio::MidiSong> song = plat::audio::parse_midi(data, error);
     if (!song) {
@@ -82,8 +78,7 @@ bool ZoroMusic_Initialize()
     LogNewLine();
     if (module.started)
         return true;
-    for (auto& slot : module.slots)
-        slot.reset();
+    module.slots.Clear();
     AudioOutputAcquire();
     LogPrint("　■ DirectMusicオブジェクトを生成");
     LogNewLine();
@@ -113,29 +108,17 @@ void ZoroMusic_Finalize()
     module.started = false;
 }
 
-uint32_t ZoroMusic_AllocSlot()
-{
-    MusicModule& module = Module();
-    for (uint32_t handle = 0; handle < kZoroMusicSlotCount; ++handle) {
-        if (!module.slots[handle]) {
-            module.slots[handle] = std::make_unique<MusicSlot>();
-            return handle;
-        }
-    }
-    return kZoroMusicNone;
-}
+uint32_t ZoroMusic_AllocSlot() { return Module().slots.Alloc().value_or(kZoroMusicNone); }
 
 bool ZoroMusic_DestroySlot(uint32_t handle)
 {
-    if (handle >= kZoroMusicSlotCount)
-        return false;
-    std::unique_ptr<MusicSlot>& slot = Module().slots[handle];
+    MusicSlot* slot = FindSlot(handle);
     if (!slot)
         return false;
     ZoroMusic_Stop(handle);
     if (slot->voice != plat::audio::kNoVoice)
         Mixer().destroy(slot->voice);
-    slot.reset();
+    Module().slots.Free(handle);
     return true;
 }
 
@@ -163,7 +146,7 @@ uint32_t ZoroMusic_CreateFromMidi(const char* name, uint32_t)
     const uint32_t handle = CreateFromBytes(std::move(data));
     if (handle != kZoroMusicNone) {
         LogPrintGreen("Success!");
-        MusicSlot& slot = *Module().slots[handle];
+        MusicSlot& slot = *FindSlot(handle);
         std::memcpy(slot.name.data(), name, std::strlen(name) + 1);
     }
     LogNewLine();

@@ -4,6 +4,7 @@
 #include "engine/core/file_stream_reader.h"
 #include "engine/core/file_system.h"
 #include "engine/core/log.h"
+#include "engine/core/slot_table.h"
 
 #include "platform/audio/ogg_dec.h"
 #include "platform/audio/output.h"
@@ -27,7 +28,7 @@ struct SoundSlot {
 struct SoundModule {
     bool started = false;
     std::unique_ptr<plat::audio::OggDec> decoder;
-    std::array<std::unique_ptr<SoundSlot>, kZoroSoundSlotCount> slots;
+    SlotTable<SoundSlot, kZoroSoundSlotCount> slots;
 };
 
 SoundModule& Module()
@@ -36,12 +37,7 @@ SoundModule& Module()
     return module;
 }
 
-SoundSlot* FindSlot(uint32_t handle)
-{
-    if (handle >= kZoroSoundSlotCount)
-        return nullptr;
-    return Module().slots[handle].get();
-}
+SoundSlot* FindSlot(uint32_t handle) { return Module().slots.Find(handle); }
 
 plat::audio::Mixer& Mixer() { return plat::audio::shared_mixer(); }
 
@@ -94,8 +90,7 @@ bool ZoroSound_Initialize()
     LogNewLine();
     if (module.started)
         return true;
-    for (auto& slot : module.slots)
-        slot.reset();
+    module.slots.Clear();
     AudioOutputAcquire();
     if (plat::audio::oggdec_enabled()) {
         module.decoder = std::make_unique<plat::audio::OggDec>(Mixer());
@@ -122,23 +117,11 @@ void ZoroSound_Finalize()
     module.started = false;
 }
 
-uint32_t ZoroSound_AllocSlot()
-{
-    SoundModule& module = Module();
-    for (uint32_t handle = 0; handle < kZoroSoundSlotCount; ++handle) {
-        if (!module.slots[handle]) {
-            module.slots[handle] = std::make_unique<SoundSlot>();
-            return handle;
-        }
-    }
-    return kZoroSoundNone;
-}
+uint32_t ZoroSound_AllocSlot() { return Module().slots.Alloc().value_or(kZoroSoundNone); }
 
 bool ZoroSound_DestroySlot(uint32_t handle)
 {
-    if (handle >= kZoroSoundSlotCount)
-        return false;
-    std::unique_ptr<SoundSlot>& slot = Module().slots[handle];
+    SoundSlot* slot = FindSlot(handle);
     if (!slot)
         return false;
     if (slot->instance) {
@@ -147,7 +130,7 @@ bool ZoroSound_DestroySlot(uint32_t handle)
     }
     if (slot->voice != plat::audio::kNoVoice)
         Mixer().destroy(slot->voice);
-    slot.reset();
+    Module().slots.Free(handle);
     return true;
 }
 
@@ -170,7 +153,7 @@ uint32_t ZoroSound_CreateFromFile(const char* name, uint32_t decoderFlags, bool 
         return kZoroSoundNone;
     }
     LogPrint("[ No.%u ] : ", handle);
-    SoundSlot& slot = *module.slots[handle];
+    SoundSlot& slot = *FindSlot(handle);
 
     // The stream is held only while the sound is made: both paths copy what they need.
     std::unique_ptr<FileStreamReader> reader = FileStreamReader::Open(name);

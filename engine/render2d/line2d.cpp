@@ -1,9 +1,9 @@
 #include "engine/render2d/line2d.h"
 
+#include "engine/core/app.h"
 #include "engine/core/log.h"
 #include "engine/render2d/zoro3d.h"
 #include "engine/render2d/zoro_device.h"
-#include "engine/core/app.h"
 #include "platform/gfx/resources.h"
 
 #include <array>
@@ -154,17 +154,8 @@ void CLine2D::Flush()
     vertexBuffer_->unlock();
 }
 
-void CLine2D::Render()
-{
-    ZoroDevice* device = GetDevicePointer();
-    if (vertexCount_ == 0 || !vertexBuffer_ || !device)
-        return;
-    Zoro3D_SetVertexProcessing(0, 0);
-    device->set_fvf(fvf_);
-    device->set_stream_source(0, vertexBuffer_, 0, kStride);
-    device->draw_primitive(gfx::PrimitiveType::LineList, 0, vertexCount_ / 2);
-    AppAddPolygonCount(vertexCount_ / 2);
-}
+// Create sets the stride to that of the one vertex type a line has.
+void CLine2D::Render() { DrawList(gfx::PrimitiveType::LineList, 2); }
 
 bool CLine2D::Create(uint32_t maxVertices)
 {
@@ -242,11 +233,8 @@ void Line2DRender(CLine2D* line)
 
 bool Line2DInitialize()
 {
-    if (!g_manager)
-        g_manager = NewObject<CLine2DMgr>(Zoro3D_GetDevice());
-    Zoro3D_RegisterDeviceHooks(Zoro3DModule::Line2D, Line2DOnLostDevice, Line2DOnResetDevice);
-    Zoro3D_RegisterPrimitive2DManager(Zoro3DModule::Line2D, &g_manager);
-    return g_manager != nullptr;
+    return Primitive2DModuleInitialize<CLine2DMgr>(
+        g_manager, Zoro3DModule::Line2D, Line2DOnLostDevice, Line2DOnResetDevice);
 }
 
 void Line2DFinalize() { ManagerFinalize(g_manager); }

@@ -1,9 +1,9 @@
 #include "engine/render2d/primitive2d.h"
 
+#include "engine/core/app.h"
 #include "engine/core/log.h"
 #include "engine/render2d/zoro3d.h"
 #include "engine/render2d/zoro_device.h"
-#include "engine/core/app.h"
 #include "platform/gfx/resources.h"
 
 #include <algorithm>
@@ -218,17 +218,7 @@ void CPrimitive2D::Flush()
     vertexBuffer_->unlock();
 }
 
-void CPrimitive2D::Render()
-{
-    ZoroDevice* device = GetDevicePointer();
-    if (vertexCount_ == 0 || !vertexBuffer_ || !device)
-        return;
-    Zoro3D_SetVertexProcessing(0, 0);
-    device->set_fvf(fvf_);
-    device->set_stream_source(0, vertexBuffer_, 0, stride_);
-    device->draw_primitive(gfx::PrimitiveType::TriangleList, 0, vertexCount_ / 3);
-    AppAddPolygonCount(vertexCount_ / 3);
-}
+void CPrimitive2D::Render() { DrawList(gfx::PrimitiveType::TriangleList, 3); }
 
 uint32_t CPrimitive2D::MakeVertexBuffer()
 {
@@ -341,11 +331,8 @@ CPrimitive2D* CPrimitive2DMgr::Create(uint32_t maxVertices, uint32_t vertexType,
 
 bool Primitive2DInitialize()
 {
-    if (!g_manager)
-        g_manager = NewObject<CPrimitive2DMgr>(Zoro3D_GetDevice());
-    Zoro3D_RegisterDeviceHooks(Zoro3DModule::Primitive2D, Primitive2DOnLostDevice, Primitive2DOnResetDevice);
-    Zoro3D_RegisterPrimitive2DManager(Zoro3DModule::Primitive2D, &g_manager);
-    return g_manager != nullptr;
+    return Primitive2DModuleInitialize<CPrimitive2DMgr>(
+        g_manager, Zoro3DModule::Primitive2D, Primitive2DOnLostDevice, Primitive2DOnResetDevice);
 }
 
 void Primitive2DFinalize() { ManagerFinalize(g_manager); }

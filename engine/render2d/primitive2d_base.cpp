@@ -1,8 +1,9 @@
 #include "engine/render2d/primitive2d_base.h"
 
-#include "engine/core/log.h"
-#include "engine/render2d/zoro_device.h"
 #include "engine/core/app.h"
+#include "engine/core/log.h"
+#include "engine/render2d/zoro3d.h"
+#include "engine/render2d/zoro_device.h"
 #include "platform/gfx/resources.h"
 
 #include <cmath>
@@ -55,6 +56,18 @@ CPrimitive2DBase::CPrimitive2DBase(CBaseMgr* manager)
 CPrimitive2DBase::~CPrimitive2DBase() { ReleaseVertexBuffer(); }
 
 void CPrimitive2DBase::OnLostDevice() { ReleaseVertexBuffer(); }
+
+void CPrimitive2DBase::DrawList(gfx::PrimitiveType type, uint32_t verticesEach)
+{
+    ZoroDevice* device = GetDevicePointer();
+    if (vertexCount_ == 0 || !vertexBuffer_ || !device)
+        return;
+    Zoro3D_SetVertexProcessing(0, 0);
+    device->set_fvf(fvf_);
+    device->set_stream_source(0, vertexBuffer_, 0, stride_);
+    device->draw_primitive(type, 0, vertexCount_ / verticesEach);
+    AppAddPolygonCount(vertexCount_ / verticesEach);
+}
 
 void CPrimitive2DBase::OnResetDevice()
 {

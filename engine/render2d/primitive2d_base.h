@@ -62,6 +62,10 @@ protected:
     // perspective when on), the 2D zoom when on, the screen scale and the half-pixel shift.
     void TransformVertex(Vertex2D& v) const;
 
+    // Draws the vertexCount_ flushed vertices as a list of the given primitive, verticesEach
+    // vertices to one, and counts them as polygons; nothing while empty or without a device.
+    void DrawList(plat::gfx::PrimitiveType type, uint32_t verticesEach);
+
     // Makes the dynamic vertex buffer of bufferLength_ bytes; the device result.
     uint32_t CreateVertexBuffer();
     void ReleaseVertexBuffer();

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/render2d/base_mgr.h"
 #include "engine/render2d/primitive2d_base.h"
+#include "engine/render2d/zoro3d.h"
 #include "platform/gfx/types.h"
 
 // Manager base of the 2D primitives, sprites, lines and points: passes the three settings on to
@@ -16,3 +17,17 @@ public:
 protected:
     ~CPrimitive2DBaseMgr() override = default;
 };
+
+// The start of the primitive, sprite and line modules: makes the module's manager on the Zoro3D
+// device (one that exists is kept) and hands Zoro3D the module's device hooks and its global.
+// True when the manager exists.
+template <class Mgr>
+bool Primitive2DModuleInitialize(
+    CPrimitive2DBaseMgr*& global, Zoro3DModule module, void (*onLostDevice)(), void (*onResetDevice)())
+{
+    if (!global)
+        global = NewObject<Mgr>(Zoro3D_GetDevice());
+    Zoro3D_RegisterDeviceHooks(module, onLostDevice, onResetDevice);
+    Zoro3D_RegisterPrimitive2DManager(module, &global);
+    return global != nullptr;
+}

@@ -4,6 +4,7 @@
 // and back-buffer pixel reads.
 #include "engine/core/file_system.h"
 #include "engine/render2d/log_capture_test_support.h"
+#include "engine/render2d/scratch_folder_test_support.h"
 #include "engine/render2d/texture_api.h"
 #include "engine/render2d/vertex2d.h"
 #include "engine/render2d/zoro3d.h"
@@ -22,16 +23,11 @@
 #include <string>
 #include <vector>
 
-class Primitive2DFixture : public testing::Test {
+class Primitive2DFixture : public ScratchFolderTest {
 protected:
     void SetUp() override
     {
-        oldDir_ = plat::os::current_dir();
-        std::string pattern = (std::filesystem::temp_directory_path() / "prim2d-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        ASSERT_TRUE(plat::os::set_current_dir(dir_));
-        ResetFileSlots();
+        ASSERT_NO_FATAL_FAILURE(EnterScratchFolder("prim2d"));
         plat::os::set_headless(true);
         plat::clock::use_virtual(true);
         AppSetScreenInfo(640, 480, true);
@@ -54,26 +50,7 @@ protected:
             Zoro3D_RegisterDeviceHooks(static_cast<Zoro3DModule>(i), nullptr, nullptr);
             Zoro3D_RegisterPrimitive2DManager(static_cast<Zoro3DModule>(i), nullptr);
         }
-        ResetFileSlots();
-        plat::os::set_current_dir(oldDir_);
-        std::error_code error;
-        std::filesystem::remove_all(dir_, error);
-    }
-
-    static void ResetFileSlots()
-    {
-        for (uint32_t slot = 0; slot < kFileSearchSlotCount; ++slot)
-            FileSetPackFile(slot, nullptr, nullptr);
-        FileSetRootPath(nullptr);
-    }
-
-    static void WriteFile(const std::string& path, const std::vector<uint8_t>& data)
-    {
-        const std::filesystem::path p(path);
-        if (p.has_parent_path())
-            std::filesystem::create_directories(p.parent_path());
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+        LeaveScratchFolder();
     }
 
     // Clears the back buffer to the colour and opens a scene.
@@ -119,7 +96,5 @@ protected:
     }
 
     RecordingDevice* device_ = nullptr;
-    std::string dir_;
-    std::string oldDir_;
     LogCapture log_;
 };

@@ -4,6 +4,7 @@
 // small image files made in memory.
 #include "engine/core/file_system.h"
 #include "engine/render2d/log_capture_test_support.h"
+#include "engine/render2d/scratch_folder_test_support.h"
 #include "engine/render2d/sheet.h"
 #include "engine/render2d/texture.h"
 #include "engine/render2d/texture_api.h"
@@ -84,7 +85,7 @@ inline Image Pattern(uint32_t width, uint32_t height, uint32_t seed = 1)
     return image;
 }
 
-class DeviceTest : public testing::Test {
+class DeviceTest : public ScratchFolderTest {
 public:
     static constexpr int32_t kScreenWidth = 320;
     static constexpr int32_t kScreenHeight = 240;
@@ -93,12 +94,7 @@ public:
 protected:
     void SetUp() override
     {
-        oldDir_ = plat::os::current_dir();
-        std::string pattern = (std::filesystem::temp_directory_path() / "r2dtest-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        ASSERT_TRUE(plat::os::set_current_dir(dir_));
-        ResetSlots();
+        ASSERT_NO_FATAL_FAILURE(EnterScratchFolder("r2dtest"));
         plat::os::set_headless(true);
         plat::clock::use_virtual(true);
         AppSetScreenInfo(kScreenWidth, kScreenHeight, true);
@@ -122,26 +118,7 @@ protected:
         Zoro3D_Finalize();
         for (size_t i = 0; i < static_cast<size_t>(Zoro3DModule::Count); ++i)
             Zoro3D_RegisterDeviceHooks(static_cast<Zoro3DModule>(i), nullptr, nullptr);
-        ResetSlots();
-        plat::os::set_current_dir(oldDir_);
-        std::error_code error;
-        std::filesystem::remove_all(dir_, error);
-    }
-
-    static void ResetSlots()
-    {
-        for (uint32_t slot = 0; slot < kFileSearchSlotCount; ++slot)
-            FileSetPackFile(slot, nullptr, nullptr);
-        FileSetRootPath(nullptr);
-    }
-
-    static void WriteFile(const std::string& path, const std::vector<uint8_t>& data)
-    {
-        const std::filesystem::path p(path);
-        if (p.has_parent_path())
-            std::filesystem::create_directories(p.parent_path());
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+        LeaveScratchFolder();
     }
 
     static plat::gfx::Device& Device() { return Zoro3D_GetDevice()->software(); }
@@ -166,8 +143,6 @@ protected:
         return Pixels(back->pixels(), back->pixels() + size_t(back->width()) * back->height());
     }
 
-    std::string dir_;
-    std::string oldDir_;
     LogCapture log_;
 };
 

@@ -386,11 +386,8 @@ CSprite2D* CSprite2DMgr::Create(uint32_t maxVertices, uint32_t vertexType, bool 
 
 bool Sprite2DInitialize()
 {
-    if (!g_manager)
-        g_manager = NewObject<CSprite2DMgr>(Zoro3D_GetDevice());
-    Zoro3D_RegisterDeviceHooks(Zoro3DModule::Sprite2D, Sprite2DOnLostDevice, Sprite2DOnResetDevice);
-    Zoro3D_RegisterPrimitive2DManager(Zoro3DModule::Sprite2D, &g_manager);
-    return g_manager != nullptr;
+    return Primitive2DModuleInitialize<CSprite2DMgr>(
+        g_manager, Zoro3DModule::Sprite2D, Sprite2DOnLostDevice, Sprite2DOnResetDevice);
 }
 
 void Sprite2DFinalize() { ManagerFinalize(g_manager); }

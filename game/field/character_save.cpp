@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/file_replace.h"
 #include "engine/core/log.h"
 #include "game/field/char_status.h"
 #include "game/field/character_file.h"
@@ -24,22 +25,6 @@ void ReportProblem(const std::string& path, const std::string& what)
     LogNewLine();
 }
 
-// Writes the bytes to a new file beside path and renames it over path.
-bool WriteWhole(const std::string& path, const std::vector<uint8_t>& bytes)
-{
-    const std::string temporary = path + ".tmp";
-    std::FILE* raw = std::fopen(temporary.c_str(), "wb");
-    if (raw == nullptr)
-        return false;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), raw) == bytes.size() && std::fflush(raw) == 0;
-    const bool closed = std::fclose(raw) == 0;
-    if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 std::string CharacterFilePath(int32_t slot)
@@ -57,7 +42,7 @@ void SaveCharacter(GameObject* object, int32_t slot, CharStatus* status)
     object->attackFlag = 1;
     if (status == nullptr)
         status = GetCharStatus(object);
-    if (!WriteWhole(path, EncodeCharacterFile(*object, status)))
+    if (!ReplaceFileWhole(path, EncodeCharacterFile(*object, status)))
         ReportProblem(path, "セーブファイルを書き込めませんでした");
     if (status != nullptr)
         status->RefreshEquipment();

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "engine/core/file_replace.h"
 #include "engine/core/log.h"
 #include "engine/core/zoro_input.h"
 #include "game/framework/game_input.h"
@@ -36,17 +37,7 @@ bool SaveKeyConfigFile(const KeyConfigTable& table, const std::string& path)
                 bytes[at++] = static_cast<unsigned char>(v >> shift);
 
     // A crash or a full disk mid-write must not leave half a table behind.
-    const std::string temp = path + ".tmp";
-    File f(std::fopen(temp.c_str(), "wb"));
-    if (!f)
-        return false;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f.get()) == bytes.size();
-    const bool closed = std::fclose(f.release()) == 0;
-    if (!written || !closed || std::rename(temp.c_str(), path.c_str()) != 0) {
-        std::remove(temp.c_str());
-        return false;
-    }
-    return true;
+    return ReplaceFileWhole(path, bytes);
 }
 
 bool ParseKeyConfig(std::span<const unsigned char> bytes, KeyConfigTable& table)

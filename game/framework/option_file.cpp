@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "engine/core/file_replace.h"
 #include "engine/core/log.h"
 
 namespace {
@@ -78,16 +79,5 @@ bool ReadOptionFileAt(OptinoData& data, const std::string& path)
 
 bool WriteOptionFileAt(const OptinoData& data, const std::string& path)
 {
-    const auto bytes = SerializeOptionFile(data);
-    const std::string temp = path + ".tmp";
-    File f(std::fopen(temp.c_str(), "wb"));
-    if (!f)
-        return false;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f.get()) == bytes.size();
-    const bool closed = std::fclose(f.release()) == 0;
-    if (!written || !closed || std::rename(temp.c_str(), path.c_str()) != 0) {
-        std::remove(temp.c_str());
-        return false;
-    }
-    return true;
+    return ReplaceFileWhole(path, SerializeOptionFile(data));
 }

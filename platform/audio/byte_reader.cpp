@@ -1,6 +1,7 @@
 #include "platform/audio/byte_reader.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace plat::audio {
@@ -89,6 +90,19 @@ bool FileReader::seek(uint64_t position)
         return false;
     position_ = position;
     return true;
+}
+
+int64_t seek_target(const ByteReader& reader, int64_t offset, int whence)
+{
+    int64_t base = 0;
+    if (whence == SEEK_CUR)
+        base = static_cast<int64_t>(reader.tell());
+    else if (whence == SEEK_END)
+        base = static_cast<int64_t>(reader.size());
+    else if (whence != SEEK_SET)
+        return -1;
+    const int64_t target = base + offset;
+    return target < 0 ? -1 : target;
 }
 
 bool read_all(ByteReader& reader, std::vector<uint8_t>& out, uint64_t limit)

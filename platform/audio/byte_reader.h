@@ -62,6 +62,11 @@ private:
     uint64_t position_ = 0;
 };
 
+// The absolute position a C-style seek (SEEK_SET, SEEK_CUR or SEEK_END and an offset) asks of the
+// reader, for the decoder libraries' seek callbacks; -1 for another whence or a position before
+// the start. Whether the reader can go there is left to seek.
+int64_t seek_target(const ByteReader& reader, int64_t offset, int whence);
+
 // Reads the whole remaining region of a reader (from position 0) into memory; empty on a short
 // read or when the region is larger than limit bytes.
 bool read_all(ByteReader& reader, std::vector<uint8_t>& out, uint64_t limit = 512u << 20);

@@ -16,14 +16,7 @@ namespace {
     off_t reader_seek(void* source, off_t offset, int whence)
     {
         auto* reader = static_cast<ByteReader*>(source);
-        int64_t base = 0;
-        if (whence == SEEK_CUR)
-            base = static_cast<int64_t>(reader->tell());
-        else if (whence == SEEK_END)
-            base = static_cast<int64_t>(reader->size());
-        else if (whence != SEEK_SET)
-            return -1;
-        const int64_t target = base + offset;
+        const int64_t target = seek_target(*reader, offset, whence);
         if (target < 0 || !reader->seek(static_cast<uint64_t>(target)))
             return -1;
         return static_cast<off_t>(target);

@@ -18,14 +18,7 @@ namespace {
     int reader_seek(void* source, ogg_int64_t offset, int whence)
     {
         auto* reader = static_cast<ByteReader*>(source);
-        int64_t base = 0;
-        if (whence == SEEK_CUR)
-            base = static_cast<int64_t>(reader->tell());
-        else if (whence == SEEK_END)
-            base = static_cast<int64_t>(reader->size());
-        else if (whence != SEEK_SET)
-            return -1;
-        const int64_t target = base + offset;
+        const int64_t target = seek_target(*reader, offset, whence);
         if (target < 0)
             return -1;
         return reader->seek(static_cast<uint64_t>(target)) ? 0 : -1;
