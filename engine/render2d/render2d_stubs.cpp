@@ -4,22 +4,6 @@
 #include "engine/core/app_modules.h"
 #include "engine/core/engine_api.h"
 
-// ---- Zoro3D -----------------------------------------------------------------------------
-bool Zoro3D_Initialize() { return true; }
-void Zoro3D_Finalize() { }
-bool Zoro3D_CreateDevice(void*, bool) { return true; }
-void Zoro3D_ResetDevice(bool) { }
-bool Zoro3D_BeginFrame() { return true; }
-void Zoro3D_SetScaling2D(bool, float, float, float) { }
-void Zoro3D_SetPerspective2D(bool, float, float, float) { }
-void Zoro3D_EnableVSync() { }
-void Zoro3D_SetRenderState(uint32_t, uint32_t) { }
-void Zoro3D_SetBlendingType(uint32_t) { }
-void Zoro3D_SetAlphaTestEnable(bool) { }
-bool Zoro3D_BeginScene() { return true; }
-void Zoro3D_EndScene() { }
-void Zoro3D_Refresh(void*) { }
-
 // ---- Managers -----------------------------------------------------------------------------
 bool SurfaceInitialize() { return true; }
 void SurfaceFinalize() { }

@@ -1,0 +1,104 @@
+#include "engine/render2d/base_mgr.h"
+
+#include "engine/render2d/zoro_device.h"
+
+#include <cstdint>
+
+namespace {
+
+bool EqualNoCase(const char* a, const char* b)
+{
+    for (;; ++a, ++b) {
+        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+        if (lower(*a) != lower(*b))
+            return false;
+        if (*a == '\0')
+            return true;
+    }
+}
+
+} // namespace
+
+CBaseMgr::CBaseMgr(ZoroDevice* device)
+    : device_(device)
+{
+    if (device_)
+        device_->add_ref();
+}
+
+CBaseMgr::~CBaseMgr()
+{
+    // Each object comes off the list and forgets this manager before its release, so one that
+    // survives keeps no pointer to a manager that is gone, and one that dies does not touch it.
+    // Objects that a release takes down with it (children) leave the list on their own.
+    while (CBaseObject* object = GetTop()) {
+        Erase(object);
+        ClearLinks(object);
+        if (auto* deviceObject = dynamic_cast<CDeviceObject*>(object); deviceObject && deviceObject->manager_ == this)
+            deviceObject->manager_ = nullptr;
+        object->Release();
+    }
+    if (device_) {
+        device_->release();
+        device_ = nullptr;
+    }
+}
+
+bool CBaseMgr::GetDevice(ZoroDevice** device)
+{
+    if (!device || !device_)
+        return false;
+    device_->add_ref();
+    *device = device_;
+    return true;
+}
+
+void* CBaseMgr::GetWindowHandle() { return device_ ? device_->focus_window() : nullptr; }
+
+CBaseObject* CBaseMgr::SearchByName(const char* name)
+{
+    if (!name)
+        return nullptr;
+    for (CBaseObject* object = GetTop(); object; object = GetNext(object)) {
+        if (EqualNoCase(object->GetName(), name)) {
+            object->AddRef();
+            return object;
+        }
+    }
+    return nullptr;
+}
+
+void CDeviceObjectMgr::OnLostDevice()
+{
+    for (CBaseObject* object = GetTop(); object; object = GetNext(object))
+        static_cast<CDeviceObject*>(object)->OnLostDevice();
+}
+
+void CDeviceObjectMgr::OnResetDevice()
+{
+    for (CBaseObject* object = GetTop(); object; object = GetNext(object))
+        static_cast<CDeviceObject*>(object)->OnResetDevice();
+}
+
+void LogCreateOperation(const char* method) { LogPrintBlue("%s", method); }
+
+void LogCreateFromFile(const char* method, const char* file)
+{
+    LogPrintBlue("%s", method);
+    LogPrint(" : [ %s ] : ", file);
+}
+
+void LogCreateFromArchive(const char* method, const char* archive, const char* entry)
+{
+    LogPrintBlue("%s", method);
+    LogPrint(": [ %s / %s ] : ", archive, entry);
+}
+
+void LogCreateResult(bool ok)
+{
+    if (ok)
+        LogPrintGreen("Success!");
+    else
+        LogPrintRed("Failed!");
+    LogNewLine();
+}

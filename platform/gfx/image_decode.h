@@ -1,0 +1,38 @@
+#pragma once
+#include "platform/gfx/types.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+// The image readers behind image.h. Each validates everything it reads and answers false for a
+// malformed or truncated file; none reads outside the given bytes.
+namespace plat::gfx::image {
+
+inline constexpr uint32_t kMaxSide = 16384;
+inline constexpr uint64_t kMaxPixels = uint64_t(1) << 26;
+
+struct Decoded {
+    uint32_t width = 0, height = 0;
+    bool alpha = false;
+    uint32_t mip_levels = 1;
+    ImageFileFormat file_format = ImageFileFormat::Bmp;
+    std::vector<uint32_t> pixels; // ARGB, row after row from the top; empty when header_only
+};
+
+inline bool acceptable_size(uint64_t w, uint64_t h) { return w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide && w * h <= kMaxPixels; }
+
+bool decode_png(std::span<const uint8_t> file, Decoded& out, bool header_only);
+bool decode_jpeg(std::span<const uint8_t> file, Decoded& out, bool header_only);
+bool decode_bmp(std::span<const uint8_t> file, Decoded& out, bool header_only);
+bool decode_tga(std::span<const uint8_t> file, Decoded& out, bool header_only);
+bool decode_dds(std::span<const uint8_t> file, Decoded& out, bool header_only);
+
+// Picks the reader by the file's signature (TGA, which has none, last).
+bool decode(std::span<const uint8_t> file, Decoded& out, bool header_only);
+
+// Little-endian reads that callers have bounds-checked.
+inline uint32_t le16(const uint8_t* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8); }
+inline uint32_t le32(const uint8_t* p) { return le16(p) | (le16(p + 2) << 16); }
+
+} // namespace plat::gfx::image

@@ -1,0 +1,100 @@
+#include "platform/gfx/presenter.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+namespace plat::gfx {
+
+namespace {
+
+    class HeadlessPresenter final : public Presenter {
+    public:
+        bool present(const uint32_t*, uint32_t, uint32_t) override { return true; }
+    };
+
+    struct RendererDeleter {
+        void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+    };
+    struct TextureDeleter {
+        void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+    };
+
+    class SdlPresenter final : public Presenter {
+    public:
+        bool open(const PresenterSetup& s)
+        {
+            window_ = static_cast<SDL_Window*>(s.window);
+            // Full screen always uses the desktop mode; the frame is scaled into it.
+            const bool is_full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+            if (!s.windowed && !is_full)
+                SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+            else if (s.windowed && is_full)
+                SDL_SetWindowFullscreen(window_, 0);
+            const Uint32 flags = s.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+            renderer_.reset(SDL_CreateRenderer(window_, -1, flags));
+            if (!renderer_)
+                return false;
+            texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
+                SDL_TEXTUREACCESS_STREAMING, int(s.width), int(s.height)));
+            return texture_ != nullptr;
+        }
+
+        bool present(const uint32_t* pixels, uint32_t width, uint32_t height) override
+        {
+            if (SDL_UpdateTexture(texture_.get(), nullptr, pixels, int(width * 4)) != 0)
+                return false;
+            int ow = 0, oh = 0;
+            if (SDL_GetRendererOutputSize(renderer_.get(), &ow, &oh) != 0 || ow <= 0 || oh <= 0)
+                return false;
+            // Largest size of the frame's aspect that fits, centred; the rest stays black.
+            SDL_Rect dst;
+            if (uint64_t(ow) * height <= uint64_t(oh) * width) {
+                dst.w = ow;
+                dst.h = int(uint64_t(ow) * height / width);
+            } else {
+                dst.h = oh;
+                dst.w = int(uint64_t(oh) * width / height);
+            }
+            dst.x = (ow - dst.w) / 2;
+            dst.y = (oh - dst.h) / 2;
+            SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+            SDL_RenderClear(renderer_.get());
+            SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, &dst);
+            SDL_RenderPresent(renderer_.get());
+            return true;
+        }
+
+    private:
+        SDL_Window* window_ = nullptr;
+        // The texture must go before its renderer.
+        std::unique_ptr<SDL_Renderer, RendererDeleter> renderer_;
+        std::unique_ptr<SDL_Texture, TextureDeleter> texture_;
+    };
+
+} // namespace
+
+std::unique_ptr<Presenter> make_presenter(const PresenterSetup& setup)
+{
+    if (!setup.window)
+        return std::make_unique<HeadlessPresenter>();
+    auto p = std::make_unique<SdlPresenter>();
+    if (!p->open(setup))
+        return nullptr;
+    return p;
+}
+
+bool window_size(void* window, uint32_t& width, uint32_t& height)
+{
+    if (!window)
+        return false;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(static_cast<SDL_Window*>(window), &w, &h);
+    if (w <= 0 || h <= 0)
+        return false;
+    width = uint32_t(w);
+    height = uint32_t(h);
+    return true;
+}
+
+} // namespace plat::gfx

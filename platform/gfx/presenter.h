@@ -1,0 +1,30 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace plat::gfx {
+
+// Shows finished frames. The SDL presenter streams the back buffer into a texture and scales
+// it into the window, letterboxed; the headless one shows nothing.
+class Presenter {
+public:
+    virtual ~Presenter() = default;
+    // pixels: ARGB, width * height, row after row.
+    virtual bool present(const uint32_t* pixels, uint32_t width, uint32_t height) = 0;
+};
+
+struct PresenterSetup {
+    void* window = nullptr; // SDL_Window*; nullptr for headless
+    bool windowed = true;
+    bool vsync = false;
+    uint32_t width = 0, height = 0;
+};
+
+// nullptr when the window cannot be drawn into.
+std::unique_ptr<Presenter> make_presenter(const PresenterSetup& setup);
+
+// The window's client size in pixels, or false when there is no window.
+bool window_size(void* window, uint32_t& width, uint32_t& height);
+
+} // namespace plat::gfx

@@ -1,0 +1,328 @@
+#include "platform/gfx/resources.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace plat::gfx {
+
+// ---- Resource -----------------------------------------------------------------------------
+
+Resource::Resource(std::shared_ptr<detail::Tracker> tracker, Pool pool, uint64_t bytes, bool owned_by_program)
+    : tracker_(std::move(tracker))
+    , pool_(pool)
+    , bytes_(bytes)
+    , refs_(owned_by_program ? 1 : 0)
+{
+    if (owned_by_program && pool == Pool::Default && tracker_) {
+        counted_ = true;
+        tracker_->live_default_pool++;
+    }
+    if (pool == Pool::Default && tracker_)
+        tracker_->default_pool_bytes += bytes_;
+}
+
+Resource::~Resource()
+{
+    if (pool_ == Pool::Default && tracker_)
+        tracker_->default_pool_bytes -= bytes_;
+}
+
+uint32_t Resource::add_ref()
+{
+    if (container_)
+        return container_->add_ref();
+    if (refs_ == 0 && pool_ == Pool::Default && tracker_ && !counted_) {
+        counted_ = true;
+        tracker_->live_default_pool++;
+    }
+    return ++refs_;
+}
+
+uint32_t Resource::release()
+{
+    if (container_)
+        return container_->release();
+    if (refs_ == 0)
+        return 0;
+    uint32_t left = --refs_;
+    if (left == 0 && counted_) {
+        counted_ = false;
+        tracker_->live_default_pool--;
+    }
+    destroy_if_unused();
+    return left;
+}
+
+uint32_t Resource::ref_count() const { return container_ ? container_->ref_count() : refs_; }
+
+void Resource::bind()
+{
+    if (container_) {
+        container_->bind();
+        return;
+    }
+    ++bind_refs_;
+}
+
+void Resource::unbind()
+{
+    if (container_) {
+        container_->unbind();
+        return;
+    }
+    if (bind_refs_ > 0)
+        --bind_refs_;
+    destroy_if_unused();
+}
+
+void Resource::destroy_if_unused()
+{
+    if (refs_ == 0 && bind_refs_ == 0)
+        delete this;
+}
+
+// ---- Surface ------------------------------------------------------------------------------
+
+static bool is_depth_format(Format f) { return f == Format::D24X8; }
+
+Surface::Surface(std::shared_ptr<detail::Tracker> tracker, SurfaceKind kind, uint32_t width, uint32_t height,
+    Format format, Pool pool, uint32_t usage, bool lockable, bool owned_by_program)
+    : Resource(std::move(tracker), pool, uint64_t(width) * height * 4, owned_by_program)
+    , kind_(kind)
+    , width_(width)
+    , height_(height)
+    , format_(format)
+    , usage_(usage)
+    , lockable_(lockable)
+{
+    if (is_depth_format(format))
+        depth_.assign(size_t(width) * height, 1.0f);
+    else
+        colour_.assign(size_t(width) * height, format == Format::X8R8G8B8 ? 0xFF000000u : 0u);
+}
+
+Result Surface::get_desc(SurfaceDesc* desc) const
+{
+    if (!desc)
+        return res::invalid_call;
+    desc->format = format_;
+    desc->type = ResourceType::Surface;
+    desc->usage = usage_;
+    desc->pool = texture_ ? texture_->pool() : pool();
+    desc->multi_sample_type = MultiSample::None;
+    desc->multi_sample_quality = 0;
+    desc->width = width_;
+    desc->height = height_;
+    return res::ok;
+}
+
+Result Surface::lock_rect(LockedRect* locked, const Rect* rect, uint32_t flags)
+{
+    if (!locked || locked_ || !lockable_ || colour_.empty())
+        return res::invalid_call;
+    Rect r { 0, 0, int32_t(width_), int32_t(height_) };
+    if (rect) {
+        if (rect->left < 0 || rect->top < 0 || rect->right > int32_t(width_) || rect->bottom > int32_t(height_)
+            || rect->left >= rect->right || rect->top >= rect->bottom)
+            return res::invalid_call;
+        r = *rect;
+    }
+    locked->pitch = int32_t(width_ * 4);
+    locked->bits = colour_.data() + size_t(r.top) * width_ + r.left;
+    locked_ = true;
+    lock_rect_ = r;
+    if (texture_ && level_ == 0 && !(flags & (lock_read_only | lock_no_dirty_update)))
+        texture_->add_dirty_rect(&r);
+    return res::ok;
+}
+
+Result Surface::unlock_rect()
+{
+    if (!locked_)
+        return res::invalid_call;
+    locked_ = false;
+    // X8 formats read back with alpha FF whatever was written through the lock.
+    if (format_ == Format::X8R8G8B8)
+        for (int32_t y = lock_rect_.top; y < lock_rect_.bottom; ++y)
+            for (int32_t x = lock_rect_.left; x < lock_rect_.right; ++x)
+                colour_[size_t(y) * width_ + x] |= 0xFF000000u;
+    return res::ok;
+}
+
+// ---- Texture ------------------------------------------------------------------------------
+
+static uint64_t texture_bytes(uint32_t w, uint32_t h, uint32_t levels)
+{
+    uint64_t total = 0;
+    for (uint32_t i = 0; i < levels; ++i) {
+        total += uint64_t(w) * h * 4;
+        w = std::max(1u, w / 2);
+        h = std::max(1u, h / 2);
+    }
+    return total;
+}
+
+Texture::Texture(std::shared_ptr<detail::Tracker> tracker, uint32_t width, uint32_t height, uint32_t levels,
+    uint32_t usage, Format format, Pool pool)
+    : Resource(tracker, pool, texture_bytes(width, height, levels), true)
+    , usage_(usage)
+{
+    uint32_t w = width, h = height;
+    for (uint32_t i = 0; i < levels; ++i) {
+        const bool lockable = pool != Pool::Default || (usage & usage_dynamic);
+        auto* s = new Surface(nullptr, SurfaceKind::TextureLevel, w, h, format, pool, usage, lockable, false);
+        s->texture_ = this;
+        s->level_ = i;
+        s->set_container(this);
+        levels_.push_back(s);
+        w = std::max(1u, w / 2);
+        h = std::max(1u, h / 2);
+    }
+    dirty_rect_ = { 0, 0, int32_t(width), int32_t(height) };
+}
+
+Texture::~Texture()
+{
+    for (Surface* s : levels_)
+        delete s;
+}
+
+Result Texture::get_level_desc(uint32_t level, SurfaceDesc* desc) const
+{
+    if (level >= levels_.size())
+        return res::invalid_call;
+    return levels_[level]->get_desc(desc);
+}
+
+Result Texture::get_surface_level(uint32_t level, Surface** surface)
+{
+    if (!surface || level >= levels_.size())
+        return res::invalid_call;
+    add_ref();
+    *surface = levels_[level];
+    return res::ok;
+}
+
+Result Texture::lock_rect(uint32_t level, LockedRect* locked, const Rect* rect, uint32_t flags)
+{
+    if (level >= levels_.size())
+        return res::invalid_call;
+    Surface* s = levels_[level];
+    Result r = s->lock_rect(locked, rect, flags);
+    if (succeeded(r) && level > 0 && !(flags & (lock_read_only | lock_no_dirty_update))) {
+        Rect whole { 0, 0, int32_t(s->width()), int32_t(s->height()) };
+        Rect lr = rect ? *rect : whole;
+        mark_dirty({ lr.left << level, lr.top << level, lr.right << level, lr.bottom << level });
+    }
+    return r;
+}
+
+Result Texture::unlock_rect(uint32_t level)
+{
+    if (level >= levels_.size())
+        return res::invalid_call;
+    return levels_[level]->unlock_rect();
+}
+
+Result Texture::add_dirty_rect(const Rect* rect)
+{
+    if (!rect) {
+        mark_dirty({ 0, 0, int32_t(width()), int32_t(height()) });
+        return res::ok;
+    }
+    Rect r { std::max(0, rect->left), std::max(0, rect->top), std::min(int32_t(width()), rect->right),
+        std::min(int32_t(height()), rect->bottom) };
+    if (r.left < r.right && r.top < r.bottom)
+        mark_dirty(r);
+    return res::ok;
+}
+
+void Texture::mark_dirty(const Rect& r)
+{
+    if (!dirty_) {
+        dirty_rect_ = r;
+        dirty_ = true;
+        return;
+    }
+    dirty_rect_.left = std::min(dirty_rect_.left, r.left);
+    dirty_rect_.top = std::min(dirty_rect_.top, r.top);
+    dirty_rect_.right = std::max(dirty_rect_.right, r.right);
+    dirty_rect_.bottom = std::max(dirty_rect_.bottom, r.bottom);
+}
+
+// ---- Buffers ------------------------------------------------------------------------------
+
+static Result lock_bytes(std::vector<std::byte>& data, bool& locked, uint32_t offset, uint32_t size, void** out)
+{
+    if (!out || locked || offset > data.size())
+        return res::invalid_call;
+    if (size == 0)
+        size = uint32_t(data.size() - offset);
+    if (uint64_t(offset) + size > data.size())
+        return res::invalid_call;
+    // Discard and no-overwrite need nothing special: drawing is finished before a call returns,
+    // so the memory is never in use when the program writes it.
+    *out = data.data() + offset;
+    locked = true;
+    return res::ok;
+}
+
+VertexBuffer::VertexBuffer(
+    std::shared_ptr<detail::Tracker> tracker, uint32_t length, uint32_t usage, uint32_t fvf, Pool pool)
+    : Resource(std::move(tracker), pool, length, true)
+    , usage_(usage)
+    , fvf_(fvf)
+    , data_(length)
+{
+}
+
+Result VertexBuffer::lock(uint32_t offset, uint32_t size, void** data, uint32_t /*flags*/)
+{
+    return lock_bytes(data_, locked_, offset, size, data);
+}
+
+Result VertexBuffer::unlock()
+{
+    if (!locked_)
+        return res::invalid_call;
+    locked_ = false;
+    return res::ok;
+}
+
+Result VertexBuffer::get_desc(BufferDesc* desc) const
+{
+    if (!desc)
+        return res::invalid_call;
+    *desc = { Format::VertexData, ResourceType::VertexBuffer, usage_, pool(), size(), fvf_ };
+    return res::ok;
+}
+
+IndexBuffer::IndexBuffer(std::shared_ptr<detail::Tracker> tracker, uint32_t length, uint32_t usage, Pool pool)
+    : Resource(std::move(tracker), pool, length, true)
+    , usage_(usage)
+    , data_(length)
+{
+}
+
+Result IndexBuffer::lock(uint32_t offset, uint32_t size, void** data, uint32_t /*flags*/)
+{
+    return lock_bytes(data_, locked_, offset, size, data);
+}
+
+Result IndexBuffer::unlock()
+{
+    if (!locked_)
+        return res::invalid_call;
+    locked_ = false;
+    return res::ok;
+}
+
+Result IndexBuffer::get_desc(BufferDesc* desc) const
+{
+    if (!desc)
+        return res::invalid_call;
+    *desc = { Format::Index16, ResourceType::IndexBuffer, usage_, pool(), size(), 0 };
+    return res::ok;
+}
+
+} // namespace plat::gfx

@@ -1,0 +1,206 @@
+#pragma once
+#include "platform/gfx/types.h"
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+namespace plat::gfx {
+
+class Device;
+class Texture;
+
+namespace detail {
+    // Shared by a device and everything it created, so that resources may outlive the device
+    // and the device can tell whether default-pool resources are still held by the program.
+    struct Tracker {
+        int live_default_pool = 0;
+        uint64_t default_pool_bytes = 0;
+    };
+    template <class T> class Binding;
+} // namespace detail
+
+// Base of every device resource. Two counts: references held by the program (add_ref/release,
+// starting at 1) and bindings held by the device (a texture on a stage, a stream source, the
+// render target). The object goes when both reach zero. A default-pool resource counts as
+// "held" for a device reset only while the program keeps a reference; bindings alone do not
+// stop a reset, which drops them.
+class Resource {
+public:
+    Resource(const Resource&) = delete;
+    Resource& operator=(const Resource&) = delete;
+
+    uint32_t add_ref();
+    uint32_t release();   // returns the program's remaining count
+    uint32_t ref_count() const;
+    Pool pool() const { return pool_; }
+
+protected:
+    Resource(std::shared_ptr<detail::Tracker> tracker, Pool pool, uint64_t bytes, bool owned_by_program);
+    virtual ~Resource();
+    // Level surfaces share their texture's counts.
+    void set_container(Resource* container) { container_ = container; }
+
+private:
+    friend class Device;
+    template <class T> friend class detail::Binding;
+    void bind();
+    void unbind();
+    void destroy_if_unused();
+
+    std::shared_ptr<detail::Tracker> tracker_;
+    Resource* container_ = nullptr;
+    Pool pool_;
+    uint64_t bytes_ = 0;
+    uint32_t refs_ = 0;
+    uint32_t bind_refs_ = 0;
+    bool counted_ = false;
+};
+
+enum class SurfaceKind { Plain, RenderTarget, DepthStencil, TextureLevel, BackBuffer };
+
+// A 2D array of 32-bit ARGB texels (colour formats) or of depth values (depth formats).
+class Surface : public Resource {
+public:
+    Result get_desc(SurfaceDesc* desc) const;
+    // rect == nullptr locks the whole surface; pitch is in bytes.
+    Result lock_rect(LockedRect* locked, const Rect* rect, uint32_t flags);
+    Result unlock_rect();
+    // The texture this surface is a level of, or nullptr.
+    Texture* container_texture() const { return texture_; }
+
+    // Direct access for the device, the image loader and tests.
+    uint32_t width() const { return width_; }
+    uint32_t height() const { return height_; }
+    Format format() const { return format_; }
+    SurfaceKind kind() const { return kind_; }
+    bool is_depth() const { return format_ == Format::D24X8; }
+    bool is_locked() const { return locked_; }
+    uint32_t* pixels() { return colour_.data(); }
+    const uint32_t* pixels() const { return colour_.data(); }
+    float* depth() { return depth_.data(); }
+    const float* depth() const { return depth_.data(); }
+
+private:
+    friend class Device;
+    friend class Texture;
+    Surface(std::shared_ptr<detail::Tracker> tracker, SurfaceKind kind, uint32_t width, uint32_t height,
+        Format format, Pool pool, uint32_t usage, bool lockable, bool owned_by_program);
+    ~Surface() override = default;
+
+    SurfaceKind kind_;
+    uint32_t width_, height_;
+    Format format_;
+    uint32_t usage_;
+    bool lockable_;
+    bool locked_ = false;
+    Rect lock_rect_ {};
+    Texture* texture_ = nullptr;
+    uint32_t level_ = 0;
+    std::vector<uint32_t> colour_;
+    std::vector<float> depth_;
+};
+
+class Texture : public Resource {
+public:
+    uint32_t get_level_count() const { return static_cast<uint32_t>(levels_.size()); }
+    Result get_level_desc(uint32_t level, SurfaceDesc* desc) const;
+    Result get_surface_level(uint32_t level, Surface** surface); // adds a reference
+    Result lock_rect(uint32_t level, LockedRect* locked, const Rect* rect, uint32_t flags);
+    Result unlock_rect(uint32_t level);
+    // Marks a region of level 0 (nullptr: all) as changed for the next update_texture.
+    Result add_dirty_rect(const Rect* rect);
+
+    uint32_t width() const { return levels_[0]->width(); }
+    uint32_t height() const { return levels_[0]->height(); }
+    Format format() const { return levels_[0]->format(); }
+    uint32_t usage() const { return usage_; }
+    Surface* level(uint32_t i) const { return levels_[i]; }
+
+private:
+    friend class Device;
+    Texture(std::shared_ptr<detail::Tracker> tracker, uint32_t width, uint32_t height, uint32_t levels,
+        uint32_t usage, Format format, Pool pool);
+    ~Texture() override;
+    void mark_dirty(const Rect& level0_rect);
+
+    uint32_t usage_;
+    std::vector<Surface*> levels_; // owned
+    bool dirty_ = true;
+    Rect dirty_rect_ {};
+};
+
+class VertexBuffer : public Resource {
+public:
+    // size 0 locks from offset to the end.
+    Result lock(uint32_t offset, uint32_t size, void** data, uint32_t flags);
+    Result unlock();
+    Result get_desc(BufferDesc* desc) const;
+    uint32_t size() const { return static_cast<uint32_t>(data_.size()); }
+    const std::byte* data() const { return data_.data(); }
+
+private:
+    friend class Device;
+    VertexBuffer(std::shared_ptr<detail::Tracker> tracker, uint32_t length, uint32_t usage, uint32_t fvf, Pool pool);
+    ~VertexBuffer() override = default;
+    uint32_t usage_, fvf_;
+    bool locked_ = false;
+    std::vector<std::byte> data_;
+};
+
+// Indices are 16-bit.
+class IndexBuffer : public Resource {
+public:
+    Result lock(uint32_t offset, uint32_t size, void** data, uint32_t flags);
+    Result unlock();
+    Result get_desc(BufferDesc* desc) const;
+    uint32_t size() const { return static_cast<uint32_t>(data_.size()); }
+    const std::byte* data() const { return data_.data(); }
+
+private:
+    friend class Device;
+    IndexBuffer(std::shared_ptr<detail::Tracker> tracker, uint32_t length, uint32_t usage, Pool pool);
+    ~IndexBuffer() override = default;
+    uint32_t usage_;
+    bool locked_ = false;
+    std::vector<std::byte> data_;
+};
+
+// Holds one program reference to a resource and releases it when it goes, like a smart
+// pointer; put() hands out the slot for the out parameters of the create and get calls.
+template <class T> class Ref {
+public:
+    Ref() = default;
+    explicit Ref(T* adopted) : p_(adopted) { }
+    Ref(const Ref& o) : p_(o.p_)
+    {
+        if (p_)
+            p_->add_ref();
+    }
+    Ref(Ref&& o) noexcept : p_(o.p_) { o.p_ = nullptr; }
+    Ref& operator=(Ref o) noexcept
+    {
+        std::swap(p_, o.p_);
+        return *this;
+    }
+    ~Ref() { reset(); }
+    void reset()
+    {
+        if (p_)
+            p_->release();
+        p_ = nullptr;
+    }
+    T** put()
+    {
+        reset();
+        return &p_;
+    }
+    T* get() const { return p_; }
+    T* operator->() const { return p_; }
+    explicit operator bool() const { return p_ != nullptr; }
+
+private:
+    T* p_ = nullptr;
+};
+
+} // namespace plat::gfx

@@ -1,0 +1,438 @@
+#include "platform/gfx/shade.h"
+
+#include <algorithm>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace plat::gfx::raster {
+
+namespace {
+
+    inline uint32_t ch(uint32_t c, int i) { return (c >> (8 * i)) & 0xFF; }
+    inline uint32_t pack(const uint32_t c[4]) { return c[0] | (c[1] << 8) | (c[2] << 16) | (c[3] << 24); }
+    inline uint32_t clamp255(int v) { return uint32_t(std::clamp(v, 0, 255)); }
+
+    inline bool compare(uint32_t func, float a, float b)
+    {
+        switch (func) {
+        case cmp_never:
+            return false;
+        case cmp_less:
+            return a < b;
+        case cmp_equal:
+            return a == b;
+        case cmp_less_equal:
+            return a <= b;
+        case cmp_greater:
+            return a > b;
+        case cmp_not_equal:
+            return a != b;
+        case cmp_greater_equal:
+            return a >= b;
+        default:
+            return true;
+        }
+    }
+
+    inline uint32_t fetch(const Stage& st, int iu, int iv)
+    {
+        const int x = address_texel(iu, st.tex_w, st.address_u);
+        const int y = address_texel(iv, st.tex_h, st.address_v);
+        if (x < 0 || y < 0)
+            return st.border;
+        const uint32_t t = st.texels[size_t(y) * st.tex_w + x];
+        return st.tex_x8 ? (t | 0xFF000000u) : t;
+    }
+
+    uint32_t sample(const Stage& st, int64_t u, int64_t v, bool linear)
+    {
+        if (!st.texels)
+            return 0xFFFFFFFFu;
+        if (!linear)
+            return fetch(st, int(u >> 32), int(v >> 32));
+        // Bilinear: texel centres sit at +0.5, weights in 1/256 steps.
+        u -= int64_t(1) << 31;
+        v -= int64_t(1) << 31;
+        const int iu = int(u >> 32), iv = int(v >> 32);
+        const uint32_t fu = uint32_t(u >> 24) & 0xFF, fv = uint32_t(v >> 24) & 0xFF;
+        const uint32_t t00 = fetch(st, iu, iv), t10 = fetch(st, iu + 1, iv);
+        const uint32_t t01 = fetch(st, iu, iv + 1), t11 = fetch(st, iu + 1, iv + 1);
+        uint32_t out[4];
+        for (int i = 0; i < 4; ++i) {
+            const uint32_t top = ch(t00, i) * (256 - fu) + ch(t10, i) * fu;
+            const uint32_t bottom = ch(t01, i) * (256 - fu) + ch(t11, i) * fu;
+            out[i] = (top * (256 - fv) + bottom * fv + 32768) >> 16;
+        }
+        return pack(out);
+    }
+
+    struct Registers {
+        uint32_t diffuse, current, texel, temp, factor, constant;
+    };
+
+    inline uint32_t argument(uint32_t sel, const Registers& r)
+    {
+        uint32_t v;
+        switch (sel & ta_select_mask) {
+        case ta_diffuse:
+            v = r.diffuse;
+            break;
+        case ta_current:
+            v = r.current;
+            break;
+        case ta_texture:
+            v = r.texel;
+            break;
+        case ta_tfactor:
+            v = r.factor;
+            break;
+        case ta_temp:
+            v = r.temp;
+            break;
+        case ta_constant:
+            v = r.constant;
+            break;
+        default: // specular: vertices carry none here
+            v = 0;
+            break;
+        }
+        if (sel & ta_alpha_replicate)
+            v = (v >> 24) * 0x01010101u;
+        if (sel & ta_complement)
+            v = ~v;
+        return v;
+    }
+
+    inline uint32_t operate(uint32_t op, uint32_t x1, uint32_t x2, uint32_t x0, const Registers& r)
+    {
+        switch (op) {
+        case top_select_arg2:
+            return x2;
+        case top_modulate:
+            return mul255(x1, x2);
+        case top_modulate2x:
+            return std::min(255u, (x1 * x2 * 2 + 127) / 255);
+        case top_modulate4x:
+            return std::min(255u, (x1 * x2 * 4 + 127) / 255);
+        case top_add:
+            return std::min(255u, x1 + x2);
+        case top_add_signed:
+            return clamp255(int(x1 + x2) - 128);
+        case top_add_signed2x:
+            return clamp255((int(x1 + x2) - 128) * 2);
+        case top_subtract:
+            return x1 > x2 ? x1 - x2 : 0;
+        case top_add_smooth:
+            return std::min(255u, x1 + mul255(x2, 255 - x1));
+        case top_blend_diffuse_alpha:
+        case top_blend_texture_alpha:
+        case top_blend_factor_alpha:
+        case top_blend_current_alpha: {
+            const uint32_t src = op == top_blend_diffuse_alpha ? r.diffuse
+                : op == top_blend_texture_alpha               ? r.texel
+                : op == top_blend_factor_alpha                ? r.factor
+                                                              : r.current;
+            const uint32_t a = src >> 24;
+            return (x1 * a + x2 * (255 - a) + 127) / 255;
+        }
+        case top_blend_texture_alpha_pm:
+            return std::min(255u, x1 + mul255(x2, 255 - (r.texel >> 24)));
+        default: // select arg 1, and operations no caller uses
+            (void)x0;
+            return x1;
+        }
+    }
+
+    uint32_t combine(const Pipeline& p, const SpanPixels& s, int i)
+    {
+        Registers r { s.color[i], s.color[i], 0xFFFFFFFFu, 0, p.texture_factor, 0 };
+        for (int k = 0; k < p.stage_count; ++k) {
+            const Stage& st = p.stages[k];
+            r.texel = sample(st, s.u[k][i], s.v[k][i], s.linear[k]);
+            r.constant = st.constant;
+            const uint32_t c1 = argument(st.color_arg1, r), c2 = argument(st.color_arg2, r);
+            const uint32_t c0 = argument(st.color_arg0, r);
+            uint32_t out[4];
+            for (int c = 0; c < 3; ++c)
+                out[c] = operate(st.color_op, ch(c1, c), ch(c2, c), ch(c0, c), r);
+            if (st.alpha_op == top_disable) {
+                out[3] = r.current >> 24;
+            } else {
+                const uint32_t a1 = argument(st.alpha_arg1, r), a2 = argument(st.alpha_arg2, r);
+                const uint32_t a0 = argument(st.alpha_arg0, r);
+                out[3] = operate(st.alpha_op, a1 >> 24, a2 >> 24, a0 >> 24, r);
+            }
+            if ((st.result_arg & ta_select_mask) == ta_temp)
+                r.temp = pack(out);
+            else
+                r.current = pack(out);
+        }
+        return r.current;
+    }
+
+    inline uint32_t factor(uint32_t sel, uint32_t src, uint32_t dst, uint32_t bf, int c)
+    {
+        const uint32_t sa = src >> 24, da = dst >> 24;
+        switch (sel) {
+        case blend_zero:
+            return 0;
+        case blend_one:
+            return 255;
+        case blend_src_color:
+            return ch(src, c);
+        case blend_inv_src_color:
+            return 255 - ch(src, c);
+        case blend_src_alpha:
+        case blend_both_src_alpha:
+            return sa;
+        case blend_inv_src_alpha:
+        case blend_both_inv_src_alpha:
+            return 255 - sa;
+        case blend_dest_alpha:
+            return da;
+        case blend_inv_dest_alpha:
+            return 255 - da;
+        case blend_dest_color:
+            return ch(dst, c);
+        case blend_inv_dest_color:
+            return 255 - ch(dst, c);
+        case blend_src_alpha_sat:
+            return c == 3 ? 255 : std::min(sa, 255 - da);
+        case blend_blend_factor:
+            return ch(bf, c);
+        case blend_inv_blend_factor:
+            return 255 - ch(bf, c);
+        default:
+            return 255;
+        }
+    }
+
+    uint32_t blend(const Pipeline& p, uint32_t src, uint32_t dst)
+    {
+        uint32_t out[4];
+        for (int c = 0; c < 4; ++c) {
+            const bool alpha = c == 3;
+            uint32_t sf_sel = alpha ? p.src_blend_alpha : p.src_blend;
+            uint32_t df_sel = alpha ? p.dest_blend_alpha : p.dest_blend;
+            const uint32_t op = alpha ? p.blend_op_alpha : p.blend_op;
+            // The two obsolete "both" factors set the destination factor too.
+            if (sf_sel == blend_both_src_alpha)
+                df_sel = blend_inv_src_alpha;
+            else if (sf_sel == blend_both_inv_src_alpha)
+                df_sel = blend_src_alpha;
+            const uint32_t s = ch(src, c), d = ch(dst, c);
+            const uint32_t x = mul255(s, factor(sf_sel, src, dst, p.blend_factor, c));
+            const uint32_t y = mul255(d, factor(df_sel, src, dst, p.blend_factor, c));
+            switch (op) {
+            case blend_op_subtract:
+                out[c] = x > y ? x - y : 0;
+                break;
+            case blend_op_rev_subtract:
+                out[c] = y > x ? y - x : 0;
+                break;
+            case blend_op_min:
+                out[c] = std::min(s, d);
+                break;
+            case blend_op_max:
+                out[c] = std::max(s, d);
+                break;
+            default:
+                out[c] = std::min(255u, x + y);
+                break;
+            }
+        }
+        return pack(out);
+    }
+
+} // namespace
+
+int address_texel(int i, int size, uint32_t mode)
+{
+    if (i >= 0 && i < size)
+        return i;
+    switch (mode) {
+    case taddress_clamp:
+        return i < 0 ? 0 : size - 1;
+    case taddress_border:
+        return -1;
+    case taddress_mirror: {
+        const int period = 2 * size;
+        int m = i % period;
+        if (m < 0)
+            m += period;
+        return m < size ? m : period - 1 - m;
+    }
+    case taddress_mirror_once: {
+        const int m = i < 0 ? -(i + 1) : i;
+        return std::min(m, size - 1);
+    }
+    default: {
+        if ((size & (size - 1)) == 0)
+            return i & (size - 1);
+        int m = i % size;
+        return m < 0 ? m + size : m;
+    }
+    }
+}
+
+void shade_span(const Pipeline& p, int x, int y, const SpanPixels& s)
+{
+    uint32_t* row = p.target + size_t(y) * p.target_pitch;
+    float* zrow = p.depth ? p.depth + size_t(y) * p.depth_pitch : nullptr;
+    const uint32_t ref = p.alpha_ref & 0xFF;
+    for (int i = 0; i < s.n; ++i) {
+        const uint32_t colour = combine(p, s, i);
+        if (p.alpha_test && !compare(p.alpha_func, float(colour >> 24), float(ref)))
+            continue;
+        if (zrow) {
+            const float z = std::clamp(s.z[i], 0.0f, 1.0f);
+            if (!compare(p.depth_func, z, zrow[x + i]))
+                continue;
+            if (p.depth_write)
+                zrow[x + i] = z;
+        }
+        uint32_t& d = row[x + i];
+        uint32_t out = colour;
+        if (p.blend)
+            out = blend(p, colour, p.target_x8 ? (d | 0xFF000000u) : d);
+        d = p.target_x8 ? (out | 0xFF000000u) : out;
+    }
+}
+
+void prepare_fast_path(Pipeline& p)
+{
+    FastSetup f;
+    auto is_tex = [](uint32_t a) { return a == ta_texture; };
+    auto is_diffuse = [](uint32_t a) { return a == ta_diffuse || a == ta_current; };
+    // Returns 0 not eligible, 1 texel alone, 2 texel times diffuse.
+    auto classify = [&](uint32_t op, uint32_t a1, uint32_t a2) {
+        if (op == top_select_arg1 && is_tex(a1))
+            return 1;
+        if (op == top_select_arg2 && is_tex(a2))
+            return 1;
+        if (op == top_modulate && ((is_tex(a1) && is_diffuse(a2)) || (is_diffuse(a1) && is_tex(a2))))
+            return 2;
+        return 0;
+    };
+    const Stage& st = p.stages[0];
+    const int colour = p.stage_count == 1 ? classify(st.color_op, st.color_arg1, st.color_arg2) : 0;
+    const int alpha = classify(st.alpha_op, st.alpha_arg1, st.alpha_arg2);
+    bool ok = p.fast_paths && colour && alpha && st.texels && !p.depth && (st.result_arg & ta_select_mask) == ta_current;
+    f.color_modulates = colour == 2;
+    f.alpha_modulates = alpha == 2;
+    if (p.alpha_test) {
+        const uint32_t ref = p.alpha_ref & 0xFF;
+        if (p.alpha_func == cmp_greater) {
+            f.alpha_test = true;
+            f.alpha_ref = ref;
+        } else if (p.alpha_func == cmp_greater_equal) {
+            f.alpha_test = ref > 0;
+            f.alpha_ref = ref - 1;
+        } else if (p.alpha_func != cmp_always) {
+            ok = false;
+        }
+    }
+    if (p.blend) {
+        const bool alpha_blend = p.src_blend == blend_src_alpha && p.dest_blend == blend_inv_src_alpha
+            && p.blend_op == blend_op_add && p.src_blend_alpha == blend_src_alpha
+            && p.dest_blend_alpha == blend_inv_src_alpha && p.blend_op_alpha == blend_op_add;
+        const bool copy = p.src_blend == blend_one && p.dest_blend == blend_zero && p.blend_op == blend_op_add
+            && p.src_blend_alpha == blend_one && p.dest_blend_alpha == blend_zero && p.blend_op_alpha == blend_op_add;
+        if (alpha_blend)
+            f.blend = true;
+        else if (!copy)
+            ok = false;
+    }
+    f.eligible = ok;
+    p.fast = f;
+}
+
+namespace {
+    inline uint32_t fast_pixel(const FastSetup& f, uint32_t t, uint32_t d, uint32_t diffuse, uint32_t dst_or,
+        bool& pass)
+    {
+        uint32_t s[4];
+        for (int c = 0; c < 3; ++c)
+            s[c] = f.color_modulates ? mul255(ch(t, c), ch(diffuse, c)) : ch(t, c);
+        s[3] = f.alpha_modulates ? mul255(t >> 24, diffuse >> 24) : t >> 24;
+        pass = !f.alpha_test || s[3] > f.alpha_ref;
+        if (!f.blend)
+            return pack(s) | dst_or;
+        d |= dst_or;
+        const uint32_t a = s[3];
+        uint32_t out[4];
+        for (int c = 0; c < 4; ++c)
+            out[c] = std::min(255u, mul255(s[c], a) + mul255(ch(d, c), 255 - a));
+        return pack(out) | dst_or;
+    }
+
+#if defined(__SSE2__)
+    // (t + 1 + (t >> 8)) >> 8 equals t / 255 for every t below 65536 that can occur here.
+    inline __m128i div255(__m128i t)
+    {
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, _mm_set1_epi16(1)), _mm_srli_epi16(t, 8)), 8);
+    }
+    inline __m128i mul255v(__m128i a, __m128i b) { return div255(_mm_add_epi16(_mm_mullo_epi16(a, b), _mm_set1_epi16(127))); }
+    inline __m128i splat_alpha(__m128i v)
+    {
+        return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+    }
+#endif
+} // namespace
+
+void fast_span(const Pipeline& p, uint32_t* dst, const uint32_t* src, int n, uint32_t diffuse)
+{
+    const FastSetup& f = p.fast;
+    const uint32_t tex_or = p.stages[0].tex_x8 ? 0xFF000000u : 0u;
+    const uint32_t dst_or = p.target_x8 ? 0xFF000000u : 0u;
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i k255 = _mm_set1_epi16(255);
+    const short kb = short(f.color_modulates ? ch(diffuse, 0) : 255);
+    const short kg = short(f.color_modulates ? ch(diffuse, 1) : 255);
+    const short kr = short(f.color_modulates ? ch(diffuse, 2) : 255);
+    const short ka = short(f.alpha_modulates ? diffuse >> 24 : 255);
+    const bool modulate = f.color_modulates || f.alpha_modulates;
+    const __m128i k = _mm_setr_epi16(kb, kg, kr, ka, kb, kg, kr, ka);
+    const __m128i vtex_or = _mm_set1_epi32(int(tex_or));
+    const __m128i vdst_or = _mm_set1_epi32(int(dst_or));
+    const __m128i vref = _mm_set1_epi32(int(f.alpha_ref));
+    for (; i + 4 <= n; i += 4) {
+        const __m128i t = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)), vtex_or);
+        const __m128i d0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        __m128i slo = _mm_unpacklo_epi8(t, zero), shi = _mm_unpackhi_epi8(t, zero);
+        if (modulate) {
+            slo = mul255v(slo, k);
+            shi = mul255v(shi, k);
+        }
+        __m128i out;
+        if (f.blend) {
+            const __m128i d = _mm_or_si128(d0, vdst_or);
+            const __m128i alo = splat_alpha(slo), ahi = splat_alpha(shi);
+            const __m128i dlo = _mm_unpacklo_epi8(d, zero), dhi = _mm_unpackhi_epi8(d, zero);
+            const __m128i olo = _mm_add_epi16(mul255v(slo, alo), mul255v(dlo, _mm_sub_epi16(k255, alo)));
+            const __m128i ohi = _mm_add_epi16(mul255v(shi, ahi), mul255v(dhi, _mm_sub_epi16(k255, ahi)));
+            out = _mm_or_si128(_mm_packus_epi16(olo, ohi), vdst_or);
+        } else {
+            out = _mm_or_si128(_mm_packus_epi16(slo, shi), vdst_or);
+        }
+        if (f.alpha_test) {
+            const __m128i s = _mm_packus_epi16(slo, shi);
+            const __m128i pass = _mm_cmpgt_epi32(_mm_srli_epi32(s, 24), vref);
+            out = _mm_or_si128(_mm_and_si128(pass, out), _mm_andnot_si128(pass, d0));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), out);
+    }
+#endif
+    for (; i < n; ++i) {
+        bool pass = true;
+        const uint32_t out = fast_pixel(f, src[i] | tex_or, dst[i], diffuse, dst_or, pass);
+        if (pass)
+            dst[i] = out;
+    }
+}
+
+} // namespace plat::gfx::raster

@@ -1,0 +1,29 @@
+#pragma once
+#include "platform/gfx/raster.h"
+
+// Per-pixel work shared by triangles, lines and points: sampling, the stage combiner, the
+// alpha and depth tests, blending and the write.
+namespace plat::gfx::raster {
+
+inline constexpr int kBatch = 64;
+
+// The interpolated inputs of up to kBatch consecutive pixels of one row. Texture coordinates
+// are in texels of the stage's texture, 32.32 fixed point.
+struct SpanPixels {
+    int n = 0;
+    uint32_t color[kBatch];
+    int64_t u[kMaxStages][kBatch];
+    int64_t v[kMaxStages][kBatch];
+    float z[kBatch];
+    bool linear[kMaxStages] = {};
+};
+
+void shade_span(const Pipeline& p, int x, int y, const SpanPixels& s);
+
+// The vectorised loop of FastSetup: n texels of src, modulated by diffuse, onto dst.
+void fast_span(const Pipeline& p, uint32_t* dst, const uint32_t* src, int n, uint32_t diffuse);
+
+// Texel index after addressing; -1 means the border colour.
+int address_texel(int i, int size, uint32_t mode);
+
+} // namespace plat::gfx::raster

@@ -1,0 +1,128 @@
+#include "platform/gfx/image_decode.h"
+
+namespace plat::gfx::image {
+
+namespace {
+    constexpr size_t kHeader = 18;
+
+    uint32_t from_16(uint32_t v, bool use_alpha)
+    {
+        const uint32_t r = (v >> 10) & 31, g = (v >> 5) & 31, b = v & 31;
+        const uint32_t a = use_alpha ? ((v & 0x8000) ? 255 : 0) : 255;
+        return (a << 24) | (((r << 3) | (r >> 2)) << 16) | (((g << 3) | (g >> 2)) << 8) | ((b << 3) | (b >> 2));
+    }
+
+    // One stored pixel of `bytes` bytes at p to ARGB.
+    uint32_t colour(const uint8_t* p, uint32_t bytes, bool grey, bool use_alpha16)
+    {
+        if (grey)
+            return 0xFF000000u | (uint32_t(p[0]) * 0x010101u);
+        switch (bytes) {
+        case 2:
+            return from_16(le16(p), use_alpha16);
+        case 3:
+            return 0xFF000000u | (uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | p[0];
+        default:
+            return le32(p);
+        }
+    }
+} // namespace
+
+bool decode_tga(std::span<const uint8_t> f, Decoded& out, bool header_only)
+{
+    if (f.size() < kHeader)
+        return false;
+    const uint32_t id_length = f[0], map_type = f[1], type = f[2];
+    const uint32_t map_first = le16(&f[3]), map_length = le16(&f[5]), map_bits = f[7];
+    const uint32_t w = le16(&f[12]), h = le16(&f[14]), bpp = f[16], descriptor = f[17];
+    const bool rle = type >= 9;
+    const uint32_t kind = rle ? type - 8 : type; // 1 colour-mapped, 2 true colour, 3 grey
+    if (map_type > 1 || (kind != 1 && kind != 2 && kind != 3) || (type != kind && type != kind + 8))
+        return false;
+    if (!acceptable_size(w, h) || (descriptor & 0xC0) != 0)
+        return false;
+    if (kind == 1 && (map_type != 1 || bpp != 8 || map_length == 0))
+        return false;
+    if (kind == 2 && bpp != 15 && bpp != 16 && bpp != 24 && bpp != 32)
+        return false;
+    if (kind == 3 && bpp != 8)
+        return false;
+    if (map_type == 1 && map_bits != 15 && map_bits != 16 && map_bits != 24 && map_bits != 32)
+        return false;
+    const uint32_t attribute_bits = descriptor & 15;
+    const uint32_t colour_bits = kind == 1 ? map_bits : bpp;
+    const bool alpha16 = attribute_bits >= 1 && colour_bits == 16;
+    out.width = w;
+    out.height = h;
+    out.alpha = colour_bits == 32 || (colour_bits == 16 && alpha16);
+    out.file_format = ImageFileFormat::Tga;
+    if (header_only)
+        return true;
+
+    size_t at = kHeader + id_length;
+    std::vector<uint32_t> map;
+    if (map_type == 1) {
+        const uint32_t entry = (map_bits + 7) / 8;
+        if (at + size_t(map_length) * entry > f.size())
+            return false;
+        for (uint32_t i = 0; i < map_length; ++i)
+            map.push_back(colour(&f[at + size_t(i) * entry], entry, false, alpha16));
+        at += size_t(map_length) * entry;
+    }
+    const uint32_t bytes = (bpp + 7) / 8;
+    auto value = [&](const uint8_t* p) -> uint32_t {
+        if (kind != 1)
+            return colour(p, bytes, kind == 3, alpha16);
+        const uint32_t index = p[0];
+        // Indices outside the map read as transparent black.
+        return index >= map_first && index - map_first < map.size() ? map[index - map_first] : 0;
+    };
+
+    out.pixels.assign(size_t(w) * h, 0);
+    const bool top_origin = (descriptor & 0x20) != 0, right_origin = (descriptor & 0x10) != 0;
+    const size_t total = size_t(w) * h;
+    auto store = [&](size_t n, uint32_t c) {
+        const uint32_t row = uint32_t(n / w), col = uint32_t(n % w);
+        const uint32_t y = top_origin ? row : h - 1 - row;
+        const uint32_t x = right_origin ? w - 1 - col : col;
+        out.pixels[size_t(y) * w + x] = c;
+    };
+    size_t n = 0;
+    if (!rle) {
+        if (at + total * bytes > f.size()) {
+            out.pixels.clear();
+            return false;
+        }
+        for (; n < total; ++n)
+            store(n, value(&f[at + n * bytes]));
+        return true;
+    }
+    // Packets may run across rows.
+    while (n < total) {
+        if (at >= f.size())
+            break;
+        const uint32_t head = f[at++];
+        const size_t count = (head & 0x7F) + 1;
+        if (head & 0x80) {
+            if (at + bytes > f.size())
+                break;
+            const uint32_t c = value(&f[at]);
+            at += bytes;
+            for (size_t k = 0; k < count && n < total; ++k)
+                store(n++, c);
+        } else {
+            if (at + count * bytes > f.size())
+                break;
+            for (size_t k = 0; k < count && n < total; ++k)
+                store(n++, value(&f[at + k * bytes]));
+            at += count * bytes;
+        }
+    }
+    if (n < total) {
+        out.pixels.clear();
+        return false;
+    }
+    return true;
+}
+
+} // namespace plat::gfx::image
