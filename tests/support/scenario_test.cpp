@@ -1,6 +1,7 @@
 // The harness itself, on the real program: frame counting, the frame limit, input and messages
 // on the frames they were scripted for, the fixed seed, and the game's folder.
 #include "tests/support/scenario.h"
+#include "tests/support/test_output.h"
 
 #include "engine/core/app.h"
 #include "engine/core/rand_seed.h"
@@ -112,6 +113,29 @@ TEST(Scenario, GivesTheGameAFolderOfItsOwnAndReadsFilesByTheGamesNames)
     EXPECT_FALSE(result.wrote("Save/note.txt")) << "files present at the start are not the game's writing";
     EXPECT_EQ(game.read_file("System_Log.html"), result.log);
     EXPECT_NE(std::filesystem::current_path(), folder);
+}
+
+TEST(Scenario, KeepsTheBackBufferOfTheFramesAskedFor)
+{
+    scenario::Script script;
+    script.frame_limit = 6;
+    script.capture(2);
+    uint32_t width_seen = 0;
+    script.on_frame(4, [&](const scenario::FrameView& frame) {
+        if (const auto image = frame.back_buffer())
+            width_seen = image->width;
+    });
+    scenario::Scenario game(script);
+    const scenario::Result& result = game.run();
+
+    ASSERT_NE(result.frame(2), nullptr);
+    EXPECT_EQ(result.frame(2)->width, 640u);
+    EXPECT_EQ(result.frame(2)->height, 480u);
+    EXPECT_EQ(result.frame(3), nullptr);
+    ASSERT_NE(result.last_frame(), nullptr) << "the frame at the limit is always kept";
+    EXPECT_EQ(result.last_frame(), result.frame(6));
+    EXPECT_EQ(width_seen, 640u);
+    scenario::SaveScreenshot(*result.last_frame(), "harness-check");
 }
 
 } // namespace
