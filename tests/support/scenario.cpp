@@ -191,6 +191,8 @@ struct Scenario::Run {
     bool ran = false;
     uint64_t frames_begun = 0;
     bool (*engine_begin_frame)() = nullptr;
+    Image latest;
+    uint64_t latest_number = 0;
 
     static Run* running;
 
@@ -218,9 +220,12 @@ struct Scenario::Run {
     {
         for (const auto& [name, probe] : script.probes)
             result.watched[name].push_back(probe());
-        if (script.captures.count(frame) != 0 || frame == script.frame_limit) {
-            if (std::optional<Image> image = ReadBackBuffer())
-                result.captured[frame] = std::move(*image);
+        // Every frame is read, so the last one drawn is at hand however the run ends.
+        if (std::optional<Image> image = ReadBackBuffer()) {
+            if (script.captures.count(frame) != 0)
+                result.captured[frame] = *image;
+            latest = std::move(*image);
+            latest_number = frame;
         }
         const FrameView view { frame };
         for (const auto& callback : script.every_frame_callbacks)
@@ -315,6 +320,8 @@ const Result& Scenario::run()
     modules.zoro3dBeginFrame = run.engine_begin_frame;
     fs::current_path(previous);
 
+    if (run.latest_number != 0)
+        run.result.captured.emplace(run.latest_number, std::move(run.latest));
     run.result.frames = run.frames_begun;
     run.result.pump_steps = w::pump_steps();
     run.result.boxes = plat::os::shown_boxes();

@@ -66,7 +66,7 @@ struct Script {
     Script& message(uint64_t frame, uint32_t message, uintptr_t wparam = 0, intptr_t lparam = 0);
     Script& key_message(uint64_t frame, uint32_t vk); // WM_KEYDOWN, then WM_KEYUP a frame later
 
-    // Keeps the back buffer of that frame in the result (the frame at the limit is always kept).
+    // Keeps the back buffer of that frame in the result (the last frame drawn is always kept).
     Script& capture(uint64_t frame);
     Script& on_frame(uint64_t frame, FrameCallback callback);
     Script& every_frame(FrameCallback callback);
@@ -106,7 +106,7 @@ struct Result {
     std::map<std::string, std::vector<int64_t>> watched;
 
     const Image* frame(uint64_t number) const; // null when not captured (or no device)
-    const Image* last_frame() const; // the latest frame captured
+    const Image* last_frame() const; // the last frame drawn (null without a device)
     const std::vector<int64_t>& watch(const std::string& name) const; // empty for an unknown name
     bool wrote(std::string_view name) const;
     bool log_contains(std::string_view cp932) const { return log.find(cp932) != std::string::npos; }

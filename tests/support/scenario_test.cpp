@@ -1,7 +1,6 @@
 // The harness itself, on the real program: frame counting, the frame limit, input and messages
 // on the frames they were scripted for, the fixed seed, and the game's folder.
 #include "tests/support/scenario.h"
-#include "tests/support/test_output.h"
 
 #include "engine/core/app.h"
 #include "engine/core/rand_seed.h"
@@ -115,10 +114,12 @@ TEST(Scenario, GivesTheGameAFolderOfItsOwnAndReadsFilesByTheGamesNames)
     EXPECT_NE(std::filesystem::current_path(), folder);
 }
 
-TEST(Scenario, KeepsTheBackBufferOfTheFramesAskedFor)
+TEST(Scenario, KeepsTheBackBufferOfTheFramesAskedForAndOfTheLastFrame)
 {
+    // The game ends by itself here: Escape at the start of frame 6, answered Yes.
     scenario::Script script;
-    script.frame_limit = 6;
+    script.frame_limit = 100;
+    script.key_message(6, w::VK_ESCAPE);
     script.capture(2);
     uint32_t width_seen = 0;
     script.on_frame(4, [&](const scenario::FrameView& frame) {
@@ -128,14 +129,16 @@ TEST(Scenario, KeepsTheBackBufferOfTheFramesAskedFor)
     scenario::Scenario game(script);
     const scenario::Result& result = game.run();
 
+    EXPECT_FALSE(result.hit_frame_limit);
+    EXPECT_EQ(result.frames, 6u);
     ASSERT_NE(result.frame(2), nullptr);
     EXPECT_EQ(result.frame(2)->width, 640u);
     EXPECT_EQ(result.frame(2)->height, 480u);
     EXPECT_EQ(result.frame(3), nullptr);
-    ASSERT_NE(result.last_frame(), nullptr) << "the frame at the limit is always kept";
-    EXPECT_EQ(result.last_frame(), result.frame(6));
+    ASSERT_NE(result.last_frame(), nullptr);
+    EXPECT_EQ(result.last_frame(), result.frame(5)) << "the last frame drawn before the close is kept";
+    EXPECT_EQ(result.captured.size(), 2u);
     EXPECT_EQ(width_seen, 640u);
-    scenario::SaveScreenshot(*result.last_frame(), "harness-check");
 }
 
 } // namespace
