@@ -172,13 +172,17 @@ bool decode_bmp(std::span<const uint8_t> f, Decoded& out, bool header_only)
         return false;
     const std::span<const uint8_t> data = f.subspan(data_offset);
 
+    const size_t stride = ((size_t(w) * bpp + 31) / 32) * 4;
+    const bool packed = compression == kRle8 || compression == kRle4;
+    if (!packed && data.size() < stride * h)
+        return false;
     out.pixels.assign(size_t(w) * h, 0);
     auto row_of = [&](uint32_t stored_row) {
         const uint32_t y = top_down ? stored_row : h - 1 - stored_row;
         return out.pixels.data() + size_t(y) * w;
     };
 
-    if (compression == kRle8 || compression == kRle4) {
+    if (packed) {
         std::vector<uint8_t> idx;
         if (!expand_rle(data, compression == kRle4, w, h, idx)) {
             out.pixels.clear();
@@ -192,11 +196,6 @@ bool decode_bmp(std::span<const uint8_t> f, Decoded& out, bool header_only)
         return true;
     }
 
-    const size_t stride = ((size_t(w) * bpp + 31) / 32) * 4;
-    if (data.size() < stride * h) {
-        out.pixels.clear();
-        return false;
-    }
     for (uint32_t r = 0; r < h; ++r) {
         const uint8_t* s = data.data() + stride * r;
         uint32_t* dst = row_of(r);

@@ -339,8 +339,8 @@ Result Device::create_render_target(
     *surface = nullptr;
     if (width == 0 || height == 0 || width > kMaxSurfaceSize || height > kMaxSurfaceSize || !colour_format(format))
         return res::invalid_call;
-    *surface = new Surface(tracker_, SurfaceKind::RenderTarget, width, height, format, Pool::Default,
-        usage_render_target, lockable, true);
+    *surface = new Surface(
+        tracker_, SurfaceKind::RenderTarget, width, height, format, Pool::Default, usage_render_target, lockable, true);
     return res::ok;
 }
 
@@ -352,12 +352,13 @@ Result Device::create_depth_stencil_surface(
     *surface = nullptr;
     if (width == 0 || height == 0 || width > kMaxSurfaceSize || height > kMaxSurfaceSize || format != Format::D24X8)
         return res::invalid_call;
-    *surface = new Surface(tracker_, SurfaceKind::DepthStencil, width, height, format, Pool::Default,
-        usage_depth_stencil, false, true);
+    *surface = new Surface(
+        tracker_, SurfaceKind::DepthStencil, width, height, format, Pool::Default, usage_depth_stencil, false, true);
     return res::ok;
 }
 
-Result Device::create_offscreen_plain_surface(uint32_t width, uint32_t height, Format format, Pool pool, Surface** surface)
+Result Device::create_offscreen_plain_surface(
+    uint32_t width, uint32_t height, Format format, Pool pool, Surface** surface)
 {
     if (!surface)
         return res::invalid_call;
@@ -387,17 +388,16 @@ Result Device::update_surface(Surface* source, const Rect* source_rect, Surface*
 Result Device::update_texture(Texture* source, Texture* dest)
 {
     if (!source || !dest || source == dest || source->pool() != Pool::SystemMem || dest->pool() != Pool::Default
-        || source->format() != dest->format() || source->width() != dest->width()
-        || source->height() != dest->height())
+        || source->format() != dest->format() || source->width() != dest->width() || source->height() != dest->height())
         return res::invalid_call;
     if (!source->dirty_)
         return res::ok;
     const uint32_t levels = std::min(source->get_level_count(), dest->get_level_count());
     for (uint32_t i = 0; i < levels; ++i) {
         const Surface& s = *source->level(i);
-        const Rect r = intersect({ source->dirty_rect_.left >> i, source->dirty_rect_.top >> i,
-                                     (source->dirty_rect_.right + (1 << i) - 1) >> i,
-                                     (source->dirty_rect_.bottom + (1 << i) - 1) >> i },
+        const Rect r = intersect(
+            { source->dirty_rect_.left >> i, source->dirty_rect_.top >> i,
+                (source->dirty_rect_.right + (1 << i) - 1) >> i, (source->dirty_rect_.bottom + (1 << i) - 1) >> i },
             whole(s));
         if (!empty(r))
             copy_rect(s, r, *dest->level(i), r.left, r.top);
@@ -548,7 +548,8 @@ Result Device::set_viewport(const Viewport* viewport)
     if (!viewport)
         return res::invalid_call;
     const Surface* rt = render_target_.get();
-    if (uint64_t(viewport->x) + viewport->width > rt->width() || uint64_t(viewport->y) + viewport->height > rt->height())
+    if (uint64_t(viewport->x) + viewport->width > rt->width()
+        || uint64_t(viewport->y) + viewport->height > rt->height())
         return res::invalid_call;
     viewport_ = *viewport;
     return res::ok;

@@ -75,16 +75,15 @@ public:
     Result set_depth_stencil_surface(Surface* surface);
 
     // ---- Resource creation --------------------------------------------------------------
-    Result create_texture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, Format format, Pool pool,
-        Texture** texture);
+    Result create_texture(
+        uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, Format format, Pool pool, Texture** texture);
     Result create_vertex_buffer(uint32_t length, uint32_t usage, uint32_t fvf, Pool pool, VertexBuffer** buffer);
     Result create_index_buffer(uint32_t length, uint32_t usage, Format format, Pool pool, IndexBuffer** buffer);
     Result create_render_target(uint32_t width, uint32_t height, Format format, MultiSample multi_sample,
         uint32_t quality, bool lockable, Surface** surface);
     Result create_depth_stencil_surface(uint32_t width, uint32_t height, Format format, MultiSample multi_sample,
         uint32_t quality, bool discard, Surface** surface);
-    Result create_offscreen_plain_surface(uint32_t width, uint32_t height, Format format, Pool pool,
-        Surface** surface);
+    Result create_offscreen_plain_surface(uint32_t width, uint32_t height, Format format, Pool pool, Surface** surface);
 
     // ---- Copies ---------------------------------------------------------------------------
     // System memory -> default pool, same format, no scaling.
@@ -94,8 +93,8 @@ public:
     // Render target -> system memory surface of the same size and format.
     Result get_render_target_data(Surface* render_target, Surface* dest);
     // Default pool -> default pool, scaled with point sampling whatever the filter.
-    Result stretch_rect(Surface* source, const Rect* source_rect, Surface* dest, const Rect* dest_rect,
-        uint32_t filter);
+    Result stretch_rect(
+        Surface* source, const Rect* source_rect, Surface* dest, const Rect* dest_rect, uint32_t filter);
 
     // ---- Scenes and clearing --------------------------------------------------------------
     Result begin_scene();
@@ -139,8 +138,8 @@ public:
     Result draw_indexed_primitive(PrimitiveType type, int32_t base_vertex_index, uint32_t min_vertex_index,
         uint32_t num_vertices, uint32_t start_index, uint32_t primitive_count);
     // The two "from memory" draws leave stream 0 (and the index buffer) unbound afterwards.
-    Result draw_primitive_up(PrimitiveType type, uint32_t primitive_count, std::span<const std::byte> vertices,
-        uint32_t stride);
+    Result draw_primitive_up(
+        PrimitiveType type, uint32_t primitive_count, std::span<const std::byte> vertices, uint32_t stride);
     Result draw_indexed_primitive_up(PrimitiveType type, uint32_t min_vertex_index, uint32_t num_vertices,
         uint32_t primitive_count, std::span<const uint16_t> indices, std::span<const std::byte> vertices,
         uint32_t stride);
@@ -166,8 +165,8 @@ private:
     bool build_pipeline(raster::Pipeline& p) const;
     Result draw(PrimitiveType type, uint32_t primitive_count, std::span<const std::byte> vertices, uint32_t stride,
         const uint16_t* indices, int64_t base_vertex);
-    void emit_triangle(const raster::Pipeline& p, bool transformed, const raster::Vertex& a,
-        const raster::Vertex& b, const raster::Vertex& c);
+    void emit_triangle(const raster::Pipeline& p, bool transformed, const raster::Vertex& a, const raster::Vertex& b,
+        const raster::Vertex& c);
     void emit_line(const raster::Pipeline& p, bool transformed, const raster::Vertex& a, const raster::Vertex& b);
     void emit_point(const raster::Pipeline& p, bool transformed, const raster::Vertex& a);
     void project(raster::Vertex& v) const;

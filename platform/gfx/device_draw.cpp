@@ -309,8 +309,8 @@ void Device::emit_point(const raster::Pipeline& p, bool transformed, const Verte
     raster::draw_point(p, v);
 }
 
-Result Device::draw(PrimitiveType type, uint32_t primitive_count, std::span<const std::byte> vertices,
-    uint32_t stride, const uint16_t* indices, int64_t base_vertex)
+Result Device::draw(PrimitiveType type, uint32_t primitive_count, std::span<const std::byte> vertices, uint32_t stride,
+    const uint16_t* indices, int64_t base_vertex)
 {
     Layout layout;
     if (!decode_fvf(fvf_, layout) || stride < layout.size)
@@ -374,6 +374,24 @@ Result Device::draw(PrimitiveType type, uint32_t primitive_count, std::span<cons
         return scratch_[size_t(index - lo)];
     };
 
+    // Pre-transformed triangles go to the rasterizer in pairs (a sprite's two halves).
+    bool pending = false;
+    Vertex held[3];
+    auto triangle = [&](const Vertex& a, const Vertex& b, const Vertex& c) {
+        if (transformed) {
+            emit_triangle(p, true, a, b, c);
+        } else if (!pending) {
+            held[0] = a;
+            held[1] = b;
+            held[2] = c;
+            pending = true;
+        } else {
+            const Vertex next[3] = { a, b, c };
+            raster::draw_triangle_pair(p, held, next);
+            pending = false;
+        }
+    };
+
     switch (type) {
     case PrimitiveType::PointList:
         for (uint32_t i = 0; i < count; ++i)
@@ -389,23 +407,25 @@ Result Device::draw(PrimitiveType type, uint32_t primitive_count, std::span<cons
         break;
     case PrimitiveType::TriangleList:
         for (uint32_t i = 0; i + 2 < count; i += 3)
-            emit_triangle(p, transformed, at(i), at(i + 1), at(i + 2));
+            triangle(at(i), at(i + 1), at(i + 2));
         break;
     case PrimitiveType::TriangleStrip:
         // Odd triangles swap their last two vertices to keep one winding.
         for (uint32_t i = 0; i + 2 < count; ++i) {
             if (i % 2 == 0)
-                emit_triangle(p, transformed, at(i), at(i + 1), at(i + 2));
+                triangle(at(i), at(i + 1), at(i + 2));
             else
-                emit_triangle(p, transformed, at(i), at(i + 2), at(i + 1));
+                triangle(at(i), at(i + 2), at(i + 1));
         }
         break;
     case PrimitiveType::TriangleFan:
         // The second vertex leads each fan triangle (it gives the flat colour).
         for (uint32_t i = 1; i + 1 < count; ++i)
-            emit_triangle(p, transformed, at(i), at(i + 1), at(0));
+            triangle(at(i), at(i + 1), at(0));
         break;
     }
+    if (pending)
+        raster::draw_triangle(p, held[0], held[1], held[2]);
     return res::ok;
 }
 
@@ -417,12 +437,12 @@ Result Device::draw_primitive(PrimitiveType type, uint32_t start_vertex, uint32_
     const uint64_t start = stream_offset_ + uint64_t(start_vertex) * stream_stride_;
     if (start > vb->size())
         return res::invalid_call;
-    return draw(type, primitive_count, std::span(vb->data() + start, vb->size() - size_t(start)), stream_stride_,
-        nullptr, 0);
+    return draw(
+        type, primitive_count, std::span(vb->data() + start, vb->size() - size_t(start)), stream_stride_, nullptr, 0);
 }
 
-Result Device::draw_indexed_primitive(PrimitiveType type, int32_t base_vertex_index, uint32_t, uint32_t,
-    uint32_t start_index, uint32_t primitive_count)
+Result Device::draw_indexed_primitive(
+    PrimitiveType type, int32_t base_vertex_index, uint32_t, uint32_t, uint32_t start_index, uint32_t primitive_count)
 {
     VertexBuffer* vb = stream_.get();
     IndexBuffer* ib = indices_.get();

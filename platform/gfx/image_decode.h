@@ -10,7 +10,8 @@
 namespace plat::gfx::image {
 
 inline constexpr uint32_t kMaxSide = 16384;
-inline constexpr uint64_t kMaxPixels = uint64_t(1) << 26;
+// Pictures beyond 16M pixels are refused before anything is allocated for them.
+inline constexpr uint64_t kMaxPixels = uint64_t(1) << 24;
 
 struct Decoded {
     uint32_t width = 0, height = 0;
@@ -20,7 +21,10 @@ struct Decoded {
     std::vector<uint32_t> pixels; // ARGB, row after row from the top; empty when header_only
 };
 
-inline bool acceptable_size(uint64_t w, uint64_t h) { return w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide && w * h <= kMaxPixels; }
+inline bool acceptable_size(uint64_t w, uint64_t h)
+{
+    return w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide && w * h <= kMaxPixels;
+}
 
 bool decode_png(std::span<const uint8_t> file, Decoded& out, bool header_only);
 bool decode_jpeg(std::span<const uint8_t> file, Decoded& out, bool header_only);

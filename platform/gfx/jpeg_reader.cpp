@@ -3,8 +3,8 @@
 #include <csetjmp>
 #include <cstdio>
 
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 
 namespace plat::gfx::image {
 
@@ -81,9 +81,10 @@ bool decode_jpeg(std::span<const uint8_t> file, Decoded& out, bool header_only)
         for (uint32_t x = 0; x < out.width; ++x)
             dst[x] = 0xFF000000u | (uint32_t(row[3 * x]) << 16) | (uint32_t(row[3 * x + 1]) << 8) | row[3 * x + 2];
     }
-    const bool complete = cinfo.output_scanline == cinfo.output_height && !trap.truncated;
+    bool complete = cinfo.output_scanline == cinfo.output_height;
     if (complete)
         jpeg_finish_decompress(&cinfo);
+    complete = complete && !trap.truncated;
     jpeg_destroy_decompress(&cinfo);
     if (!complete)
         out.pixels.clear();

@@ -35,8 +35,8 @@ namespace {
             renderer_.reset(SDL_CreateRenderer(window_, -1, flags));
             if (!renderer_)
                 return false;
-            texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
-                SDL_TEXTUREACCESS_STREAMING, int(s.width), int(s.height)));
+            texture_.reset(SDL_CreateTexture(
+                renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, int(s.width), int(s.height)));
             return texture_ != nullptr;
         }
 

@@ -40,7 +40,7 @@ struct FastSetup {
     bool eligible = false;
     bool color_modulates = false; // colour = texel * diffuse, else texel
     bool alpha_modulates = false; // alpha = texel alpha * diffuse alpha, else texel alpha
-    bool alpha_test = false;      // pass when alpha > alpha_ref
+    bool alpha_test = false; // pass when alpha > alpha_ref
     uint32_t alpha_ref = 0;
     bool blend = false;
 };
@@ -82,6 +82,8 @@ struct Pipeline {
 void prepare_fast_path(Pipeline& p);
 
 void draw_triangle(const Pipeline& p, const Vertex& a, const Vertex& b, const Vertex& c);
+// The same as drawing the two triangles one after the other, in fewer steps.
+void draw_triangle_pair(const Pipeline& p, const Vertex (&first)[3], const Vertex (&second)[3]);
 void draw_line(const Pipeline& p, const Vertex& a, const Vertex& b);
 void draw_point(const Pipeline& p, const Vertex& a);
 

@@ -18,12 +18,15 @@ inline bool usable(const Vertex& v)
 
 // Texel coordinate (in texels) to 32.32 fixed point, clamped so that stepping across a
 // whole row cannot overflow.
+// Rounds half away from zero, as llround does, without the library call.
+inline int64_t round_to_int64(double v) { return int64_t(v + (v >= 0 ? 0.5 : -0.5)); }
+
 inline int64_t to_fixed(double texels)
 {
     if (!(texels == texels))
         return 0;
     texels = std::clamp(texels, -1073741824.0, 1073741824.0);
-    return int64_t(std::llround(texels * 4294967296.0));
+    return round_to_int64(texels * 4294967296.0);
 }
 
 // Per-pixel step to 32.32 fixed point, rounded to 1/65536 texel so that a one-texel step
@@ -33,14 +36,14 @@ inline int64_t to_fixed_step(double texels_per_pixel)
     if (!(texels_per_pixel == texels_per_pixel))
         return 0;
     texels_per_pixel = std::clamp(texels_per_pixel, -65536.0, 65536.0);
-    return int64_t(std::llround(texels_per_pixel * 65536.0)) * 65536;
+    return round_to_int64(texels_per_pixel * 65536.0) * 65536;
 }
 
 inline uint32_t to_byte(double v)
 {
     if (!(v == v))
         return 0;
-    return uint32_t(std::clamp(std::lround(std::clamp(v, -1.0, 256.0)), 0L, 255L));
+    return uint32_t(std::clamp<int64_t>(round_to_int64(std::clamp(v, -1.0, 256.0)), 0, 255));
 }
 
 inline uint32_t pack_color(const float c[4])
@@ -51,8 +54,8 @@ inline uint32_t pack_color(const float c[4])
 inline int round_half_up(double v) { return int(std::floor(v + 0.5)); }
 
 // Fills one pixel's inputs from interpolated attributes (lines and points).
-inline void single_pixel(const Pipeline& p, int x, int y, const float color[4],
-    const float (&uv)[max_texture_coordinate_sets][2], float z)
+inline void single_pixel(
+    const Pipeline& p, int x, int y, const float color[4], const float (&uv)[max_texture_coordinate_sets][2], float z)
 {
     if (x < p.clip.left || x >= p.clip.right || y < p.clip.top || y >= p.clip.bottom)
         return;

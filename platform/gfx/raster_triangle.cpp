@@ -25,7 +25,7 @@ namespace {
     // is tracked without a division per row.
     struct EdgeWalk {
         enum Kind { Rows, Lower, Upper } kind;
-        int64_t b = 0, c = 0;        // Rows: the row is inside when b*py + c >= 0
+        int64_t b = 0, c = 0; // Rows: the row is inside when b*py + c >= 0
         int64_t d = 1, q = 0, r = 0; // current bound = q, remainder r in [0, d)
         int64_t step_q = 0, step_r = 0;
 
@@ -78,7 +78,7 @@ namespace {
     };
 
     struct Plane {
-        double c = 0, dx = 0, dy = 0;
+        double c, dx, dy;
         double at(double x, double y) const { return c + dx * x + dy * y; }
     };
 
@@ -86,12 +86,10 @@ namespace {
         double x0, y0, e1x, e1y, e2x, e2y, inv_det;
         Plane plane(double a0, double a1, double a2) const
         {
-            Plane p;
+            Plane p { a0, 0, 0 };
             const double d1 = a1 - a0, d2 = a2 - a0;
-            if (d1 == 0 && d2 == 0) {
-                p.c = a0;
+            if (d1 == 0 && d2 == 0)
                 return p;
-            }
             p.dx = (d1 * e2y - d2 * e1y) * inv_det;
             p.dy = (d2 * e1x - d1 * e2x) * inv_det;
             p.c = a0 - p.dx * x0 - p.dy * y0;
@@ -101,145 +99,168 @@ namespace {
 
 } // namespace
 
-void draw_triangle(const Pipeline& p, const Vertex& va, const Vertex& vb, const Vertex& vc)
-{
-    if (!usable(va) || !usable(vb) || !usable(vc))
-        return;
-    const Vertex* v[3] = { &va, &vb, &vc };
-    int64_t X[3], Y[3];
-    for (int i = 0; i < 3; ++i) {
-        X[i] = std::llround(double(v[i]->x) * kSub);
-        Y[i] = std::llround(double(v[i]->y) * kSub);
-    }
-    const int64_t area = (X[1] - X[0]) * (Y[2] - Y[0]) - (Y[1] - Y[0]) * (X[2] - X[0]);
-    if (area == 0)
-        return;
-    // Positive area is clockwise on screen (y grows downwards).
-    if ((p.cull == cull_cw && area > 0) || (p.cull == cull_ccw && area < 0))
-        return;
-    const Vertex* provoking = v[0];
-    if (area < 0) {
-        std::swap(v[1], v[2]);
-        std::swap(X[1], X[2]);
-        std::swap(Y[1], Y[2]);
-    }
+namespace {
 
-    // Rows and columns whose pixel centres can be inside, within the clip rectangle.
-    const int64_t min_x = std::min({ X[0], X[1], X[2] }), max_x = std::max({ X[0], X[1], X[2] });
-    const int64_t min_y = std::min({ Y[0], Y[1], Y[2] }), max_y = std::max({ Y[0], Y[1], Y[2] });
-    auto ceil_div = [](int64_t a) { return -((-a) >> kSubBits); };
-    const int x_lo = int(std::max<int64_t>(p.clip.left, ceil_div(min_x)));
-    const int x_hi = int(std::min<int64_t>(p.clip.right, (max_x >> kSubBits) + 1));
-    const int y_lo = int(std::max<int64_t>(p.clip.top, ceil_div(min_y)));
-    const int y_hi = int(std::min<int64_t>(p.clip.bottom, (max_y >> kSubBits) + 1));
-    if (x_lo >= x_hi || y_lo >= y_hi)
-        return;
+    // Everything one triangle needs per row, prepared once.
+    struct Triangle {
+        int y_lo = 0, y_hi = 0, x_lo = 0, x_hi = 0;
+        EdgeWalk edges[3];
+        bool affine = true;
+        bool fast = false;
+        uint32_t fast_diffuse = 0;
+        Plane rhw, z, color[4], tu[kMaxStages], tv[kMaxStages];
+        bool linear[kMaxStages] = {};
+        int64_t dU[kMaxStages], dV[kMaxStages];
+    };
 
-    // Edge i runs from vertex i to vertex i+1. A pixel centre on an edge belongs to the
-    // triangle only for top edges (horizontal, running rightwards in clockwise order) and left
-    // edges (running upwards), so two triangles sharing an edge never both draw a pixel.
-    EdgeWalk edges[3];
-    for (int i = 0; i < 3; ++i) {
-        const int j = (i + 1) % 3;
-        const int64_t dx = X[j] - X[i], dy = Y[j] - Y[i];
-        const bool top_left = dy < 0 || (dy == 0 && dx > 0);
-        const int64_t a = -dy * int64_t(kSub);
-        const int64_t b = dx * int64_t(kSub);
-        const int64_t c = -dx * Y[i] + dy * X[i] - (top_left ? 0 : 1);
-        edges[i].start(a, b, c, y_lo);
-    }
-
-    // Attribute planes over the snapped positions.
-    Setup s;
-    s.x0 = double(X[0]) / kSub;
-    s.y0 = double(Y[0]) / kSub;
-    s.e1x = double(X[1] - X[0]) / kSub;
-    s.e1y = double(Y[1] - Y[0]) / kSub;
-    s.e2x = double(X[2] - X[0]) / kSub;
-    s.e2y = double(Y[2] - Y[0]) / kSub;
-    s.inv_det = 1.0 / (s.e1x * s.e2y - s.e2x * s.e1y);
-
-    bool affine = v[0]->w == v[1]->w && v[1]->w == v[2]->w;
-    if (!affine && !(v[0]->w > 0 && v[1]->w > 0 && v[2]->w > 0))
-        affine = true; // no usable rhw: interpolate in screen space
-    const double w0 = affine ? 1.0 : v[0]->w, w1 = affine ? 1.0 : v[1]->w, w2 = affine ? 1.0 : v[2]->w;
-    const Plane rhw = s.plane(w0, w1, w2);
-    const Plane z = s.plane(v[0]->z, v[1]->z, v[2]->z);
-
-    Plane color[4];
-    bool constant_color = true;
-    for (int c = 0; c < 4; ++c) {
-        if (p.flat)
-            color[c] = s.plane(provoking->color[c], provoking->color[c], provoking->color[c]);
-        else
-            color[c] = s.plane(v[0]->color[c] * w0, v[1]->color[c] * w1, v[2]->color[c] * w2);
-        constant_color = constant_color && color[c].dx == 0 && color[c].dy == 0;
-    }
-
-    Plane tu[kMaxStages], tv[kMaxStages];
-    bool linear[kMaxStages] = {};
-    for (int k = 0; k < p.stage_count; ++k) {
-        const Stage& st = p.stages[k];
-        if (!st.texels)
-            continue;
-        const uint32_t idx = std::min(st.coord_index, max_texture_coordinate_sets - 1);
-        double u[3], vv[3];
+    bool setup(const Pipeline& p, const Vertex& va, const Vertex& vb, const Vertex& vc, Triangle& t)
+    {
+        if (!usable(va) || !usable(vb) || !usable(vc))
+            return false;
+        const Vertex* v[3] = { &va, &vb, &vc };
+        int64_t X[3], Y[3];
         for (int i = 0; i < 3; ++i) {
-            u[i] = double(v[i]->uv[idx][0]) * st.tex_w;
-            vv[i] = double(v[i]->uv[idx][1]) * st.tex_h;
+            X[i] = round_to_int64(double(v[i]->x) * kSub);
+            Y[i] = round_to_int64(double(v[i]->y) * kSub);
         }
-        tu[k] = s.plane(u[0] * w0, u[1] * w1, u[2] * w2);
-        tv[k] = s.plane(vv[0] * w0, vv[1] * w1, vv[2] * w2);
-        // Magnification or minification, judged once per triangle from the screen-space slope.
-        const Plane du = s.plane(u[0], u[1], u[2]), dv = s.plane(vv[0], vv[1], vv[2]);
-        const double rho = std::max(du.dx * du.dx + dv.dx * dv.dx, du.dy * du.dy + dv.dy * dv.dy);
-        linear[k] = rho > 1.0 ? st.min_linear : st.mag_linear;
+        const int64_t area = (X[1] - X[0]) * (Y[2] - Y[0]) - (Y[1] - Y[0]) * (X[2] - X[0]);
+        if (area == 0)
+            return false;
+        // Positive area is clockwise on screen (y grows downwards).
+        if ((p.cull == cull_cw && area > 0) || (p.cull == cull_ccw && area < 0))
+            return false;
+        const Vertex* provoking = v[0];
+        if (area < 0) {
+            std::swap(v[1], v[2]);
+            std::swap(X[1], X[2]);
+            std::swap(Y[1], Y[2]);
+        }
+
+        // Rows and columns whose pixel centres can be inside, within the clip rectangle.
+        const int64_t min_x = std::min({ X[0], X[1], X[2] }), max_x = std::max({ X[0], X[1], X[2] });
+        const int64_t min_y = std::min({ Y[0], Y[1], Y[2] }), max_y = std::max({ Y[0], Y[1], Y[2] });
+        auto ceil_div = [](int64_t a) { return -((-a) >> kSubBits); };
+        t.x_lo = int(std::max<int64_t>(p.clip.left, ceil_div(min_x)));
+        t.x_hi = int(std::min<int64_t>(p.clip.right, (max_x >> kSubBits) + 1));
+        t.y_lo = int(std::max<int64_t>(p.clip.top, ceil_div(min_y)));
+        t.y_hi = int(std::min<int64_t>(p.clip.bottom, (max_y >> kSubBits) + 1));
+        if (t.x_lo >= t.x_hi || t.y_lo >= t.y_hi)
+            return false;
+
+        // Edge i runs from vertex i to vertex i+1. A pixel centre on an edge belongs to the
+        // triangle only for top edges (horizontal, running rightwards in clockwise order) and
+        // left edges (running upwards), so two triangles sharing an edge never both draw a pixel.
+        for (int i = 0; i < 3; ++i) {
+            const int j = (i + 1) % 3;
+            const int64_t dx = X[j] - X[i], dy = Y[j] - Y[i];
+            const bool top_left = dy < 0 || (dy == 0 && dx > 0);
+            const int64_t a = -dy * int64_t(kSub);
+            const int64_t b = dx * int64_t(kSub);
+            const int64_t c = -dx * Y[i] + dy * X[i] - (top_left ? 0 : 1);
+            t.edges[i].start(a, b, c, t.y_lo);
+        }
+
+        // Attribute planes over the snapped positions.
+        Setup s;
+        s.x0 = double(X[0]) / kSub;
+        s.y0 = double(Y[0]) / kSub;
+        s.e1x = double(X[1] - X[0]) / kSub;
+        s.e1y = double(Y[1] - Y[0]) / kSub;
+        s.e2x = double(X[2] - X[0]) / kSub;
+        s.e2y = double(Y[2] - Y[0]) / kSub;
+        s.inv_det = 1.0 / (s.e1x * s.e2y - s.e2x * s.e1y);
+
+        t.affine = v[0]->w == v[1]->w && v[1]->w == v[2]->w;
+        if (!t.affine && !(v[0]->w > 0 && v[1]->w > 0 && v[2]->w > 0))
+            t.affine = true; // no usable rhw: interpolate in screen space
+        const double w0 = t.affine ? 1.0 : v[0]->w, w1 = t.affine ? 1.0 : v[1]->w, w2 = t.affine ? 1.0 : v[2]->w;
+        t.rhw = s.plane(w0, w1, w2);
+        t.z = s.plane(v[0]->z, v[1]->z, v[2]->z);
+
+        bool constant_color = true;
+        for (int c = 0; c < 4; ++c) {
+            if (p.flat)
+                t.color[c] = s.plane(provoking->color[c], provoking->color[c], provoking->color[c]);
+            else
+                t.color[c] = s.plane(v[0]->color[c] * w0, v[1]->color[c] * w1, v[2]->color[c] * w2);
+            constant_color = constant_color && t.color[c].dx == 0 && t.color[c].dy == 0;
+        }
+
+        for (int k = 0; k < p.stage_count; ++k) {
+            const Stage& st = p.stages[k];
+            if (!st.texels)
+                continue;
+            const uint32_t idx = std::min(st.coord_index, max_texture_coordinate_sets - 1);
+            double u[3], vv[3];
+            for (int i = 0; i < 3; ++i) {
+                u[i] = double(v[i]->uv[idx][0]) * st.tex_w;
+                vv[i] = double(v[i]->uv[idx][1]) * st.tex_h;
+            }
+            t.tu[k] = s.plane(u[0] * w0, u[1] * w1, u[2] * w2);
+            t.tv[k] = s.plane(vv[0] * w0, vv[1] * w1, vv[2] * w2);
+            t.dU[k] = to_fixed_step(t.tu[k].dx);
+            t.dV[k] = to_fixed_step(t.tv[k].dx);
+            // Magnification or minification, judged once per triangle from the screen-space slope.
+            const Plane du = s.plane(u[0], u[1], u[2]), dv = s.plane(vv[0], vv[1], vv[2]);
+            const double rho = std::max(du.dx * du.dx + dv.dx * dv.dx, du.dy * du.dy + dv.dy * dv.dy);
+            t.linear[k] = rho > 1.0 ? st.min_linear : st.mag_linear;
+        }
+
+        // The vectorised loop takes rows that read one texel per pixel along a texture row.
+        t.fast = p.fast.eligible && t.affine && constant_color && !t.linear[0] && t.dU[0] == (int64_t(1) << 32)
+            && t.dV[0] == 0;
+        if (t.fast)
+            for (int c = 0; c < 4; ++c)
+                t.fast_diffuse |= to_byte(t.color[c].c) << (8 * c);
+        return true;
     }
 
-    const bool fast = p.fast.eligible && affine && constant_color && !linear[0];
-    const int64_t fast_step = int64_t(1) << 32;
-
-    SpanPixels px;
-    for (int k = 0; k < p.stage_count; ++k)
-        px.linear[k] = linear[k];
-
-    for (int y = y_lo; y < y_hi; ++y) {
-        int64_t xs = x_lo, xe = x_hi;
-        for (EdgeWalk& e : edges)
+    // The next row's span [xs, xe); rows must be asked for in order from y_lo.
+    inline void row_span(Triangle& t, int y, int64_t& xs, int64_t& xe)
+    {
+        xs = t.x_lo;
+        xe = t.x_hi;
+        for (EdgeWalk& e : t.edges)
             e.apply(y, xs, xe);
-        if (xs >= xe)
-            continue;
-        const double fy = y;
+    }
 
-        if (affine) {
-            int64_t U[kMaxStages], V[kMaxStages], dU[kMaxStages], dV[kMaxStages];
+    // For a fast triangle: the texels the span [xs, xs + n) reads, when they are consecutive.
+    inline const uint32_t* fast_texels(const Pipeline& p, const Triangle& t, int y, int64_t xs, int n)
+    {
+        const Stage& st = p.stages[0];
+        const int64_t U = to_fixed(t.tu[0].at(double(xs), double(y)));
+        const int64_t V = to_fixed(t.tv[0].at(double(xs), double(y)));
+        const int row = address_texel(int(V >> 32), st.tex_h, st.address_v);
+        const int first = address_texel(int(U >> 32), st.tex_w, st.address_u);
+        const int last = address_texel(int(U >> 32) + n - 1, st.tex_w, st.address_u);
+        if (row < 0 || first < 0 || last - first != n - 1)
+            return nullptr;
+        return st.texels + size_t(row) * st.tex_w + first;
+    }
+
+    void shade_row(const Pipeline& p, const Triangle& t, int y, int64_t xs, int64_t xe, SpanPixels& px)
+    {
+        if (t.fast) {
+            if (const uint32_t* src = fast_texels(p, t, y, xs, int(xe - xs))) {
+                fast_span(p, p.target + size_t(y) * p.target_pitch + xs, src, int(xe - xs), t.fast_diffuse);
+                return;
+            }
+        }
+        for (int k = 0; k < p.stage_count; ++k)
+            px.linear[k] = t.linear[k];
+        const double fy = y;
+        if (t.affine) {
+            int64_t U[kMaxStages], V[kMaxStages];
             for (int k = 0; k < p.stage_count; ++k) {
                 if (!p.stages[k].texels)
                     continue;
-                U[k] = to_fixed(tu[k].at(double(xs), fy));
-                V[k] = to_fixed(tv[k].at(double(xs), fy));
-                dU[k] = to_fixed_step(tu[k].dx);
-                dV[k] = to_fixed_step(tv[k].dx);
-            }
-            if (fast && dU[0] == fast_step && dV[0] == 0) {
-                const Stage& st = p.stages[0];
-                const int n = int(xe - xs);
-                const int row = address_texel(int(V[0] >> 32), st.tex_h, st.address_v);
-                const int first = address_texel(int(U[0] >> 32), st.tex_w, st.address_u);
-                const int last = address_texel(int(U[0] >> 32) + n - 1, st.tex_w, st.address_u);
-                if (row >= 0 && first >= 0 && last - first == n - 1) {
-                    uint32_t diffuse = 0;
-                    for (int c = 0; c < 4; ++c)
-                        diffuse |= to_byte(color[c].c) << (8 * c);
-                    fast_span(p, p.target + size_t(y) * p.target_pitch + xs,
-                        st.texels + size_t(row) * st.tex_w + first, n, diffuse);
-                    continue;
-                }
+                U[k] = to_fixed(t.tu[k].at(double(xs), fy));
+                V[k] = to_fixed(t.tv[k].at(double(xs), fy));
             }
             int64_t C[4], dC[4];
             for (int c = 0; c < 4; ++c) {
-                C[c] = std::llround(std::clamp(color[c].at(double(xs), fy), -1.0, 256.0) * 65536.0);
-                dC[c] = std::llround(std::clamp(color[c].dx, -256.0, 256.0) * 65536.0);
+                C[c] = round_to_int64(std::clamp(t.color[c].at(double(xs), fy), -1.0, 256.0) * 65536.0);
+                dC[c] = round_to_int64(std::clamp(t.color[c].dx, -256.0, 256.0) * 65536.0);
             }
             for (int64_t x = xs; x < xe; x += kBatch) {
                 const int n = int(std::min<int64_t>(kBatch, xe - x));
@@ -251,44 +272,100 @@ void draw_triangle(const Pipeline& p, const Vertex& va, const Vertex& vb, const 
                         packed |= uint32_t(std::clamp<int64_t>(value, 0, 255)) << (8 * c);
                     }
                     px.color[i] = packed;
-                    px.z[i] = float(z.at(double(x + i), fy));
+                    px.z[i] = float(t.z.at(double(x + i), fy));
                 }
                 for (int k = 0; k < p.stage_count; ++k) {
                     if (!p.stages[k].texels)
                         continue;
                     for (int i = 0; i < n; ++i) {
-                        px.u[k][i] = U[k] + dU[k] * i;
-                        px.v[k][i] = V[k] + dV[k] * i;
+                        px.u[k][i] = U[k] + t.dU[k] * i;
+                        px.v[k][i] = V[k] + t.dV[k] * i;
                     }
-                    U[k] += dU[k] * n;
-                    V[k] += dV[k] * n;
+                    U[k] += t.dU[k] * n;
+                    V[k] += t.dV[k] * n;
                 }
                 for (int c = 0; c < 4; ++c)
                     C[c] += dC[c] * n;
                 shade_span(p, int(x), y, px);
             }
-        } else {
-            for (int64_t x = xs; x < xe; x += kBatch) {
-                const int n = int(std::min<int64_t>(kBatch, xe - x));
-                px.n = n;
-                for (int i = 0; i < n; ++i) {
-                    const double fx = double(x + i);
-                    const double w = 1.0 / rhw.at(fx, fy);
-                    uint32_t packed = 0;
-                    for (int c = 0; c < 4; ++c)
-                        packed |= to_byte(color[c].at(fx, fy) * w) << (8 * c);
-                    px.color[i] = packed;
-                    px.z[i] = float(z.at(fx, fy));
-                    for (int k = 0; k < p.stage_count; ++k) {
-                        if (!p.stages[k].texels)
-                            continue;
-                        px.u[k][i] = to_fixed(tu[k].at(fx, fy) * w);
-                        px.v[k][i] = to_fixed(tv[k].at(fx, fy) * w);
-                    }
+            return;
+        }
+        for (int64_t x = xs; x < xe; x += kBatch) {
+            const int n = int(std::min<int64_t>(kBatch, xe - x));
+            px.n = n;
+            for (int i = 0; i < n; ++i) {
+                const double fx = double(x + i);
+                const double w = 1.0 / t.rhw.at(fx, fy);
+                uint32_t packed = 0;
+                for (int c = 0; c < 4; ++c)
+                    packed |= to_byte(t.color[c].at(fx, fy) * w) << (8 * c);
+                px.color[i] = packed;
+                px.z[i] = float(t.z.at(fx, fy));
+                for (int k = 0; k < p.stage_count; ++k) {
+                    if (!p.stages[k].texels)
+                        continue;
+                    px.u[k][i] = to_fixed(t.tu[k].at(fx, fy) * w);
+                    px.v[k][i] = to_fixed(t.tv[k].at(fx, fy) * w);
                 }
-                shade_span(p, int(x), y, px);
+            }
+            shade_span(p, int(x), y, px);
+        }
+    }
+
+} // namespace
+
+void draw_triangle(const Pipeline& p, const Vertex& a, const Vertex& b, const Vertex& c)
+{
+    Triangle t;
+    if (!setup(p, a, b, c, t))
+        return;
+    SpanPixels px;
+    for (int y = t.y_lo; y < t.y_hi; ++y) {
+        int64_t xs, xe;
+        row_span(t, y, xs, xe);
+        if (xs < xe)
+            shade_row(p, t, y, xs, xe, px);
+    }
+}
+
+// Two triangles walked row by row together. Within each row the first triangle's pixels go
+// before the second's, so every pixel sees the two in submission order, exactly as when they
+// are drawn one after the other; where both rows are fast, touch and read on along one texture
+// row (the two halves of a sprite quad), they go through the vectorised loop as one span.
+void draw_triangle_pair(const Pipeline& p, const Vertex (&first)[3], const Vertex (&second)[3])
+{
+    Triangle t[2];
+    const bool ok[2]
+        = { setup(p, first[0], first[1], first[2], t[0]), setup(p, second[0], second[1], second[2], t[1]) };
+    if (!ok[0] && !ok[1])
+        return;
+    if (!ok[0] || !ok[1]) {
+        const Vertex(&v)[3] = ok[0] ? first : second;
+        draw_triangle(p, v[0], v[1], v[2]);
+        return;
+    }
+    SpanPixels px;
+    const int y_lo = std::min(t[0].y_lo, t[1].y_lo), y_hi = std::max(t[0].y_hi, t[1].y_hi);
+    for (int y = y_lo; y < y_hi; ++y) {
+        int64_t xs[2] = { 0, 0 }, xe[2] = { 0, 0 };
+        for (int i = 0; i < 2; ++i)
+            if (y >= t[i].y_lo && y < t[i].y_hi)
+                row_span(t[i], y, xs[i], xe[i]);
+        const bool has[2] = { xs[0] < xe[0], xs[1] < xe[1] };
+        if (has[0] && has[1] && t[0].fast && t[1].fast && (xe[0] == xs[1] || xe[1] == xs[0])) {
+            const int l = xe[0] == xs[1] ? 0 : 1;
+            const int r = 1 - l;
+            const int nl = int(xe[l] - xs[l]), nr = int(xe[r] - xs[r]);
+            const uint32_t* left = fast_texels(p, t[l], y, xs[l], nl);
+            const uint32_t* right = fast_texels(p, t[r], y, xs[r], nr);
+            if (left && right && right == left + nl && t[0].fast_diffuse == t[1].fast_diffuse) {
+                fast_span(p, p.target + size_t(y) * p.target_pitch + xs[l], left, nl + nr, t[0].fast_diffuse);
+                continue;
             }
         }
+        for (int i = 0; i < 2; ++i)
+            if (has[i])
+                shade_row(p, t[i], y, xs[i], xe[i], px);
     }
 }
 

@@ -31,7 +31,7 @@ public:
     Resource& operator=(const Resource&) = delete;
 
     uint32_t add_ref();
-    uint32_t release();   // returns the program's remaining count
+    uint32_t release(); // returns the program's remaining count
     uint32_t ref_count() const;
     Pool pool() const { return pool_; }
 
@@ -84,8 +84,8 @@ public:
 private:
     friend class Device;
     friend class Texture;
-    Surface(std::shared_ptr<detail::Tracker> tracker, SurfaceKind kind, uint32_t width, uint32_t height,
-        Format format, Pool pool, uint32_t usage, bool lockable, bool owned_by_program);
+    Surface(std::shared_ptr<detail::Tracker> tracker, SurfaceKind kind, uint32_t width, uint32_t height, Format format,
+        Pool pool, uint32_t usage, bool lockable, bool owned_by_program);
     ~Surface() override = default;
 
     SurfaceKind kind_;
@@ -119,8 +119,8 @@ public:
 
 private:
     friend class Device;
-    Texture(std::shared_ptr<detail::Tracker> tracker, uint32_t width, uint32_t height, uint32_t levels,
-        uint32_t usage, Format format, Pool pool);
+    Texture(std::shared_ptr<detail::Tracker> tracker, uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
+        Format format, Pool pool);
     ~Texture() override;
     void mark_dirty(const Rect& level0_rect);
 
@@ -171,13 +171,21 @@ private:
 template <class T> class Ref {
 public:
     Ref() = default;
-    explicit Ref(T* adopted) : p_(adopted) { }
-    Ref(const Ref& o) : p_(o.p_)
+    explicit Ref(T* adopted)
+        : p_(adopted)
+    {
+    }
+    Ref(const Ref& o)
+        : p_(o.p_)
     {
         if (p_)
             p_->add_ref();
     }
-    Ref(Ref&& o) noexcept : p_(o.p_) { o.p_ = nullptr; }
+    Ref(Ref&& o) noexcept
+        : p_(o.p_)
+    {
+        o.p_ = nullptr;
+    }
     Ref& operator=(Ref o) noexcept
     {
         std::swap(p_, o.p_);

@@ -5,6 +5,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 namespace plat::gfx::raster {
 
@@ -131,9 +134,9 @@ namespace {
         case top_blend_factor_alpha:
         case top_blend_current_alpha: {
             const uint32_t src = op == top_blend_diffuse_alpha ? r.diffuse
-                : op == top_blend_texture_alpha               ? r.texel
-                : op == top_blend_factor_alpha                ? r.factor
-                                                              : r.current;
+                : op == top_blend_texture_alpha                ? r.texel
+                : op == top_blend_factor_alpha                 ? r.factor
+                                                               : r.current;
             const uint32_t a = src >> 24;
             return (x1 * a + x2 * (255 - a) + 127) / 255;
         }
@@ -248,10 +251,8 @@ namespace {
 
 } // namespace
 
-int address_texel(int i, int size, uint32_t mode)
+int address_outside(int i, int size, uint32_t mode)
 {
-    if (i >= 0 && i < size)
-        return i;
     switch (mode) {
     case taddress_clamp:
         return i < 0 ? 0 : size - 1;
@@ -319,7 +320,8 @@ void prepare_fast_path(Pipeline& p)
     const Stage& st = p.stages[0];
     const int colour = p.stage_count == 1 ? classify(st.color_op, st.color_arg1, st.color_arg2) : 0;
     const int alpha = classify(st.alpha_op, st.alpha_arg1, st.alpha_arg2);
-    bool ok = p.fast_paths && colour && alpha && st.texels && !p.depth && (st.result_arg & ta_select_mask) == ta_current;
+    bool ok
+        = p.fast_paths && colour && alpha && st.texels && !p.depth && (st.result_arg & ta_select_mask) == ta_current;
     f.color_modulates = colour == 2;
     f.alpha_modulates = alpha == 2;
     if (p.alpha_test) {
@@ -350,8 +352,8 @@ void prepare_fast_path(Pipeline& p)
 }
 
 namespace {
-    inline uint32_t fast_pixel(const FastSetup& f, uint32_t t, uint32_t d, uint32_t diffuse, uint32_t dst_or,
-        bool& pass)
+    inline uint32_t fast_pixel(
+        const FastSetup& f, uint32_t t, uint32_t d, uint32_t diffuse, uint32_t dst_or, bool& pass)
     {
         uint32_t s[4];
         for (int c = 0; c < 3; ++c)
@@ -374,7 +376,10 @@ namespace {
     {
         return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, _mm_set1_epi16(1)), _mm_srli_epi16(t, 8)), 8);
     }
-    inline __m128i mul255v(__m128i a, __m128i b) { return div255(_mm_add_epi16(_mm_mullo_epi16(a, b), _mm_set1_epi16(127))); }
+    inline __m128i mul255v(__m128i a, __m128i b)
+    {
+        return div255(_mm_add_epi16(_mm_mullo_epi16(a, b), _mm_set1_epi16(127)));
+    }
     inline __m128i splat_alpha(__m128i v)
     {
         return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
@@ -382,8 +387,109 @@ namespace {
 #endif
 } // namespace
 
+#if defined(__x86_64__) || defined(__i386__)
+namespace {
+    __attribute__((target("avx2"))) inline __m256i div255x(__m256i t)
+    {
+        return _mm256_srli_epi16(
+            _mm256_add_epi16(_mm256_add_epi16(t, _mm256_set1_epi16(1)), _mm256_srli_epi16(t, 8)), 8);
+    }
+    __attribute__((target("avx2"))) inline __m256i mul255x(__m256i a, __m256i b)
+    {
+        return div255x(_mm256_add_epi16(_mm256_mullo_epi16(a, b), _mm256_set1_epi16(127)));
+    }
+    __attribute__((target("avx2"))) inline __m256i splat_alpha_x(__m256i v)
+    {
+        return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(v, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+    }
+
+    // The same arithmetic as the 4-pixel loop below, eight pixels at a time.
+    __attribute__((target("avx2"))) void fast_span_avx2(const FastSetup& f, uint32_t* dst, const uint32_t* src, int n,
+        uint32_t diffuse, uint32_t tex_or, uint32_t dst_or)
+    {
+        const __m256i zero = _mm256_setzero_si256();
+        const __m256i k255 = _mm256_set1_epi16(255);
+        const short kb = short(f.color_modulates ? ch(diffuse, 0) : 255);
+        const short kg = short(f.color_modulates ? ch(diffuse, 1) : 255);
+        const short kr = short(f.color_modulates ? ch(diffuse, 2) : 255);
+        const short ka = short(f.alpha_modulates ? diffuse >> 24 : 255);
+        const bool modulate = kb != 255 || kg != 255 || kr != 255 || ka != 255;
+        const __m256i k = _mm256_setr_epi16(kb, kg, kr, ka, kb, kg, kr, ka, kb, kg, kr, ka, kb, kg, kr, ka);
+        const __m256i vtex_or = _mm256_set1_epi32(int(tex_or));
+        const __m256i vdst_or = _mm256_set1_epi32(int(dst_or));
+        const __m256i vref = _mm256_set1_epi32(int(f.alpha_ref));
+        const __m256i v255 = _mm256_set1_epi32(255);
+        auto block = [&](const uint32_t* s_ptr, uint32_t* d_ptr) __attribute__((target("avx2")))
+        {
+            const __m256i t = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s_ptr)), vtex_or);
+            __m256i s = t;
+            __m256i slo, shi;
+            if (modulate) {
+                slo = mul255x(_mm256_unpacklo_epi8(t, zero), k);
+                shi = mul255x(_mm256_unpackhi_epi8(t, zero), k);
+                s = _mm256_packus_epi16(slo, shi);
+            }
+            const __m256i alpha = _mm256_srli_epi32(s, 24);
+            const int alpha_zero = _mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, zero));
+            if (f.blend && alpha_zero == -1)
+                return;
+            const bool opaque = _mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, v255)) == -1;
+            const __m256i d0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d_ptr));
+            __m256i out;
+            if (f.blend && !opaque) {
+                if (!modulate) {
+                    slo = _mm256_unpacklo_epi8(s, zero);
+                    shi = _mm256_unpackhi_epi8(s, zero);
+                }
+                const __m256i d = _mm256_or_si256(d0, vdst_or);
+                const __m256i alo = splat_alpha_x(slo), ahi = splat_alpha_x(shi);
+                const __m256i dlo = _mm256_unpacklo_epi8(d, zero), dhi = _mm256_unpackhi_epi8(d, zero);
+                const __m256i olo = _mm256_add_epi16(mul255x(slo, alo), mul255x(dlo, _mm256_sub_epi16(k255, alo)));
+                const __m256i ohi = _mm256_add_epi16(mul255x(shi, ahi), mul255x(dhi, _mm256_sub_epi16(k255, ahi)));
+                out = _mm256_or_si256(_mm256_packus_epi16(olo, ohi), vdst_or);
+            } else {
+                out = _mm256_or_si256(s, vdst_or);
+            }
+            if (f.alpha_test) {
+                const __m256i pass = _mm256_cmpgt_epi32(alpha, vref);
+                out = _mm256_or_si256(_mm256_and_si256(pass, out), _mm256_andnot_si256(pass, d0));
+            }
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d_ptr), out);
+        };
+        int i = 0;
+        for (; i + 8 <= n; i += 8)
+            block(src + i, dst + i);
+        if (i < n) {
+            uint32_t s8[8] = {}, d8[8] = {};
+            std::copy(src + i, src + n, s8);
+            std::copy(dst + i, dst + n, d8);
+            block(s8, d8);
+            std::copy(d8, d8 + (n - i), dst + i);
+        }
+    }
+
+    bool use_wide = __builtin_cpu_supports("avx2");
+} // namespace
+#endif
+
+void allow_wide_vectors(bool on)
+{
+#if defined(__x86_64__) || defined(__i386__)
+    use_wide = on && __builtin_cpu_supports("avx2");
+#else
+    (void)on;
+#endif
+}
+
 void fast_span(const Pipeline& p, uint32_t* dst, const uint32_t* src, int n, uint32_t diffuse)
 {
+#if defined(__x86_64__) || defined(__i386__)
+    if (use_wide) {
+        fast_span_avx2(
+            p.fast, dst, src, n, diffuse, p.stages[0].tex_x8 ? 0xFF000000u : 0u, p.target_x8 ? 0xFF000000u : 0u);
+        return;
+    }
+#endif
     const FastSetup& f = p.fast;
     const uint32_t tex_or = p.stages[0].tex_x8 ? 0xFF000000u : 0u;
     const uint32_t dst_or = p.target_x8 ? 0xFF000000u : 0u;
@@ -395,21 +501,29 @@ void fast_span(const Pipeline& p, uint32_t* dst, const uint32_t* src, int n, uin
     const short kg = short(f.color_modulates ? ch(diffuse, 1) : 255);
     const short kr = short(f.color_modulates ? ch(diffuse, 2) : 255);
     const short ka = short(f.alpha_modulates ? diffuse >> 24 : 255);
-    const bool modulate = f.color_modulates || f.alpha_modulates;
+    // Modulating by 255 changes nothing, so a white diffuse colour skips the multiply.
+    const bool modulate = kb != 255 || kg != 255 || kr != 255 || ka != 255;
     const __m128i k = _mm_setr_epi16(kb, kg, kr, ka, kb, kg, kr, ka);
     const __m128i vtex_or = _mm_set1_epi32(int(tex_or));
     const __m128i vdst_or = _mm_set1_epi32(int(dst_or));
     const __m128i vref = _mm_set1_epi32(int(f.alpha_ref));
-    for (; i + 4 <= n; i += 4) {
-        const __m128i t = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)), vtex_or);
-        const __m128i d0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+    auto block = [&](const uint32_t* s_ptr, uint32_t* d_ptr) {
+        const __m128i t = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s_ptr)), vtex_or);
+        const __m128i d0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d_ptr));
         __m128i slo = _mm_unpacklo_epi8(t, zero), shi = _mm_unpackhi_epi8(t, zero);
         if (modulate) {
             slo = mul255v(slo, k);
             shi = mul255v(shi, k);
         }
+        const __m128i s = modulate ? _mm_packus_epi16(slo, shi) : t;
+        // Four clear texels change nothing under blending; four opaque ones are copied. Both
+        // give exactly what the full formula gives.
+        const int alpha_zero = _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(s, 24), zero));
+        if (f.blend && alpha_zero == 0xFFFF)
+            return;
+        const bool opaque = _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(s, 24), _mm_set1_epi32(255))) == 0xFFFF;
         __m128i out;
-        if (f.blend) {
+        if (f.blend && !opaque) {
             const __m128i d = _mm_or_si128(d0, vdst_or);
             const __m128i alo = splat_alpha(slo), ahi = splat_alpha(shi);
             const __m128i dlo = _mm_unpacklo_epi8(d, zero), dhi = _mm_unpackhi_epi8(d, zero);
@@ -417,14 +531,24 @@ void fast_span(const Pipeline& p, uint32_t* dst, const uint32_t* src, int n, uin
             const __m128i ohi = _mm_add_epi16(mul255v(shi, ahi), mul255v(dhi, _mm_sub_epi16(k255, ahi)));
             out = _mm_or_si128(_mm_packus_epi16(olo, ohi), vdst_or);
         } else {
-            out = _mm_or_si128(_mm_packus_epi16(slo, shi), vdst_or);
+            out = _mm_or_si128(s, vdst_or);
         }
         if (f.alpha_test) {
-            const __m128i s = _mm_packus_epi16(slo, shi);
             const __m128i pass = _mm_cmpgt_epi32(_mm_srli_epi32(s, 24), vref);
             out = _mm_or_si128(_mm_and_si128(pass, out), _mm_andnot_si128(pass, d0));
         }
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), out);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d_ptr), out);
+    };
+    for (; i + 4 <= n; i += 4)
+        block(src + i, dst + i);
+    if (i < n) {
+        // The last one to three pixels go through the same block via a small copy.
+        uint32_t s4[4] = {}, d4[4] = {};
+        std::copy(src + i, src + n, s4);
+        std::copy(dst + i, dst + n, d4);
+        block(s4, d4);
+        std::copy(d4, d4 + (n - i), dst + i);
+        i = n;
     }
 #endif
     for (; i < n; ++i) {

@@ -23,7 +23,15 @@ void shade_span(const Pipeline& p, int x, int y, const SpanPixels& s);
 // The vectorised loop of FastSetup: n texels of src, modulated by diffuse, onto dst.
 void fast_span(const Pipeline& p, uint32_t* dst, const uint32_t* src, int n, uint32_t diffuse);
 
+// The vectorised loop uses 8-pixel (AVX2) steps where the processor has them; tests turn that
+// off to check the 4-pixel form too.
+void allow_wide_vectors(bool on);
+
 // Texel index after addressing; -1 means the border colour.
-int address_texel(int i, int size, uint32_t mode);
+int address_outside(int i, int size, uint32_t mode);
+inline int address_texel(int i, int size, uint32_t mode)
+{
+    return unsigned(i) < unsigned(size) ? i : address_outside(i, size, mode);
+}
 
 } // namespace plat::gfx::raster

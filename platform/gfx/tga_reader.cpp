@@ -1,5 +1,7 @@
 #include "platform/gfx/image_decode.h"
 
+#include <algorithm>
+
 namespace plat::gfx::image {
 
 namespace {
@@ -78,9 +80,14 @@ bool decode_tga(std::span<const uint8_t> f, Decoded& out, bool header_only)
         return index >= map_first && index - map_first < map.size() ? map[index - map_first] : 0;
     };
 
-    out.pixels.assign(size_t(w) * h, 0);
-    const bool top_origin = (descriptor & 0x20) != 0, right_origin = (descriptor & 0x10) != 0;
+    // The pixel data must be able to cover the picture before room is made for it: raw data
+    // byte for byte, run-length data at most 128 pixels per packet.
     const size_t total = size_t(w) * h;
+    const size_t remaining = f.size() - std::min(f.size(), at);
+    if (!rle ? remaining < total * bytes : (remaining / (1 + bytes) + 1) * 128 < total)
+        return false;
+    out.pixels.assign(total, 0);
+    const bool top_origin = (descriptor & 0x20) != 0, right_origin = (descriptor & 0x10) != 0;
     auto store = [&](size_t n, uint32_t c) {
         const uint32_t row = uint32_t(n / w), col = uint32_t(n % w);
         const uint32_t y = top_origin ? row : h - 1 - row;

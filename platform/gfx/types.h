@@ -288,19 +288,19 @@ inline constexpr uint32_t cmp_never = 1, cmp_less = 2, cmp_equal = 3, cmp_less_e
                           cmp_not_equal = 6, cmp_greater_equal = 7, cmp_always = 8;
 
 inline constexpr uint32_t blend_zero = 1, blend_one = 2, blend_src_color = 3, blend_inv_src_color = 4,
-                          blend_src_alpha = 5, blend_inv_src_alpha = 6, blend_dest_alpha = 7,
-                          blend_inv_dest_alpha = 8, blend_dest_color = 9, blend_inv_dest_color = 10,
-                          blend_src_alpha_sat = 11, blend_both_src_alpha = 12, blend_both_inv_src_alpha = 13,
-                          blend_blend_factor = 14, blend_inv_blend_factor = 15;
+                          blend_src_alpha = 5, blend_inv_src_alpha = 6, blend_dest_alpha = 7, blend_inv_dest_alpha = 8,
+                          blend_dest_color = 9, blend_inv_dest_color = 10, blend_src_alpha_sat = 11,
+                          blend_both_src_alpha = 12, blend_both_inv_src_alpha = 13, blend_blend_factor = 14,
+                          blend_inv_blend_factor = 15;
 
 inline constexpr uint32_t blend_op_add = 1, blend_op_subtract = 2, blend_op_rev_subtract = 3, blend_op_min = 4,
                           blend_op_max = 5;
 
 inline constexpr uint32_t top_disable = 1, top_select_arg1 = 2, top_select_arg2 = 3, top_modulate = 4,
-                          top_modulate2x = 5, top_modulate4x = 6, top_add = 7, top_add_signed = 8,
-                          top_add_signed2x = 9, top_subtract = 10, top_add_smooth = 11,
-                          top_blend_diffuse_alpha = 12, top_blend_texture_alpha = 13, top_blend_factor_alpha = 14,
-                          top_blend_texture_alpha_pm = 15, top_blend_current_alpha = 16;
+                          top_modulate2x = 5, top_modulate4x = 6, top_add = 7, top_add_signed = 8, top_add_signed2x = 9,
+                          top_subtract = 10, top_add_smooth = 11, top_blend_diffuse_alpha = 12,
+                          top_blend_texture_alpha = 13, top_blend_factor_alpha = 14, top_blend_texture_alpha_pm = 15,
+                          top_blend_current_alpha = 16;
 
 inline constexpr uint32_t ta_select_mask = 0x0F, ta_diffuse = 0, ta_current = 1, ta_texture = 2, ta_tfactor = 3,
                           ta_specular = 4, ta_temp = 5, ta_constant = 6, ta_complement = 0x10,
@@ -366,7 +366,7 @@ struct AdapterIdentifier {
     char description[512] = {};
     char device_name[32] = {};
     uint32_t driver_version_high = 0; // product and version words
-    uint32_t driver_version_low = 0;  // sub-version and build words
+    uint32_t driver_version_low = 0; // sub-version and build words
     uint32_t vendor_id = 0, device_id = 0, sub_sys_id = 0, revision = 0;
     uint32_t whql_level = 0;
 };

@@ -1,0 +1,22 @@
+// DDS files come from the game's folders and archives: the reader must stay inside the bytes it
+// is given, and what it accepts must be a whole picture of the size it reports.
+
+#include "platform/gfx/image_decode.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
+{
+    using namespace plat::gfx::image;
+    const std::span<const uint8_t> file(data, size);
+    Decoded header;
+    const bool known = decode_dds(file, header, true);
+    Decoded full;
+    if (!decode_dds(file, full, false))
+        return 0;
+    if (!known || full.width != header.width || full.height != header.height
+        || full.pixels.size() != std::size_t(full.width) * full.height || !acceptable_size(full.width, full.height))
+        std::abort();
+    return 0;
+}

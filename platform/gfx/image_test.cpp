@@ -1,0 +1,406 @@
+#include "platform/gfx/image.h"
+#include "platform/gfx/image_decode.h"
+#include "platform/gfx/test_support.h"
+
+#include <png.h>
+
+#include <cstdlib>
+
+#include <jpeglib.h>
+
+using namespace plat::gfx;
+using namespace plat::gfx::test;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+void put16(Bytes& b, uint32_t v)
+{
+    b.push_back(uint8_t(v));
+    b.push_back(uint8_t(v >> 8));
+}
+void put32(Bytes& b, uint32_t v)
+{
+    put16(b, v & 0xFFFF);
+    put16(b, v >> 16);
+}
+
+// A 3x2 picture used by every format: top row red, green, blue; bottom row white, magenta, grey.
+const uint32_t kPicture[6] = { 0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu, 0xFFFF00FFu, 0xFF808080u };
+
+Bytes bmp_header(int32_t w, int32_t h, uint16_t bpp, uint32_t compression, uint32_t palette_entries, uint32_t data_size)
+{
+    Bytes b { 'B', 'M' };
+    const uint32_t offset = 14 + 40 + palette_entries * 4;
+    put32(b, offset + data_size);
+    put32(b, 0);
+    put32(b, offset);
+    put32(b, 40);
+    put32(b, uint32_t(w));
+    put32(b, uint32_t(h));
+    put16(b, 1);
+    put16(b, bpp);
+    put32(b, compression);
+    put32(b, data_size);
+    put32(b, 2835);
+    put32(b, 2835);
+    put32(b, palette_entries);
+    put32(b, 0);
+    return b;
+}
+
+void put_palette(Bytes& b)
+{
+    for (uint32_t c : kPicture) {
+        b.push_back(uint8_t(c));
+        b.push_back(uint8_t(c >> 8));
+        b.push_back(uint8_t(c >> 16));
+        b.push_back(0);
+    }
+}
+
+Bytes bmp_indexed(uint16_t bpp, bool top_down)
+{
+    const uint32_t stride = 4; // 3 pixels of at most 8 bits fit in one 32-bit row
+    Bytes b = bmp_header(3, top_down ? -2 : 2, bpp, 0, 6, stride * 2);
+    put_palette(b);
+    for (int stored = 0; stored < 2; ++stored) {
+        const int row = top_down ? stored : 1 - stored;
+        uint8_t bytes[4] = {};
+        for (int x = 0; x < 3; ++x) {
+            const uint8_t i = uint8_t(row * 3 + x);
+            if (bpp == 8)
+                bytes[x] = i;
+            else if (bpp == 4)
+                bytes[x / 2] |= uint8_t(i << (x % 2 == 0 ? 4 : 0));
+            else
+                bytes[0] |= uint8_t((i & 1) << (7 - x));
+        }
+        b.insert(b.end(), bytes, bytes + 4);
+    }
+    return b;
+}
+
+Bytes bmp_true(uint16_t bpp)
+{
+    const uint32_t stride = bpp == 24 ? 12 : 12;
+    Bytes b = bmp_header(3, 2, bpp, 0, 0, stride * 2);
+    for (int row = 1; row >= 0; --row) {
+        for (int x = 0; x < 3; ++x) {
+            const uint32_t c = kPicture[row * 3 + x];
+            b.push_back(uint8_t(c));
+            b.push_back(uint8_t(c >> 8));
+            b.push_back(uint8_t(c >> 16));
+            if (bpp == 32)
+                b.push_back(0x12); // ignored: plain 32-bit files have no alpha
+        }
+        if (bpp == 24)
+            b.insert(b.end(), 3, 0);
+    }
+    return b;
+}
+
+Bytes bmp_rle(bool four)
+{
+    Bytes data;
+    if (four) {
+        // bottom row: 3 literal pixels 3,4,5 ; top row: run of 2 x (0,1) pattern then literal 2
+        data = { 0, 3, 0x34, 0x50, 0, 0, 2, 0x01, 1, 0x20, 0, 1 };
+    } else {
+        data = { 0, 3, 3, 4, 5, 0, 0, 0, 1, 0, 1, 1, 1, 2, 0, 1 };
+    }
+    Bytes b = bmp_header(3, 2, four ? 4 : 8, four ? 2 : 1, 6, uint32_t(data.size()));
+    put_palette(b);
+    b.insert(b.end(), data.begin(), data.end());
+    return b;
+}
+
+Bytes tga(uint32_t type, uint32_t bpp, bool top, bool rle)
+{
+    const bool mapped = type == 1;
+    Bytes b { 0, uint8_t(mapped ? 1 : 0), uint8_t(type + (rle ? 8 : 0)) };
+    put16(b, 0);
+    put16(b, mapped ? 6 : 0);
+    b.push_back(uint8_t(mapped ? 24 : 0));
+    put16(b, 0);
+    put16(b, 0);
+    put16(b, 3);
+    put16(b, 2);
+    b.push_back(uint8_t(bpp));
+    b.push_back(uint8_t((top ? 0x20 : 0) | (bpp == 32 ? 8 : bpp == 16 ? 1 : 0)));
+    if (mapped)
+        for (uint32_t c : kPicture) {
+            b.push_back(uint8_t(c));
+            b.push_back(uint8_t(c >> 8));
+            b.push_back(uint8_t(c >> 16));
+        }
+    auto pixel = [&](Bytes& out, int i) {
+        const uint32_t c = kPicture[i];
+        if (mapped) {
+            out.push_back(uint8_t(i));
+        } else if (type == 3) {
+            out.push_back(uint8_t(c)); // grey from the blue channel
+        } else if (bpp == 16) {
+            const uint32_t v = 0x8000 | ((c >> 19 & 31) << 10) | ((c >> 11 & 31) << 5) | (c >> 3 & 31);
+            put16(out, v);
+        } else {
+            out.push_back(uint8_t(c));
+            out.push_back(uint8_t(c >> 8));
+            out.push_back(uint8_t(c >> 16));
+            if (bpp == 32)
+                out.push_back(uint8_t(c >> 24));
+        }
+    };
+    for (int stored = 0; stored < 2; ++stored) {
+        const int row = top ? stored : 1 - stored;
+        if (rle) {
+            // A raw packet of one pixel then a run packet repeating... keep it exact: raw of 3.
+            b.push_back(2);
+            for (int x = 0; x < 3; ++x)
+                pixel(b, row * 3 + x);
+        } else {
+            for (int x = 0; x < 3; ++x)
+                pixel(b, row * 3 + x);
+        }
+    }
+    return b;
+}
+
+Bytes dds()
+{
+    Bytes b { 'D', 'D', 'S', ' ' };
+    put32(b, 124);
+    put32(b, 0x1007);
+    put32(b, 2); // height
+    put32(b, 3); // width
+    put32(b, 12);
+    put32(b, 0);
+    put32(b, 0);
+    b.insert(b.end(), 44, 0);
+    put32(b, 32);
+    put32(b, 0x41);
+    put32(b, 0);
+    put32(b, 32);
+    put32(b, 0x00FF0000);
+    put32(b, 0x0000FF00);
+    put32(b, 0x000000FF);
+    put32(b, 0xFF000000);
+    put32(b, 0x1000);
+    b.insert(b.end(), 16, 0);
+    for (uint32_t c : kPicture)
+        put32(b, c & 0x80FFFFFFu);
+    return b;
+}
+
+Bytes png(bool alpha)
+{
+    png_image img {};
+    img.version = PNG_IMAGE_VERSION;
+    img.width = 3;
+    img.height = 2;
+    img.format = alpha ? PNG_FORMAT_BGRA : PNG_FORMAT_BGR;
+    std::vector<uint8_t> src;
+    for (uint32_t c : kPicture) {
+        src.push_back(uint8_t(c));
+        src.push_back(uint8_t(c >> 8));
+        src.push_back(uint8_t(c >> 16));
+        if (alpha)
+            src.push_back(0x80);
+    }
+    png_alloc_size_t size = 0;
+    png_image_write_to_memory(&img, nullptr, &size, 0, src.data(), 0, nullptr);
+    Bytes out(size);
+    EXPECT_TRUE(png_image_write_to_memory(&img, out.data(), &size, 0, src.data(), 0, nullptr));
+    out.resize(size);
+    return out;
+}
+
+Bytes jpeg()
+{
+    jpeg_compress_struct c {};
+    jpeg_error_mgr err {};
+    c.err = jpeg_std_error(&err);
+    jpeg_create_compress(&c);
+    unsigned char* mem = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&c, &mem, &size);
+    c.image_width = 16;
+    c.image_height = 8;
+    c.input_components = 3;
+    c.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&c);
+    jpeg_set_quality(&c, 100, TRUE);
+    jpeg_start_compress(&c, TRUE);
+    std::vector<uint8_t> row(16 * 3);
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            row[3 * x] = x < 8 ? 255 : 0;
+            row[3 * x + 1] = 0;
+            row[3 * x + 2] = x < 8 ? 0 : 255;
+        }
+        JSAMPROW r = row.data();
+        jpeg_write_scanlines(&c, &r, 1);
+    }
+    jpeg_finish_compress(&c);
+    Bytes out(mem, mem + size);
+    jpeg_destroy_compress(&c);
+    std::free(mem);
+    return out;
+}
+
+struct Named {
+    const char* name;
+    Bytes file;
+    bool alpha;
+    std::vector<uint32_t> expected; // empty: not checked texel by texel
+};
+
+std::vector<Named> sample_files()
+{
+    std::vector<uint32_t> picture(kPicture, kPicture + 6);
+    std::vector<uint32_t> two_colour { kPicture[0], kPicture[1], kPicture[0], kPicture[1], kPicture[0], kPicture[1] };
+    std::vector<uint32_t> grey;
+    for (uint32_t c : kPicture)
+        grey.push_back(0xFF000000u | (c & 0xFF) * 0x010101u);
+    std::vector<uint32_t> halved;
+    for (uint32_t c : kPicture)
+        halved.push_back(c & 0x80FFFFFFu);
+    std::vector<uint32_t> pic16;
+    for (uint32_t c : kPicture)
+        pic16.push_back(c); // 8-bit values 00, 80, FF survive the 5-bit round trip except 0x80
+    pic16[5] = 0xFF848484u;
+    return {
+        { "bmp1", bmp_indexed(1, false), false, two_colour },
+        { "bmp4", bmp_indexed(4, false), false, picture },
+        { "bmp8", bmp_indexed(8, false), false, picture },
+        { "bmp8_top_down", bmp_indexed(8, true), false, picture },
+        { "bmp24", bmp_true(24), false, picture },
+        { "bmp32", bmp_true(32), false, picture },
+        { "bmp_rle8", bmp_rle(false), false, picture },
+        { "bmp_rle4", bmp_rle(true), false, picture },
+        { "tga_mapped", tga(1, 8, false, false), false, picture },
+        { "tga_mapped_rle", tga(1, 8, true, true), false, picture },
+        { "tga16", tga(2, 16, false, false), true, pic16 },
+        { "tga24", tga(2, 24, true, false), false, picture },
+        { "tga24_rle", tga(2, 24, false, true), false, picture },
+        { "tga32", tga(2, 32, false, false), true, picture },
+        { "tga32_rle_top", tga(2, 32, true, true), true, picture },
+        { "tga_grey", tga(3, 8, false, false), false, grey },
+        { "tga_grey_rle", tga(3, 8, true, true), false, grey },
+        { "dds", dds(), true, halved },
+        { "png", png(false), false, picture },
+        { "png_alpha", png(true), true, halved },
+        { "jpeg", jpeg(), false, {} },
+    };
+}
+
+} // namespace
+
+TEST(ImageReaders, DecodeEveryFormatExactly)
+{
+    for (const Named& f : sample_files()) {
+        SCOPED_TRACE(f.name);
+        ImageInfo info;
+        ASSERT_EQ(get_image_info_from_memory(f.file, &info), res::ok);
+        EXPECT_EQ(info.format, f.alpha ? Format::A8R8G8B8 : Format::X8R8G8B8);
+        image::Decoded d;
+        ASSERT_TRUE(image::decode(f.file, d, false));
+        if (f.expected.empty())
+            continue;
+        EXPECT_EQ(info.width, 3u);
+        EXPECT_EQ(info.height, 2u);
+        EXPECT_EQ(d.pixels, f.expected);
+    }
+}
+
+TEST(ImageReaders, JpegColoursSurviveWithinTolerance)
+{
+    image::Decoded d;
+    ASSERT_TRUE(image::decode(jpeg(), d, false));
+    ASSERT_EQ(d.width, 16u);
+    const uint32_t left = d.pixels[2 * 16 + 2], right = d.pixels[2 * 16 + 13];
+    EXPECT_GT((left >> 16) & 255, 240u);
+    EXPECT_LT(left & 255, 16u);
+    EXPECT_GT(right & 255, 240u);
+}
+
+// Every prefix of every sample file is refused without reading past it (the ASan build checks
+// that), unless all the picture was already there: trailing chunks and end marks are optional.
+TEST(ImageReaders, TruncatedFilesFailCleanly)
+{
+    for (const Named& f : sample_files()) {
+        SCOPED_TRACE(f.name);
+        image::Decoded whole;
+        ASSERT_TRUE(image::decode(f.file, whole, false));
+        for (size_t n = 0; n < f.file.size(); ++n) {
+            const Bytes cut(f.file.begin(), f.file.begin() + ptrdiff_t(n));
+            image::Decoded d;
+            if (image::decode(cut, d, false)) {
+                EXPECT_EQ(d.pixels, whole.pixels) << "prefix " << n;
+            }
+        }
+    }
+}
+
+TEST(ImageReaders, MalformedHeadersAreRefused)
+{
+    Bytes huge = bmp_true(24);
+    huge[18] = 0xFF;
+    huge[19] = 0xFF;
+    huge[20] = 0xFF; // width 16 million
+    Bytes zero_width = bmp_true(24);
+    std::fill(zero_width.begin() + 18, zero_width.begin() + 22, 0);
+    Bytes bad_tga = tga(2, 24, false, false);
+    bad_tga[16] = 7; // bits per pixel
+    Bytes dxt = dds();
+    dxt[80] = 0x04; // compressed
+    for (const Bytes& f : { huge, zero_width, bad_tga, dxt, Bytes { 1, 2, 3 }, Bytes {} }) {
+        ImageInfo info;
+        EXPECT_NE(get_image_info_from_memory(f, &info), res::ok);
+        image::Decoded d;
+        EXPECT_FALSE(image::decode(f, d, false));
+    }
+}
+
+class ImageLoading : public DeviceFixture { };
+
+TEST_F(ImageLoading, UnscaledLoadClearsTheRestAndAppliesTheColourKey)
+{
+    Ref<Texture> tex;
+    ASSERT_EQ(dev().create_texture(4, 4, 1, 0, Format::A8R8G8B8, Pool::Managed, tex.put()), res::ok);
+    Surface* level = tex->level(0);
+    std::fill(level->pixels(), level->pixels() + 16, 0xDEADBEEFu);
+    ImageInfo info;
+    const Bytes file = bmp_indexed(8, false);
+    ASSERT_EQ(load_surface_from_memory(level, nullptr, file, nullptr, image_filter_none, 0xFFFF00FFu, &info), res::ok);
+    EXPECT_EQ(info.width, 3u);
+    const uint32_t* p = level->pixels();
+    EXPECT_EQ(p[0], kPicture[0]);
+    EXPECT_EQ(p[4 + 0], kPicture[3]);
+    EXPECT_EQ(p[4 + 1], 0u); // the magenta key
+    EXPECT_EQ(p[3], 0u); // outside the picture
+    EXPECT_EQ(p[15], 0u);
+
+    // Same-size rectangles copy a part of the picture into a part of the surface.
+    std::fill(level->pixels(), level->pixels() + 16, 0xDEADBEEFu);
+    Rect dst { 1, 1, 3, 2 }, src { 1, 1, 3, 2 };
+    ASSERT_EQ(load_surface_from_memory(level, &dst, file, &src, image_filter_triangle, 0, nullptr), res::ok);
+    EXPECT_EQ(p[4 + 1], kPicture[4]);
+    EXPECT_EQ(p[4 + 2], kPicture[5]);
+    EXPECT_EQ(p[0], 0xDEADBEEFu);
+    EXPECT_EQ(p[4 + 3], 0xDEADBEEFu);
+
+    // An X8 surface keeps alpha FF, except where the key cleared a texel.
+    Ref<Surface> plain;
+    ASSERT_EQ(dev().create_offscreen_plain_surface(3, 2, Format::X8R8G8B8, Pool::SystemMem, plain.put()), res::ok);
+    ASSERT_EQ(
+        load_surface_from_memory(plain.get(), nullptr, png(true), nullptr, image_filter_none, 0, nullptr), res::ok);
+    EXPECT_EQ(plain->pixels()[0], 0xFFFF0000u);
+    Rect outside { 2, 0, 5, 2 };
+    EXPECT_EQ(load_surface_from_memory(plain.get(), &outside, file, nullptr, image_filter_none, 0, nullptr),
+        res::invalid_call);
+    const Bytes broken(file.begin(), file.begin() + 40);
+    EXPECT_EQ(load_surface_from_memory(plain.get(), nullptr, broken, nullptr, image_filter_none, 0, nullptr),
+        res::invalid_data);
+}

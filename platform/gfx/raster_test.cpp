@@ -1,0 +1,484 @@
+#include "platform/gfx/raster.h"
+#include "platform/gfx/shade.h"
+#include "platform/gfx/test_support.h"
+
+#include <cmath>
+
+using namespace plat::gfx;
+using namespace plat::gfx::test;
+
+namespace {
+
+std::vector<uint32_t> numbered_texels(uint32_t w, uint32_t h)
+{
+    std::vector<uint32_t> t(size_t(w) * h);
+    for (uint32_t i = 0; i < t.size(); ++i)
+        t[i] = 0xFF000000u | (i * 0x0A0B07u + 0x102030u);
+    return t;
+}
+
+// Every test below runs on the general pixel loop and on the vectorised one.
+class Raster : public DeviceFixture, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override
+    {
+        DeviceFixture::SetUp();
+        dev().set_fast_paths(GetParam());
+    }
+};
+
+} // namespace
+
+// A picture drawn 1:1 with the half-pixel shift lands texel for texel, wherever it is placed
+// and however the target clips it.
+TEST_P(Raster, OneToOneQuadReproducesTheImage)
+{
+    const uint32_t tw = 7, th = 5;
+    const auto texels = numbered_texels(tw, th);
+    auto tex = make_texture(tw, th, texels);
+    dev().set_texture(0, tex.get());
+    struct Case {
+        int x, y;
+    } cases[] = { { 3, 2 }, { -2, -1 }, { 12, 13 }, { 0, 0 } };
+    for (bool blend : { false, true }) {
+        alpha_blend(blend);
+        for (const Case& c : cases) {
+            fill(0xFF000000u);
+            ASSERT_EQ(quad(c.x - 0.5f, c.y - 0.5f, c.x + tw - 0.5f, c.y + th - 0.5f, 0xFFFFFFFF), res::ok);
+            for (int y = 0; y < int(height()); ++y)
+                for (int x = 0; x < int(width()); ++x) {
+                    const int tx = x - c.x, ty = y - c.y;
+                    const bool in = tx >= 0 && ty >= 0 && tx < int(tw) && ty < int(th);
+                    ASSERT_EQ(pixel(x, y), in ? texels[size_t(ty) * tw + tx] : 0xFF000000u)
+                        << "at " << x << "," << y << " quad at " << c.x << "," << c.y;
+                }
+        }
+    }
+}
+
+// Pixel centres sit on integer coordinates and edges through them follow the top-left rule:
+// a rectangle from (1,1) to (5,4) covers columns 1-4 and rows 1-3.
+TEST_P(Raster, IntegerRectangleCoversTopLeftPixels)
+{
+    fill(0);
+    quad(1, 1, 5, 4, 0xFFFFFFFF);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            EXPECT_EQ(pixel(x, y), (x >= 1 && x <= 4 && y >= 1 && y <= 3) ? 0xFFFFFFFFu : 0xFF000000u) << x << "," << y;
+}
+
+// Triangles that share edges (a fan around an off-grid centre, and two quads split at a
+// fractional x) draw every covered pixel exactly once: blending 50% over black shows gaps as
+// black and double draws as a brighter value.
+TEST_P(Raster, SharedEdgesLeaveNoGapAndNoDoubleBlend)
+{
+    alpha_blend(true);
+    fill(0xFF000000u);
+    const uint32_t c = 0x80FFFFFFu;
+    const float cx = 7.37f, cy = 8.61f;
+    std::vector<TVertex> fan { { cx, cy, 0, 1, c, 0, 0 } };
+    for (int i = 0; i <= 12; ++i) {
+        const double a = i * 2 * M_PI / 12;
+        fan.push_back({ float(cx + 20 * std::cos(a)), float(cy + 20 * std::sin(a)), 0, 1, c, 0, 0 });
+    }
+    ASSERT_EQ(draw(PrimitiveType::TriangleFan, 12, fan.data(), fan.size()), res::ok);
+    const uint32_t once = 0xFF808080u;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            ASSERT_EQ(pixel(x, y), once) << x << "," << y;
+
+    fill(0xFF000000u);
+    quad(0.2f, 1.3f, 6.7f, 9.9f, c);
+    quad(6.7f, 1.3f, 12.1f, 9.9f, c);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const bool in = x >= 1 && x <= 12 && y >= 2 && y <= 9;
+            ASSERT_EQ(pixel(x, y), in ? once : 0xFF000000u) << x << "," << y;
+        }
+}
+
+TEST_P(Raster, UntexturedDrawShowsTheDiffuseColour)
+{
+    fill(0);
+    dev().set_texture(0, nullptr);
+    quad(-0.5f, -0.5f, 3.5f, 3.5f, 0xFF336699);
+    EXPECT_EQ(pixel(0, 0), 0xFF336699u);
+    EXPECT_EQ(pixel(3, 3), 0xFF336699u);
+    EXPECT_EQ(pixel(4, 4), 0xFF000000u);
+}
+
+// Gouraud colour along a row: corners at pixel centres give their own colour exactly and the
+// middle the rounded mean.
+TEST_P(Raster, GouraudColourIsInterpolated)
+{
+    fill(0);
+    const TVertex v[4] = { { 0, 0, 0, 1, 0xFF000000u, 0, 0 }, { 10, 0, 0, 1, 0xFFFF0000u, 0, 0 },
+        { 10, 10, 0, 1, 0xFFFF0000u, 0, 0 }, { 0, 10, 0, 1, 0xFF000000u, 0, 0 } };
+    draw(PrimitiveType::TriangleFan, 2, v, 4);
+    EXPECT_EQ(pixel(0, 5), 0xFF000000u);
+    EXPECT_EQ(pixel(5, 5), 0xFF800000u); // 127.5 rounds up
+    EXPECT_EQ(pixel(9, 5), 0xFFE60000u); // 229.5
+}
+
+// The texture-stage combiner: texel 0x80C04020 with diffuse 0x40806080.
+TEST_P(Raster, StageOperationsGiveExactBytes)
+{
+    auto tex = make_texture(1, 1, { 0x80C04020u });
+    dev().set_texture(0, tex.get());
+    struct Case {
+        uint32_t op;
+        uint32_t expected_rgb;
+    } cases[] = {
+        { top_select_arg1, 0xC04020 }, { top_select_arg2, 0x806080 }, { top_modulate, 0x601810 },
+        { top_modulate2x, 0xC13020 }, { top_modulate4x, 0xFF6040 }, { top_add, 0xFFA0A0 }, { top_add_signed, 0xC02020 },
+        { top_subtract, 0x400000 },
+        { top_blend_diffuse_alpha, 0x905868 }, // diffuse alpha 0x40 takes a quarter of arg 1
+        { top_blend_texture_alpha, 0xA05050 }, // texture alpha 0x80, about half
+    };
+    dev().set_texture_stage_state(0, TextureStageState::ColorArg1, ta_texture);
+    dev().set_texture_stage_state(0, TextureStageState::ColorArg2, ta_diffuse);
+    dev().set_texture_stage_state(0, TextureStageState::AlphaOp, top_select_arg1);
+    for (const Case& c : cases) {
+        fill(0);
+        dev().set_texture_stage_state(0, TextureStageState::ColorOp, c.op);
+        quad(-0.5f, -0.5f, 1.5f, 1.5f, 0x40806080u);
+        EXPECT_EQ(pixel(0, 0) & 0xFFFFFF, c.expected_rgb) << "op " << c.op;
+    }
+    // Alpha goes its own way: modulated alpha 0x80 x 0x40.
+    dev().set_texture_stage_state(0, TextureStageState::ColorOp, top_modulate);
+    dev().set_texture_stage_state(0, TextureStageState::AlphaOp, top_modulate);
+    dev().set_texture_stage_state(0, TextureStageState::AlphaArg2, ta_diffuse);
+    open(4, 4, Format::A8R8G8B8);
+    dev().set_fast_paths(GetParam());
+    tex = make_texture(1, 1, { 0x80C04020u });
+    dev().set_texture(0, tex.get());
+    dev().set_texture_stage_state(0, TextureStageState::AlphaOp, top_modulate);
+    quad(-0.5f, -0.5f, 1.5f, 1.5f, 0x40806080u);
+    EXPECT_EQ(pixel(0, 0), 0x20601810u);
+    // Disabling stage 0 leaves the diffuse colour.
+    dev().set_texture_stage_state(0, TextureStageState::ColorOp, top_disable);
+    quad(-0.5f, -0.5f, 1.5f, 1.5f, 0x40806080u);
+    EXPECT_EQ(pixel(0, 0), 0x40806080u);
+}
+
+TEST_P(Raster, ModulateByDiffuseScalesEveryTexel)
+{
+    open(8, 8, Format::A8R8G8B8);
+    dev().set_fast_paths(GetParam());
+    std::vector<uint32_t> texels { 0xFFFFFFFFu, 0x80402010u, 0x00FF00FFu, 0xC0123456u };
+    auto tex = make_texture(2, 2, texels);
+    dev().set_texture(0, tex.get());
+    dev().set_texture_stage_state(0, TextureStageState::AlphaOp, top_modulate);
+    dev().set_texture_stage_state(0, TextureStageState::AlphaArg2, ta_diffuse);
+    const uint32_t diffuse = 0x80FF8040u;
+    quad(-0.5f, -0.5f, 1.5f, 1.5f, diffuse);
+    auto mod = [&](uint32_t t) {
+        uint32_t out = 0;
+        for (int c = 0; c < 4; ++c)
+            out |= raster::mul255((t >> (8 * c)) & 255, (diffuse >> (8 * c)) & 255) << (8 * c);
+        return out;
+    };
+    EXPECT_EQ(pixel(0, 0), mod(texels[0]));
+    EXPECT_EQ(pixel(1, 0), mod(texels[1]));
+    EXPECT_EQ(pixel(0, 1), mod(texels[2]));
+    EXPECT_EQ(pixel(1, 1), mod(texels[3]));
+    EXPECT_EQ(pixel(0, 0), 0x80FF8040u);
+    EXPECT_EQ(pixel(1, 0), 0x40401004u);
+}
+
+// One row per blend factor and operation, src 0x80C04020 drawn over 0x60306090.
+TEST_P(Raster, BlendFactorsAndOperationsGiveExactBytes)
+{
+    open(4, 4, Format::A8R8G8B8);
+    dev().set_fast_paths(GetParam());
+    struct Case {
+        uint32_t src, dest, op, expected;
+    } cases[] = {
+        { blend_zero, blend_one, blend_op_add, 0x60306090 },
+        { blend_one, blend_one, blend_op_add, 0xE0F0A0B0 },
+        { blend_src_color, blend_one, blend_op_add, 0xA0C17094 },
+        { blend_inv_src_color, blend_one, blend_op_add, 0xA05F90AC },
+        { blend_src_alpha, blend_one, blend_op_add, 0xA09080A0 },
+        { blend_inv_src_alpha, blend_one, blend_op_add, 0xA09080A0 },
+        { blend_dest_alpha, blend_one, blend_op_add, 0x9078789C },
+        { blend_inv_dest_alpha, blend_one, blend_op_add, 0xB0A888A4 },
+        { blend_dest_color, blend_one, blend_op_add, 0x905478A2 },
+        { blend_inv_dest_color, blend_one, blend_op_add, 0xB0CC889E },
+        { blend_src_alpha_sat, blend_one, blend_op_add, 0xE09080A0 },
+        { blend_blend_factor, blend_one, blend_op_add, 0x80907094 },
+        { blend_inv_blend_factor, blend_one, blend_op_add, 0xC09090AC },
+        { blend_zero, blend_zero, blend_op_add, 0x00000000 },
+        { blend_zero, blend_src_color, blend_op_add, 0x30241812 },
+        { blend_zero, blend_inv_src_color, blend_op_add, 0x300C487E },
+        { blend_zero, blend_src_alpha, blend_op_add, 0x30183048 },
+        { blend_zero, blend_inv_src_alpha, blend_op_add, 0x30183048 },
+        { blend_zero, blend_dest_alpha, blend_op_add, 0x24122436 },
+        { blend_zero, blend_inv_dest_alpha, blend_op_add, 0x3C1E3C5A },
+        { blend_zero, blend_dest_color, blend_op_add, 0x24092451 },
+        { blend_zero, blend_inv_dest_color, blend_op_add, 0x3C273C3F },
+        { blend_zero, blend_src_alpha_sat, blend_op_add, 0x60183048 },
+        { blend_zero, blend_blend_factor, blend_op_add, 0x18181812 },
+        { blend_zero, blend_inv_blend_factor, blend_op_add, 0x4818487E },
+        { blend_src_alpha, blend_inv_src_alpha, blend_op_add, 0x70785058 },
+        { blend_src_alpha, blend_inv_src_alpha, blend_op_subtract, 0x10480000 },
+        { blend_src_alpha, blend_inv_src_alpha, blend_op_rev_subtract, 0x00001038 },
+        { blend_src_alpha, blend_inv_src_alpha, blend_op_min, 0x60304020 },
+        { blend_src_alpha, blend_inv_src_alpha, blend_op_max, 0x80C06090 },
+        { blend_one, blend_one, blend_op_subtract, 0x20900000 },
+        { blend_one, blend_one, blend_op_rev_subtract, 0x00002070 },
+    };
+    dev().set_render_state(RenderState::AlphaBlendEnable, 1);
+    dev().set_render_state(RenderState::BlendFactor, 0x40804020);
+    for (const Case& c : cases) {
+        fill(0x60306090u);
+        dev().set_render_state(RenderState::SrcBlend, c.src);
+        dev().set_render_state(RenderState::DestBlend, c.dest);
+        dev().set_render_state(RenderState::BlendOp, c.op);
+        quad(-0.5f, -0.5f, 1.5f, 1.5f, 0x80C04020u);
+        EXPECT_EQ(pixel(0, 0), c.expected) << "src " << c.src << " dest " << c.dest << " op " << c.op;
+        EXPECT_EQ(pixel(2, 2), 0x60306090u);
+    }
+    // An X8 target reads its alpha as FF and keeps writing FF.
+    open(4, 4, Format::X8R8G8B8);
+    dev().set_render_state(RenderState::AlphaBlendEnable, 1);
+    dev().set_render_state(RenderState::SrcBlend, blend_zero);
+    dev().set_render_state(RenderState::DestBlend, blend_dest_alpha);
+    fill(0x00306090u);
+    quad(-0.5f, -0.5f, 1.5f, 1.5f, 0x80C04020u);
+    EXPECT_EQ(pixel(0, 0), 0xFF306090u);
+}
+
+TEST_P(Raster, AlphaTestComparesWithTheReference)
+{
+    struct Case {
+        uint32_t func;
+        bool below, equal, above; // alpha 0x7F, 0x80, 0x81 against reference 0x80
+    } cases[] = {
+        { cmp_never, false, false, false },
+        { cmp_less, true, false, false },
+        { cmp_equal, false, true, false },
+        { cmp_less_equal, true, true, false },
+        { cmp_greater, false, false, true },
+        { cmp_not_equal, true, false, true },
+        { cmp_greater_equal, false, true, true },
+        { cmp_always, true, true, true },
+    };
+    dev().set_render_state(RenderState::AlphaTestEnable, 1);
+    dev().set_render_state(RenderState::AlphaRef, 0x80);
+    auto tex = make_texture(3, 1, { 0x7FFFFFFFu, 0x80FFFFFFu, 0x81FFFFFFu });
+    dev().set_texture(0, tex.get());
+    for (const Case& c : cases) {
+        fill(0xFF000000u);
+        dev().set_render_state(RenderState::AlphaFunc, c.func);
+        quad(-0.5f, -0.5f, 2.5f, 0.5f, 0xFFFFFFFF);
+        EXPECT_EQ(pixel(0, 0) == 0xFFFFFFFFu, c.below) << c.func;
+        EXPECT_EQ(pixel(1, 0) == 0xFFFFFFFFu, c.equal) << c.func;
+        EXPECT_EQ(pixel(2, 0) == 0xFFFFFFFFu, c.above) << c.func;
+    }
+}
+
+// Texels equal to the colour key become transparent black at load time; with the alpha test
+// ("alpha > 0") and blending those texels leave the target untouched.
+TEST_P(Raster, ColourKeyedTexelsAreNotDrawn)
+{
+    const uint32_t M = 0xFFFF00FFu, R = 0xFFFF0000u, G = 0x8000FF00u;
+    auto tex = make_texture(3, 1, { M, R, G });
+    {
+        // The loader applies the key; emulate its result through the texels.
+        LockedRect lr;
+        tex->lock_rect(0, &lr, nullptr, 0);
+        auto* p = static_cast<uint32_t*>(lr.bits);
+        for (int i = 0; i < 3; ++i)
+            if (p[i] == M)
+                p[i] = 0;
+        tex->unlock_rect(0);
+    }
+    dev().set_texture(0, tex.get());
+    alpha_blend(true);
+    dev().set_render_state(RenderState::AlphaTestEnable, 1);
+    dev().set_render_state(RenderState::AlphaFunc, cmp_greater);
+    dev().set_render_state(RenderState::AlphaRef, 0);
+    fill(0xFF0000FFu);
+    quad(-0.5f, -0.5f, 2.5f, 0.5f, 0xFFFFFFFF);
+    EXPECT_EQ(pixel(0, 0), 0xFF0000FFu);
+    EXPECT_EQ(pixel(1, 0), R);
+    EXPECT_EQ(pixel(2, 0), 0xFF00807Fu); // half green over blue
+}
+
+// Texture coordinates through rhw: a trapezoid whose top edge is four times further away puts
+// the middle of the texture at a fifth of its height, where screen-space interpolation would
+// put it at half.
+TEST_P(Raster, PerspectiveTextureMappingOnATrapezoid)
+{
+    open(32, 32);
+    dev().set_fast_paths(GetParam());
+    std::vector<uint32_t> texels(4 * 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            texels[y * 4 + x] = y < 2 ? 0xFFFF0000u : 0xFF0000FFu;
+    auto tex = make_texture(4, 4, texels);
+    dev().set_texture(0, tex.get());
+    const float far_rhw = 0.25f;
+    const TVertex v[4] = { { 12, 0, 0, far_rhw, 0xFFFFFFFF, 0, 0 }, { 20, 0, 0, far_rhw, 0xFFFFFFFF, 1, 0 },
+        { 32, 32, 0, 1, 0xFFFFFFFF, 1, 1 }, { 0, 32, 0, 1, 0xFFFFFFFF, 0, 1 } };
+    fill(0);
+    draw(PrimitiveType::TriangleFan, 2, v, 4);
+    for (int y = 0; y < 32; ++y) {
+        const double t = y / 32.0;
+        const double texel_v = t / ((1 - t) * far_rhw + t) * 4;
+        if (std::fabs(texel_v - 2.0) < 0.05)
+            continue;
+        EXPECT_EQ(pixel(16, y), texel_v < 2.0 ? 0xFFFF0000u : 0xFF0000FFu) << "row " << y;
+    }
+    EXPECT_EQ(pixel(16, 5), 0xFFFF0000u);
+    EXPECT_EQ(pixel(16, 8), 0xFF0000FFu);
+}
+
+TEST_P(Raster, AddressingAndBilinearSampling)
+{
+    auto tex = make_texture(2, 1, { 0xFF000000u, 0xFFFFFFFFu });
+    dev().set_texture(0, tex.get());
+    struct Case {
+        uint32_t mode;
+        uint32_t expected[6]; // u from -1 to 2 over six pixels
+    } cases[] = {
+        { taddress_wrap, { 0xFF000000u, 0xFFFFFFFFu, 0xFF000000u, 0xFFFFFFFFu, 0xFF000000u, 0xFFFFFFFFu } },
+        { taddress_clamp, { 0xFF000000u, 0xFF000000u, 0xFF000000u, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu } },
+        { taddress_mirror, { 0xFFFFFFFFu, 0xFF000000u, 0xFF000000u, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFF000000u } },
+        { taddress_border, { 0x00000000u, 0x00000000u, 0xFF000000u, 0xFFFFFFFFu, 0x00000000u, 0x00000000u } },
+    };
+    open(8, 2, Format::A8R8G8B8);
+    dev().set_fast_paths(GetParam());
+    tex = make_texture(2, 1, { 0xFF000000u, 0xFFFFFFFFu });
+    dev().set_texture(0, tex.get());
+    for (const Case& c : cases) {
+        fill(0);
+        dev().set_sampler_state(0, SamplerState::AddressU, c.mode);
+        quad(-0.5f, -0.5f, 5.5f, 0.5f, 0xFFFFFFFF, -1, 0, 2, 1);
+        for (int x = 0; x < 6; ++x)
+            EXPECT_EQ(pixel(x, 0), c.expected[x]) << "mode " << c.mode << " x " << x;
+    }
+    // Bilinear magnification x4 between a black and a white texel, clamped at the ends.
+    dev().set_sampler_state(0, SamplerState::AddressU, taddress_clamp);
+    dev().set_sampler_state(0, SamplerState::MagFilter, texf_linear);
+    fill(0);
+    quad(-0.5f, -0.5f, 7.5f, 0.5f, 0xFFFFFFFF, 0, 0, 1, 1);
+    const uint32_t grey[8] = { 0x00, 0x00, 0x20, 0x60, 0x9F, 0xDF, 0xFF, 0xFF };
+    for (int x = 0; x < 8; ++x)
+        EXPECT_EQ(pixel(x, 0), 0xFF000000u | grey[x] * 0x010101u) << x;
+}
+
+// Line rule (pinned): endpoints go to the nearest pixel centre, halves rounding up; steps run
+// along the major axis; the last pixel is drawn while the last-pixel state is on.
+TEST_P(Raster, LineAndPointRules)
+{
+    fill(0);
+    const uint32_t W = 0xFFFFFFFFu;
+    TVertex h[2] = { { 1.5f, 2.5f, 0, 1, W, 0, 0 }, { 6.5f, 2.5f, 0, 1, W, 0, 0 } };
+    draw(PrimitiveType::LineList, 1, h, 2);
+    for (int x = 0; x < 10; ++x)
+        EXPECT_EQ(pixel(x, 3), (x >= 2 && x <= 7) ? W : 0xFF000000u) << x;
+    EXPECT_EQ(pixel(4, 2), 0xFF000000u);
+
+    dev().set_render_state(RenderState::LastPixel, 0);
+    fill(0);
+    draw(PrimitiveType::LineList, 1, h, 2);
+    EXPECT_EQ(pixel(6, 3), W);
+    EXPECT_EQ(pixel(7, 3), 0xFF000000u);
+
+    // A shallow diagonal: one pixel per column, rows rounded from the line at each centre.
+    fill(0);
+    TVertex d[2] = { { 0, 0, 0, 1, W, 0, 0 }, { 6, 3, 0, 1, W, 0, 0 } };
+    draw(PrimitiveType::LineList, 1, d, 2);
+    const int rows[6] = { 0, 1, 1, 2, 2, 3 }; // y = x/2 rounded, halves up
+    for (int x = 0; x < 6; ++x)
+        for (int y = 0; y < 5; ++y)
+            EXPECT_EQ(pixel(x, y), y == rows[x] ? W : 0xFF000000u) << x << "," << y;
+
+    // A steep line walks rows; a line strip shares its joints.
+    fill(0);
+    TVertex s[3] = { { 9, 1, 0, 1, W, 0, 0 }, { 9, 5, 0, 1, W, 0, 0 }, { 12, 5, 0, 1, W, 0, 0 } };
+    dev().set_render_state(RenderState::LastPixel, 1);
+    draw(PrimitiveType::LineStrip, 2, s, 3);
+    for (int y = 1; y <= 5; ++y)
+        EXPECT_EQ(pixel(9, y), W);
+    for (int x = 9; x <= 12; ++x)
+        EXPECT_EQ(pixel(x, 5), W);
+    EXPECT_EQ(pixel(9, 0), 0xFF000000u);
+
+    fill(0);
+    TVertex pts[3]
+        = { { 2.5f, 3.49f, 0, 1, W, 0, 0 }, { 0.2f, 0.7f, 0, 1, 0xFF00FF00u, 0, 0 }, { -0.6f, 4, 0, 1, W, 0, 0 } };
+    draw(PrimitiveType::PointList, 3, pts, 3);
+    EXPECT_EQ(pixel(3, 3), W);
+    EXPECT_EQ(pixel(0, 1), 0xFF00FF00u);
+    int lit = 0;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            lit += pixel(x, y) != 0xFF000000u;
+    EXPECT_EQ(lit, 2); // (-0.6, 4) rounds to column -1, outside
+}
+
+// The vectorised sprite loop and the general one give the same bytes for many placements,
+// colours, targets and states.
+TEST_P(Raster, FastAndGeneralPathsAgree)
+{
+    if (!GetParam())
+        GTEST_SKIP() << "compares both paths in one run";
+    std::vector<uint32_t> texels(16 * 16);
+    uint32_t seed = 12345;
+    auto next = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 8;
+    };
+    for (uint32_t& t : texels) {
+        t = next() | (next() << 24);
+        if (next() % 4 == 0)
+            t &= 0x00FFFFFF; // transparent, as colour-keyed texels are
+    }
+    for (Format target : { Format::A8R8G8B8, Format::X8R8G8B8 }) {
+        for (int variant = 0; variant < 8; ++variant) {
+            // General path, 4-pixel vectors, 8-pixel vectors where the processor has them.
+            std::vector<uint32_t> results[3];
+            for (int fast = 0; fast < 3; ++fast) {
+                open(48, 40, target);
+                dev().set_fast_paths(fast > 0);
+                raster::allow_wide_vectors(fast == 2);
+                auto tex = make_texture(16, 16, texels, variant & 4 ? Format::X8R8G8B8 : Format::A8R8G8B8);
+                dev().set_texture(0, tex.get());
+                alpha_blend(variant & 1);
+                dev().set_render_state(RenderState::AlphaTestEnable, (variant & 2) != 0);
+                dev().set_render_state(RenderState::AlphaFunc, cmp_greater);
+                dev().set_render_state(RenderState::AlphaRef, 0x40);
+                dev().set_texture_stage_state(0, TextureStageState::AlphaOp, top_modulate);
+                dev().set_texture_stage_state(0, TextureStageState::AlphaArg2, ta_diffuse);
+                fill(0x80402010u);
+                uint32_t s = 99;
+                for (int i = 0; i < 40; ++i) {
+                    s = s * 1103515245u + 12345u;
+                    const int x = int((s >> 8) % 60) - 10, y = int((s >> 16) % 50) - 10;
+                    const uint32_t colour = i % 3 == 0 ? 0xFFFFFFFFu : (0x80000000u | (s & 0xFFFFFF));
+                    quad(x - 0.5f, y - 0.5f, x + 15.5f, y + 15.5f, colour);
+                }
+                const Surface& bb = *dev().back_buffer();
+                results[fast].assign(bb.pixels(), bb.pixels() + bb.width() * bb.height());
+            }
+            raster::allow_wide_vectors(true);
+            ASSERT_EQ(results[0], results[1]) << "variant " << variant;
+            ASSERT_EQ(results[0], results[2]) << "variant " << variant;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, Raster, ::testing::Values(false, true),
+    [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Fast" : "General"; });
+
+// (x * y + 127) / 255 as computed by the vectorised loop's shift form, for every pair.
+TEST(RasterRounding, ShiftFormMatchesDivision)
+{
+    for (uint32_t a = 0; a < 256; ++a)
+        for (uint32_t b = 0; b < 256; ++b) {
+            const uint32_t t = a * b + 127;
+            ASSERT_EQ((t + 1 + (t >> 8)) >> 8, raster::mul255(a, b)) << a << " " << b;
+        }
+}

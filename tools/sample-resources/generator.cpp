@@ -1,0 +1,419 @@
+#include "tools/sample-resources/generator.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+
+#include "platform/glyph/glyph.h"
+#include "tools/lfd-maker/lfd_writer.h"
+#include "tools/lfd-maker/tga_writer.h"
+#include "tools/sample-resources/audio_makers.h"
+#include "tools/sample-resources/data_makers.h"
+#include "tools/sample-resources/image_encoders.h"
+#include "tools/sample-resources/manifest_reader.h"
+#include "tools/sample-resources/pack_output.h"
+#include "tools/sample-resources/placeholder_picture.h"
+
+namespace samples {
+namespace fs = std::filesystem;
+
+namespace {
+
+    bool iequal(const std::string& a, const std::string& b)
+    {
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+            return std::tolower(x) == std::tolower(y);
+        });
+    }
+
+    std::vector<std::string> split_name(const std::string& name)
+    {
+        std::vector<std::string> parts;
+        std::string part;
+        for (char ch : name) {
+            if (ch == '\\' || ch == '/') {
+                if (!part.empty())
+                    parts.push_back(part);
+                part.clear();
+            } else {
+                part += ch;
+            }
+        }
+        if (!part.empty())
+            parts.push_back(part);
+        return parts;
+    }
+
+    std::string base_name(const std::string& game_name)
+    {
+        auto parts = split_name(game_name);
+        std::string last = parts.empty() ? game_name : parts.back();
+        size_t dot = last.rfind('.');
+        return dot == std::string::npos ? last : last.substr(0, dot);
+    }
+
+    std::string read_text(const fs::path& path, bool& ok)
+    {
+        std::ifstream in(path, std::ios::binary);
+        ok = static_cast<bool>(in);
+        return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+    }
+
+    // One run of the generator: where files go, and what is collected for the archive.
+    class Run {
+    public:
+        Run(const GenerateOptions& options, GenerateReport& report)
+            : options_(options)
+            , report_(report)
+        {
+        }
+
+        bool Entry(const ManifestEntry& e, std::string& error);
+        bool Finish(std::string& error);
+
+    private:
+        bool Picture(const ManifestEntry& e, std::string& error);
+        bool Font(const ManifestEntry& e, std::string& error);
+        bool Sound(const ManifestEntry& e, std::string& error);
+        bool Music(const ManifestEntry& e, std::string& error);
+        bool Text(const ManifestEntry& e, std::string& error);
+        bool MapParts(const ManifestEntry& e, std::string& error);
+        bool Store(const std::string& game_name, std::vector<uint8_t> data, bool packed, bool lzss, std::string& error);
+        bool WriteLoose(const std::string& game_name, const std::vector<uint8_t>& data, std::string& error);
+        const samples::LabelFont* Labels(std::string& error);
+
+        const GenerateOptions& options_;
+        GenerateReport& report_;
+        std::vector<PackedFile> packed_;
+        std::unique_ptr<plat::glyph::Font> label_face_;
+        std::unique_ptr<samples::LabelFont> labels_;
+        Canvas canvas_;
+    };
+
+    const samples::LabelFont* Run::Labels(std::string& error)
+    {
+        if (!labels_) {
+            plat::glyph::FontRequest request;
+            request.size = 12;
+            label_face_ = plat::glyph::Font::open(request, &error);
+            if (!label_face_)
+                return nullptr;
+            labels_ = std::make_unique<samples::LabelFont>(*label_face_);
+        }
+        return labels_.get();
+    }
+
+    bool Run::WriteLoose(const std::string& game_name, const std::vector<uint8_t>& data, std::string& error)
+    {
+        std::string path = OutputPath(options_.out_dir, game_name);
+        std::error_code ec;
+        fs::create_directories(fs::path(path).parent_path(), ec);
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+        if (!out.flush()) {
+            error = "cannot write " + path;
+            return false;
+        }
+        report_.written.push_back(fs::path(path).lexically_relative(options_.out_dir).generic_string());
+        ++report_.loose_files;
+        return true;
+    }
+
+    bool Run::Store(const std::string& game_name, std::vector<uint8_t> data, bool packed, bool lzss, std::string& error)
+    {
+        if (!packed || !options_.pack)
+            return WriteLoose(game_name, data, error);
+        // A loose copy left by an earlier run would be found before the archive entry.
+        std::error_code ec;
+        fs::remove(OutputPath(options_.out_dir, game_name), ec);
+        packed_.push_back({ game_name, std::move(data), lzss });
+        ++report_.packed_files;
+        return true;
+    }
+
+    bool Run::Entry(const ManifestEntry& e, std::string& error)
+    {
+        if (e.kind == "picture")
+            return Picture(e, error);
+        if (e.kind == "font")
+            return Font(e, error);
+        if (e.kind == "sound")
+            return Sound(e, error);
+        if (e.kind == "music")
+            return Music(e, error);
+        if (e.kind == "text")
+            return Text(e, error);
+        if (e.kind == "mapparts")
+            return MapParts(e, error);
+        if (e.kind == "folder") {
+            std::error_code ec;
+            fs::create_directories(OutputPath(options_.out_dir, e.path), ec);
+            if (ec)
+                error = "cannot make the folder " + e.path;
+            return !ec;
+        }
+        error = "unknown kind " + e.kind;
+        return false;
+    }
+
+    bool Run::Picture(const ManifestEntry& e, std::string& error)
+    {
+        Size2 cells { 1, 1 };
+        if (auto text = e.param("cells")) {
+            auto parsed = ParseSize(*text);
+            if (!parsed) {
+                error = "cells must be COLSxROWS";
+                return false;
+            }
+            cells = *parsed;
+        }
+        auto cell = e.param("cell") ? ParseSize(*e.param("cell")) : std::nullopt;
+        auto size = e.param("size") ? ParseSize(*e.param("size")) : std::nullopt;
+        if (cell.has_value() == size.has_value() || cell.has_value() != e.param("cell").has_value()
+            || size.has_value() != e.param("size").has_value()) {
+            error = "a picture needs cell=WxH or size=WxH";
+            return false;
+        }
+        if (size) {
+            // The game divides the picture by the grid; the picture is cut to whole cells.
+            cell = Size2 { size->w / cells.w, size->h / cells.h };
+            if (cell->w == 0 || cell->h == 0) {
+                error = "the picture is smaller than its grid";
+                return false;
+            }
+        }
+        const samples::LabelFont* font = Labels(error);
+        if (!font)
+            return false;
+        const std::string style = e.param("style").value_or("cells");
+        // Stage pictures share their names across stages: their label names the stage folder too.
+        std::string label = base_name(e.path);
+        if (style != "cells") {
+            auto parts = split_name(e.path);
+            if (parts.size() >= 2)
+                label = parts[parts.size() - 2] + " " + label;
+        }
+        label = e.param("label").value_or(label);
+        const uint32_t w = cells.w * cell->w, h = cells.h * cell->h;
+        Canvas& canvas = canvas_;
+        if (style == "field")
+            PaintField(canvas, *font, label, w, h);
+        else if (style == "backloop")
+            PaintBackLoop(canvas, *font, label, w, h);
+        else if (style == "cells")
+            PaintCells(canvas, *font, label, cells.w, cells.h, cell->w, cell->h, !e.has("nokey"));
+        else {
+            error = "unknown picture style " + style;
+            return false;
+        }
+        const bool bmp = e.has("bmp");
+        std::vector<uint8_t> bytes = bmp ? EncodeBmp(canvas.width, canvas.height, canvas.pixels)
+                                         : EncodePng(canvas.width, canvas.height, canvas.pixels);
+        return Store(
+            ReplaceExtension(e.path, bmp ? ".bmp" : ".png"), std::move(bytes), !e.has("loose"), e.has("lzss"), error);
+    }
+
+    bool Run::Font(const ManifestEntry& e, std::string& error)
+    {
+        auto size = e.param("size") ? ParseInt(*e.param("size")) : std::nullopt;
+        if (!size || *size < 4 || *size > 64) {
+            error = "a font needs size=PIXELS (4-64)";
+            return false;
+        }
+        lfd::MakeOptions options;
+        options.size = static_cast<uint32_t>(*size);
+        if (e.param("codes") == "ascii") {
+            for (uint16_t c = 0x20; c < 0x7F; ++c)
+                options.codes.push_back(c);
+        } else if (e.param("codes")) {
+            error = "codes may only be ascii (default: every indexed character)";
+            return false;
+        }
+        plat::glyph::FontRequest request;
+        request.size = options.size;
+        auto face = plat::glyph::Font::open(request, &error);
+        if (!face)
+            return false;
+        lfd::FontSheetImage sheet;
+        if (!lfd::BuildFontSheet(*face, options, sheet, error))
+            return false;
+        if (!Store(e.path, lfd::EncodeLfd(sheet), !e.has("loose"), false, error))
+            return false;
+        // The pages sit beside the LFD file under the names it holds.
+        const std::string folder = e.path.substr(0, e.path.find_last_of("\\/") + 1);
+        const bool pages_packed = e.param("pages").value_or("pack") == "pack";
+        for (size_t i = 0; i < sheet.pages.size(); ++i) {
+            std::vector<uint8_t> tga = lfd::EncodeTga(sheet.sheet_width, sheet.sheet_height, sheet.pages[i]);
+            if (!Store(folder + sheet.sheet_names[i] + ".tga", std::move(tga), pages_packed, e.has("lzss"), error))
+                return false;
+        }
+        return true;
+    }
+
+    bool Run::Sound(const ManifestEntry& e, std::string& error)
+    {
+        EffectShape shape;
+        shape.wave = e.param("wave").value_or("square");
+        auto number = [&](const char* key, double fallback) -> std::optional<double> {
+            auto text = e.param(key);
+            if (!text)
+                return fallback;
+            auto v = ParseInt(*text);
+            if (!v || *v < 0)
+                return std::nullopt;
+            return static_cast<double>(*v);
+        };
+        auto freq = number("freq", 440), to = number("to", freq.value_or(440)), ms = number("ms", 150),
+             seed = number("seed", e.line);
+        if (!freq || !to || !ms || !seed || *ms < 10 || *ms > 10000) {
+            error = "sound fields: wave=, freq=HZ, to=HZ, ms=10..10000, seed=N";
+            return false;
+        }
+        shape.freq = *freq;
+        shape.to = *to;
+        shape.ms = static_cast<uint32_t>(*ms);
+        shape.seed = static_cast<uint32_t>(*seed);
+        return Store(e.path, EncodeWav(SynthesiseEffect(shape), kEffectRate), !e.has("loose"), false, error);
+    }
+
+    bool Run::Music(const ManifestEntry& e, std::string& error)
+    {
+        TuneShape shape;
+        auto field = [&](const char* key, uint32_t& out, long lo, long hi) {
+            auto text = e.param(key);
+            if (!text)
+                return true;
+            auto v = ParseInt(*text);
+            if (!v || *v < lo || *v > hi)
+                return false;
+            out = static_cast<uint32_t>(*v);
+            return true;
+        };
+        if (!field("tempo", shape.tempo, 30, 300) || !field("root", shape.root, 36, 84)
+            || !field("program", shape.program, 0, 127) || !field("bars", shape.bars, 1, 64)
+            || !field("seed", shape.seed, 0, 1000000)) {
+            error = "music fields: tempo=30..300, root=36..84, program=0..127, bars=1..64, seed=N";
+            return false;
+        }
+        const std::string format = e.param("format").value_or("midi");
+        if (format == "midi")
+            return Store(ReplaceExtension(e.path, ".mid"), ComposeMidi(shape), !e.has("loose"), e.has("lzss"), error);
+        if (format == "ogg") {
+            std::vector<uint8_t> ogg;
+            if (!EncodeTuneOgg(shape, ogg, error))
+                return false;
+            // Streamed sounds are read in place from the archive: never LZSS.
+            return Store(ReplaceExtension(e.path, ".ogg"), std::move(ogg), !e.has("loose"), false, error);
+        }
+        error = "music format must be midi or ogg";
+        return false;
+    }
+
+    bool Run::Text(const ManifestEntry& e, std::string& error)
+    {
+        auto src = e.param("src");
+        if (!src) {
+            error = "text needs src=FILE (UTF-8, relative to the manifest)";
+            return false;
+        }
+        bool ok = false;
+        std::string utf8 = read_text(fs::path(options_.manifest).parent_path() / *src, ok);
+        if (!ok) {
+            error = "cannot read " + *src;
+            return false;
+        }
+        auto sjis = RenderTextTemplate(utf8, base_name(e.path));
+        if (!sjis) {
+            error = *src + " holds characters that Shift-JIS cannot hold";
+            return false;
+        }
+        // The game reads its data files with the C library: they are never packed.
+        return WriteLoose(e.path, std::vector<uint8_t>(sjis->begin(), sjis->end()), error);
+    }
+
+    bool Run::MapParts(const ManifestEntry& e, std::string& error)
+    {
+        auto size = e.param("size") ? ParseSize(*e.param("size")) : std::nullopt;
+        auto spawns = ParseSpawns(e.param("spawn").value_or(""));
+        if (!size || !spawns) {
+            error = "mapparts needs size=WxH and spawn=TYPE@X,Y,Z;... (at most 512)";
+            return false;
+        }
+        return WriteLoose(
+            e.path, EncodeMapParts(static_cast<float>(size->w), static_cast<float>(size->h), *spawns), error);
+    }
+
+    bool Run::Finish(std::string& error)
+    {
+        if (!options_.pack)
+            return true;
+        return WritePack(options_.out_dir + "/" + options_.pack_name, packed_, error);
+    }
+
+} // namespace
+
+std::string ReplaceExtension(const std::string& name, const std::string& extension)
+{
+    size_t sep = name.find_last_of("\\/");
+    size_t dot = name.rfind('.');
+    if (dot == std::string::npos || (sep != std::string::npos && dot < sep))
+        return name + extension;
+    return name.substr(0, dot) + extension;
+}
+
+std::string OutputPath(const std::string& root, const std::string& game_name)
+{
+    fs::path path = root;
+    auto parts = split_name(game_name);
+    for (size_t i = 0; i < parts.size(); ++i) {
+        std::string part = parts[i];
+        std::error_code ec;
+        if (!fs::exists(path / part, ec)) {
+            for (const auto& entry : fs::directory_iterator(path, ec)) {
+                std::string existing = entry.path().filename().string();
+                if (iequal(existing, part) && (i + 1 == parts.size() || entry.is_directory(ec))) {
+                    part = existing;
+                    break;
+                }
+            }
+        }
+        path /= part;
+    }
+    return path.string();
+}
+
+bool Generate(const GenerateOptions& options, std::string& error, GenerateReport* report)
+{
+    GenerateReport local;
+    GenerateReport& out = report ? *report : local;
+    bool ok = false;
+    std::string text = read_text(options.manifest, ok);
+    if (!ok) {
+        error = "cannot read the manifest " + options.manifest;
+        return false;
+    }
+    std::vector<ManifestEntry> entries;
+    if (!ParseManifest(text, entries, error))
+        return false;
+    std::error_code ec;
+    fs::create_directories(options.out_dir, ec);
+    if (ec) {
+        error = "cannot make " + options.out_dir;
+        return false;
+    }
+    Run run(options, out);
+    for (const ManifestEntry& e : entries) {
+        std::string why;
+        if (!run.Entry(e, why)) {
+            error = options.manifest + ":" + std::to_string(e.line) + ": " + e.path + ": " + why;
+            return false;
+        }
+    }
+    return run.Finish(error);
+}
+
+} // namespace samples
