@@ -191,8 +191,7 @@ struct Scenario::Run {
     bool ran = false;
     uint64_t frames_begun = 0;
     bool (*engine_begin_frame)() = nullptr;
-    Image latest;
-    uint64_t latest_number = 0;
+    void (*engine_mci_close)() = nullptr;
 
     static Run* running;
 
@@ -216,16 +215,25 @@ struct Scenario::Run {
         return run.engine_begin_frame();
     }
 
+    // The engine's stop begins here, with the device still there: the back buffer holds the
+    // last frame drawn, however the run ended.
+    static void ProgramStops()
+    {
+        Run& run = *running;
+        if (run.frames_begun > 0 && run.result.captured.count(run.frames_begun) == 0) {
+            if (std::optional<Image> image = ReadBackBuffer())
+                run.result.captured[run.frames_begun] = std::move(*image);
+        }
+        run.engine_mci_close();
+    }
+
     void AfterFrame(uint64_t frame)
     {
         for (const auto& [name, probe] : script.probes)
             result.watched[name].push_back(probe());
-        // Every frame is read, so the last one drawn is at hand however the run ends.
-        if (std::optional<Image> image = ReadBackBuffer()) {
-            if (script.captures.count(frame) != 0)
-                result.captured[frame] = *image;
-            latest = std::move(*image);
-            latest_number = frame;
+        if (script.captures.count(frame) != 0) {
+            if (std::optional<Image> image = ReadBackBuffer())
+                result.captured[frame] = std::move(*image);
         }
         const FrameView view { frame };
         for (const auto& callback : script.every_frame_callbacks)
@@ -310,6 +318,8 @@ const Result& Scenario::run()
     AppModuleTable& modules = AppModules();
     run.engine_begin_frame = modules.zoro3dBeginFrame;
     modules.zoro3dBeginFrame = Run::FrameBegins;
+    run.engine_mci_close = modules.mciClose;
+    modules.mciClose = Run::ProgramStops;
     Run::running = &run;
 
     const double start = plat::clock::now_ms();
@@ -318,10 +328,9 @@ const Result& Scenario::run()
 
     Run::running = nullptr;
     modules.zoro3dBeginFrame = run.engine_begin_frame;
+    modules.mciClose = run.engine_mci_close;
     fs::current_path(previous);
 
-    if (run.latest_number != 0)
-        run.result.captured.emplace(run.latest_number, std::move(run.latest));
     run.result.frames = run.frames_begun;
     run.result.pump_steps = w::pump_steps();
     run.result.boxes = plat::os::shown_boxes();

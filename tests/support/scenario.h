@@ -106,7 +106,8 @@ struct Result {
     std::map<std::string, std::vector<int64_t>> watched;
 
     const Image* frame(uint64_t number) const; // null when not captured (or no device)
-    const Image* last_frame() const; // the last frame drawn (null without a device)
+    // The last frame drawn: the one in which the game took the close request (null without a device).
+    const Image* last_frame() const;
     const std::vector<int64_t>& watch(const std::string& name) const; // empty for an unknown name
     bool wrote(std::string_view name) const;
     bool log_contains(std::string_view cp932) const { return log.find(cp932) != std::string::npos; }

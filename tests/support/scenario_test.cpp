@@ -136,7 +136,7 @@ TEST(Scenario, KeepsTheBackBufferOfTheFramesAskedForAndOfTheLastFrame)
     EXPECT_EQ(result.frame(2)->height, 480u);
     EXPECT_EQ(result.frame(3), nullptr);
     ASSERT_NE(result.last_frame(), nullptr);
-    EXPECT_EQ(result.last_frame(), result.frame(5)) << "the last frame drawn before the close is kept";
+    EXPECT_EQ(result.last_frame(), result.frame(6)) << "the frame that took the close request is kept";
     EXPECT_EQ(result.captured.size(), 2u);
     EXPECT_EQ(width_seen, 640u);
 }
