@@ -4,21 +4,6 @@
 #include "engine/core/app_modules.h"
 #include "engine/core/engine_api.h"
 
-// ---- ZoroSound --------------------------------------------------------------------------
-bool ZoroSound_Initialize() { return true; }
-void ZoroSound_Finalize() { }
-
-// ---- ZoroMusic --------------------------------------------------------------------------
-bool ZoroMusic_Initialize() { return true; }
-void ZoroMusic_Finalize() { }
-
-// ---- ZoroMedia and MCI playback ---------------------------------------------------------
-bool ZoroMedia_Initialize() { return true; }
-void ZoroMedia_Finalize() { }
-void ZoroMedia_OnGraphEvent() { }
-void MciClose() { }
-bool MciOnNotify(uint32_t, uint32_t) { return false; }
-
 // ---- Sockets ----------------------------------------------------------------------------
 bool SocketInitialize() { return true; }
 void SocketFinalize() { }

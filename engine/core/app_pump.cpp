@@ -1,6 +1,7 @@
 #include "engine/core/app.h"
 #include "engine/core/app_module_table.h"
 #include "engine/core/app_state.h"
+#include "engine/core/audio_output.h"
 #include "engine/core/log.h"
 
 #include "platform/os/clock.h"
@@ -26,6 +27,8 @@ bool AppMessageLoop(bool noSleep)
     const AppModuleTable& modules = AppModules();
     modules.inputRefresh();
     modules.inputRefreshJoystick();
+    // Runs the null sink by the clock and passes on finished media streams.
+    AudioOutputUpdate();
     modules.zoro3dBeginFrame();
     return true;
 }

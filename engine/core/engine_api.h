@@ -81,6 +81,28 @@ void Zoro3D_Refresh(void* window);
 void FileSetRootPath(const char* path);
 void FileSetPackFile(uint32_t slot, const char* folder, const char* packFile);
 
+// ---- Sound, media and music (handles: 0xFFFFFFFF is none) ------------------------------------
+uint32_t ZoroSound_CreateFromFile(const char* name, uint32_t decoderFlags, bool useDecoder);
+void ZoroSound_Release(uint32_t handle);
+void ZoroSound_Play(uint32_t handle, bool loop, uint32_t arg);
+void ZoroSound_Stop(uint32_t handle);
+bool ZoroSound_IsPlay(uint32_t handle);
+void ZoroSound_SetVolume(uint32_t handle, float percent);
+
+uint32_t ZoroMedia_CreateFromAudio(const char* name);
+void ZoroMedia_Release(uint32_t handle);
+void ZoroMedia_Play(uint32_t handle, bool loop);
+void ZoroMedia_Stop(uint32_t handle);
+bool ZoroMedia_IsPlay(uint32_t handle);
+void ZoroMedia_SetVolume(uint32_t handle, float percent);
+
+uint32_t ZoroMusic_CreateFromMidi(const char* name, uint32_t audioPathType);
+void ZoroMusic_Release(uint32_t handle);
+void ZoroMusic_Play(uint32_t handle, uint32_t repeats);
+void ZoroMusic_Stop(uint32_t handle);
+bool ZoroMusic_IsPlay(uint32_t handle, int32_t* position, uint32_t* repeatsLeft);
+void ZoroMusic_SetVolume(uint32_t handle, float percent);
+
 // ---- 2D lines and font sprites --------------------------------------------------------------
 class CLine2D;
 class CFontSprite2D;

@@ -728,6 +728,10 @@ public:
     }
     void OnLostDevice() override { }
     void OnResetDevice() override { }
+    bool Push(const Vertex2D*, uint32_t) override { return true; }
+    void Clear() override { }
+    void Flush() override { }
+    void Render() override { }
     void SetScissoring(const gfx::Rect* clip) override { g_broadcasts.push_back(name_ + (clip ? " clip" : " noclip")); }
     void SetScaling(bool enable, float x, float y, float factor) override
     {

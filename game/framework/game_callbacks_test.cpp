@@ -41,6 +41,7 @@ protected:
             / ("tessaly_game_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
+        std::filesystem::create_directories(folder_ / "Save"); // as shipped with the game
         previous_ = std::filesystem::current_path();
         AppSetExecutableFolder(folder_.c_str());
     }

@@ -1,4 +1,5 @@
 #include "game/framework/game_callbacks.h"
+#include "game/framework/option_overlay.h"
 #include "game/framework/window_config.h"
 
 MouseData CurrentMouse {};
@@ -58,6 +59,7 @@ void GameMain(int, char**)
     while (AppMessageLoop(false))
         RunFrame();
 
+    GetOptionOverlay().Shutdown();
     g_soundManager.reset();
     g_textureCache.reset();
     g_drawListSet.reset();

@@ -1,0 +1,174 @@
+#pragma once
+// Test helpers for the drawing modules: the headless device with the texture, sheet and
+// ZoroSimple modules started, a fresh current folder for image files, the log captured, and
+// small image files made in memory.
+#include "engine/core/file_system.h"
+#include "engine/render2d/log_capture_test_support.h"
+#include "engine/render2d/sheet.h"
+#include "engine/render2d/texture.h"
+#include "engine/render2d/texture_api.h"
+#include "engine/render2d/zoro3d.h"
+#include "engine/render2d/zoro3d_app_link.h"
+#include "engine/render2d/zoro_device.h"
+#include "engine/render2d/zoro_simple.h"
+#include "platform/gfx/png_writer.h"
+#include "platform/os/clock.h"
+#include "platform/os/os.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace r2dtest {
+
+using Pixels = std::vector<uint32_t>;
+
+// An image of ARGB pixels, row after row.
+struct Image {
+    uint32_t width = 0, height = 0;
+    Pixels pixels;
+    uint32_t at(uint32_t x, uint32_t y) const { return pixels[size_t(y) * width + x]; }
+};
+
+inline std::vector<uint8_t> EncodePng(const Image& image)
+{
+    std::vector<uint8_t> file;
+    EXPECT_TRUE(plat::gfx::encode_png(image.width, image.height, image.pixels, false, file));
+    return file;
+}
+
+// A 24-bit bottom-up BMP file (alpha dropped).
+inline std::vector<uint8_t> EncodeBmp(const Image& image)
+{
+    const uint32_t rowBytes = (image.width * 3 + 3) & ~3u;
+    const uint32_t dataSize = rowBytes * image.height;
+    std::vector<uint8_t> file(54 + dataSize, 0);
+    auto put32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            file[at + i] = static_cast<uint8_t>(v >> (8 * i));
+    };
+    file[0] = 'B';
+    file[1] = 'M';
+    put32(2, static_cast<uint32_t>(file.size()));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, image.width);
+    put32(22, image.height);
+    file[26] = 1;
+    file[28] = 24;
+    put32(34, dataSize);
+    for (uint32_t y = 0; y < image.height; ++y) {
+        uint8_t* row = &file[54 + size_t(image.height - 1 - y) * rowBytes];
+        for (uint32_t x = 0; x < image.width; ++x) {
+            const uint32_t c = image.at(x, y);
+            row[x * 3] = static_cast<uint8_t>(c);
+            row[x * 3 + 1] = static_cast<uint8_t>(c >> 8);
+            row[x * 3 + 2] = static_cast<uint8_t>(c >> 16);
+        }
+    }
+    return file;
+}
+
+// A picture whose every pixel differs from its neighbours, opaque.
+inline Image Pattern(uint32_t width, uint32_t height, uint32_t seed = 1)
+{
+    Image image { width, height, Pixels(size_t(width) * height) };
+    for (uint32_t y = 0; y < height; ++y)
+        for (uint32_t x = 0; x < width; ++x)
+            image.pixels[size_t(y) * width + x]
+                = 0xFF000000u | ((x * 37 + seed * 11) & 0xFF) << 16 | ((y * 53 + seed) & 0xFF) << 8 | ((x ^ y) & 0xFF);
+    return image;
+}
+
+class DeviceTest : public testing::Test {
+public:
+    static constexpr int32_t kScreenWidth = 320;
+    static constexpr int32_t kScreenHeight = 240;
+    static constexpr uint32_t kBackground = 0xFF102030;
+
+protected:
+    void SetUp() override
+    {
+        oldDir_ = plat::os::current_dir();
+        std::string pattern = (std::filesystem::temp_directory_path() / "r2dtest-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        ASSERT_TRUE(plat::os::set_current_dir(dir_));
+        ResetSlots();
+        plat::os::set_headless(true);
+        plat::clock::use_virtual(true);
+        AppSetScreenInfo(kScreenWidth, kScreenHeight, true);
+        Zoro3D_SetLibraryLoader(nullptr);
+        ASSERT_TRUE(Zoro3D_Initialize());
+        ASSERT_TRUE(Zoro3D_CreateDevice(nullptr, true));
+        ASSERT_TRUE(TextureInitialize());
+        ASSERT_TRUE(SheetInitialize());
+        ASSERT_TRUE(ZoroSimple_Initialize());
+        // The game's drawing set-up: alpha blending, point sampling.
+        Zoro3D_SetBlendingType(1);
+        Zoro3D_SetFilterEnable(false);
+        log_.Take();
+    }
+
+    void TearDown() override
+    {
+        ZoroSimple_Finalize();
+        SheetFinalize();
+        TextureFinalize();
+        Zoro3D_Finalize();
+        for (size_t i = 0; i < static_cast<size_t>(Zoro3DModule::Count); ++i)
+            Zoro3D_RegisterDeviceHooks(static_cast<Zoro3DModule>(i), nullptr, nullptr);
+        ResetSlots();
+        plat::os::set_current_dir(oldDir_);
+        std::error_code error;
+        std::filesystem::remove_all(dir_, error);
+    }
+
+    static void ResetSlots()
+    {
+        for (uint32_t slot = 0; slot < kFileSearchSlotCount; ++slot)
+            FileSetPackFile(slot, nullptr, nullptr);
+        FileSetRootPath(nullptr);
+    }
+
+    static void WriteFile(const std::string& path, const std::vector<uint8_t>& data)
+    {
+        const std::filesystem::path p(path);
+        if (p.has_parent_path())
+            std::filesystem::create_directories(p.parent_path());
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+    }
+
+    static plat::gfx::Device& Device() { return Zoro3D_GetDevice()->software(); }
+
+    // Clears the back buffer to the background and opens the scene; EndFrame closes it.
+    static void BeginFrame(uint32_t background = kBackground)
+    {
+        ASSERT_TRUE(Zoro3D_BeginFrame());
+        ASSERT_TRUE(Zoro3D_BeginScene());
+        Zoro3D_Clear(plat::gfx::clear_target, background, nullptr);
+    }
+    static void EndFrame() { Zoro3D_EndScene(); }
+
+    static uint32_t Pixel(int32_t x, int32_t y)
+    {
+        const plat::gfx::Surface* back = Device().back_buffer();
+        return back->pixels()[size_t(y) * back->width() + x];
+    }
+    static Pixels BackBuffer()
+    {
+        const plat::gfx::Surface* back = Device().back_buffer();
+        return Pixels(back->pixels(), back->pixels() + size_t(back->width()) * back->height());
+    }
+
+    std::string dir_;
+    std::string oldDir_;
+    LogCapture log_;
+};
+
+} // namespace r2dtest

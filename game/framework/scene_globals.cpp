@@ -1,0 +1,12 @@
+#include "game/framework/scene_globals.h"
+
+// The game boots into key configuration until the opening scene exists.
+uint32_t CurrentScene = kSceneKeyConfig;
+int32_t SceneFrameCounter = 0;
+
+uint8_t SceneInitialized = 0;
+uint8_t ScenePhase = 0;
+int32_t SceneTimer = 0;
+int32_t SceneCursor = 0;
+int32_t SceneResult = kSceneRunning;
+std::array<CellImage, kSceneSpriteCount> SceneSprites;

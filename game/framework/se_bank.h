@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+
+// The game's 45 sound effects by number, each an entry of the sound manager's effect list.
+namespace SeBank {
+
+inline constexpr uint32_t kEffectCount = 45;
+
+// Loads the file as effect `number` (numbers outside the bank are ignored).
+void Load(uint32_t number, const char* file);
+// Plays effect `number` from its beginning unless mute; numbers outside the bank and effects that
+// did not load are ignored.
+void Play(uint32_t number, bool mute = false);
+// The effect-list index behind a number, -1 when none.
+int32_t Entry(uint32_t number);
+// Every entry back to -1 (tests).
+void Reset();
+
+} // namespace SeBank
+
+// Loads the whole bank, "resource\WAV\%02d_%02d.wav" by group and index within the group, with the
+// file system's root folder cleared (so effects packed in the archives are found).
+void LoadSoundEffects();

@@ -1,0 +1,61 @@
+#include "platform/gfx/png_writer.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace plat::gfx {
+
+bool encode_png(uint32_t width, uint32_t height, std::span<const uint32_t> argb, bool opaque, std::vector<uint8_t>& out)
+{
+    out.clear();
+    if (width == 0 || height == 0 || argb.size() != size_t(width) * height)
+        return false;
+    std::vector<uint32_t> pixels(argb.begin(), argb.end());
+    if (opaque)
+        for (uint32_t& p : pixels)
+            p |= 0xFF000000u;
+    png_image img {};
+    img.version = PNG_IMAGE_VERSION;
+    img.width = width;
+    img.height = height;
+    // BGRA bytes are ARGB words on a little-endian machine.
+    img.format = PNG_FORMAT_BGRA;
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&img, nullptr, &size, 0, pixels.data(), int32_t(width * 4), nullptr))
+        return false;
+    out.resize(size);
+    if (!png_image_write_to_memory(&img, out.data(), &size, 0, pixels.data(), int32_t(width * 4), nullptr)) {
+        out.clear();
+        return false;
+    }
+    out.resize(size);
+    return true;
+}
+
+Result save_surface_to_png(const std::string& path, const Surface* surface)
+{
+    if (!surface || surface->is_depth() || surface->is_locked() || path.empty())
+        return res::invalid_call;
+    const std::span<const uint32_t> pixels(surface->pixels(), size_t(surface->width()) * surface->height());
+    std::vector<uint8_t> file;
+    if (!encode_png(surface->width(), surface->height(), pixels, surface->format() == Format::X8R8G8B8, file))
+        return res::fail;
+    const std::string temporary = path + ".tmp";
+    struct Closer {
+        void operator()(std::FILE* f) const { std::fclose(f); }
+    };
+    std::unique_ptr<std::FILE, Closer> out(std::fopen(temporary.c_str(), "wb"));
+    if (!out)
+        return res::fail;
+    const bool written = std::fwrite(file.data(), 1, file.size(), out.get()) == file.size();
+    const bool closed = std::fclose(out.release()) == 0;
+    if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        return res::fail;
+    }
+    return res::ok;
+}
+
+} // namespace plat::gfx
