@@ -2,6 +2,7 @@
 
 #include "tests/support/back_buffer.h"
 #include "tests/support/game_folder.h"
+#include "tests/support/game_reset.h"
 #include "tests/support/png_file.h"
 #include "tests/support/test_output.h"
 
@@ -293,6 +294,7 @@ const Result& Scenario::run()
     w::reset_queue();
     plat::input::reset_scripted();
     AppResetState();
+    ResetGameState();
     plat::os::clear_shown_boxes();
     plat::os::script_box_answers(script.box_answers);
     plat::os::set_default_box_answer(script.default_box_answer);
