@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 using namespace plat::input::dik;
@@ -21,6 +23,9 @@ struct Shot {
     uint32_t scene; // the scene expected on it
     std::vector<std::pair<uint64_t, uint32_t>> keys; // key held on a frame
 };
+
+// Test names carry the picture's name, not the record's bytes.
+[[maybe_unused]] void PrintTo(const Shot& shot, std::ostream* out) { *out << shot.name; }
 
 class SceneScreenshots : public ::testing::TestWithParam<Shot> { };
 
