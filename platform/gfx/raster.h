@@ -84,6 +84,9 @@ void prepare_fast_path(Pipeline& p);
 void draw_triangle(const Pipeline& p, const Vertex& a, const Vertex& b, const Vertex& c);
 // The same as drawing the two triangles one after the other, in fewer steps.
 void draw_triangle_pair(const Pipeline& p, const Vertex (&first)[3], const Vertex (&second)[3]);
+// Pairs that form a screen-aligned sprite rectangle are drawn as one; tests turn that off to
+// compare against the pair walked triangle by triangle.
+void allow_quad_path(bool on);
 void draw_line(const Pipeline& p, const Vertex& a, const Vertex& b);
 void draw_point(const Pipeline& p, const Vertex& a);
 

@@ -470,6 +470,90 @@ TEST_P(Raster, FastAndGeneralPathsAgree)
     }
 }
 
+// A sprite quad drawn as one rectangle gives the same bytes as its two triangles walked edge by
+// edge and as the general pixel loop: odd sizes, clipping, negative positions, sub-pixel
+// offsets, either diagonal, either winding, mirrored or scaled texture coordinates (which stay
+// on the triangle path), colour-keyed texels, blending, the alpha test and diffuse modulation.
+TEST_P(Raster, QuadPathMatchesTrianglePath)
+{
+    if (!GetParam())
+        GTEST_SKIP() << "compares all paths in one run";
+    std::vector<uint32_t> texels(16 * 16);
+    uint32_t seed = 777;
+    auto next = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 8;
+    };
+    for (uint32_t& t : texels) {
+        t = next() | (next() << 24);
+        if (next() % 4 == 0)
+            t &= 0x00FFFFFF; // colour-keyed texels arrive with alpha 0
+    }
+    struct Quad {
+        float x0, y0, x1, y1, u0, v0, u1, v1;
+    };
+    const Quad quads[] = {
+        { 2.5f, 1.5f, 18.5f, 17.5f, 0, 0, 1, 1 }, // 1:1 with the half-pixel shift
+        { 3, 2, 19, 18, 0, 0, 1, 1 }, // edges through pixel centres
+        { 4.5f, 6.5f, 9.5f, 13.5f, 3 / 16.f, 2 / 16.f, 8 / 16.f, 9 / 16.f }, // odd size, inner part
+        { -5.5f, -3.5f, 10.5f, 12.5f, 0, 0, 1, 1 }, // negative position
+        { 30.5f, 25.5f, 46.5f, 41.5f, 0, 0, 1, 1 }, // clipped right and bottom
+        { 3.3f, 4.7f, 19.3f, 20.7f, 0, 0, 1, 1 }, // sub-pixel offset
+        { 7.25f, 1.5f, 12.25f, 4.5f, 0.3f, 0.6f, 0.3f + 5 / 16.f, 0.6f + 3 / 16.f }, // sub-texel offset
+        { 2.5f, 1.5f, 18.5f, 17.5f, 1, 0, 0, 1 }, // mirrored in u
+        { 2.5f, 1.5f, 18.5f, 17.5f, 0, 1, 1, 0 }, // mirrored in v
+        { 0.5f, 0.5f, 32.5f, 32.5f, 0, 0, 1, 1 }, // scaled twice
+        { 1.5f, 1.5f, 9.5f, 9.5f, 0, 0, 1, 1 }, // scaled down
+        { 10.5f, 5.5f, 26.5f, 21.5f, -0.5f, 0.25f, 0.5f, 1.25f }, // reads past the texture's edges
+    };
+    // Corner orders: a fan split along one diagonal, a list split along the other, and the
+    // fan wound the other way.
+    enum Order { Fan, OtherDiagonal, Anticlockwise };
+    for (Format target : { Format::A8R8G8B8, Format::X8R8G8B8 }) {
+        for (int variant = 0; variant < 8; ++variant) {
+            std::vector<uint32_t> results[3]; // general, pair walked by edges, rectangle
+            for (int path = 0; path < 3; ++path) {
+                open(40, 32, target);
+                dev().set_fast_paths(path > 0);
+                raster::allow_quad_path(path == 2);
+                auto tex = make_texture(16, 16, texels);
+                dev().set_texture(0, tex.get());
+                alpha_blend(variant & 1);
+                dev().set_render_state(RenderState::AlphaTestEnable, (variant & 2) != 0);
+                dev().set_render_state(RenderState::AlphaFunc, cmp_greater);
+                dev().set_render_state(RenderState::AlphaRef, 0x30);
+                dev().set_texture_stage_state(0, TextureStageState::AlphaOp, top_modulate);
+                dev().set_texture_stage_state(0, TextureStageState::AlphaArg2, ta_diffuse);
+                int n = 0;
+                for (const Quad& q : quads)
+                    for (Order order : { Fan, OtherDiagonal, Anticlockwise }) {
+                        fill(0x80402010u); // one quad per frame, so that no later one hides a difference
+                        const uint32_t colour = variant & 4 ? 0xC0FF8040u + uint32_t(n++) * 0x01030507u : 0xFFFFFFFFu;
+                        const TVertex a { q.x0, q.y0, 0, 1, colour, q.u0, q.v0 },
+                            b { q.x1, q.y0, 0, 1, colour, q.u1, q.v0 };
+                        const TVertex c { q.x1, q.y1, 0, 1, colour, q.u1, q.v1 },
+                            d { q.x0, q.y1, 0, 1, colour, q.u0, q.v1 };
+                        if (order == Fan) {
+                            const TVertex v[4] = { a, b, c, d };
+                            ASSERT_EQ(draw(PrimitiveType::TriangleFan, 2, v, 4), res::ok);
+                        } else if (order == OtherDiagonal) {
+                            const TVertex v[6] = { b, c, d, d, a, b };
+                            ASSERT_EQ(draw(PrimitiveType::TriangleList, 2, v, 6), res::ok);
+                        } else {
+                            const TVertex v[4] = { a, d, c, b };
+                            ASSERT_EQ(draw(PrimitiveType::TriangleFan, 2, v, 4), res::ok);
+                        }
+                        const Surface& bb = *dev().back_buffer();
+                        results[path].insert(results[path].end(), bb.pixels(), bb.pixels() + bb.width() * bb.height());
+                    }
+            }
+            raster::allow_quad_path(true);
+            ASSERT_EQ(results[0], results[1]) << "variant " << variant;
+            ASSERT_EQ(results[0], results[2]) << "variant " << variant;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Paths, Raster, ::testing::Values(false, true),
     [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Fast" : "General"; });
 
@@ -481,4 +565,11 @@ TEST(RasterRounding, ShiftFormMatchesDivision)
             const uint32_t t = a * b + 127;
             ASSERT_EQ((t + 1 + (t >> 8)) >> 8, raster::mul255(a, b)) << a << " " << b;
         }
+}
+
+// The 8-pixel loop divides by 255 with one high multiply: t * 0x8081 >> 23, for every 16-bit t.
+TEST(RasterRounding, MultiplyFormMatchesDivision)
+{
+    for (uint32_t t = 0; t < 65536; ++t)
+        ASSERT_EQ((t * 0x8081u) >> 23, t / 255) << t;
 }

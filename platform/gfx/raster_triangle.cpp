@@ -104,6 +104,7 @@ namespace {
     // Everything one triangle needs per row, prepared once.
     struct Triangle {
         int y_lo = 0, y_hi = 0, x_lo = 0, x_hi = 0;
+        int64_t X[3] = {}, Y[3] = {}; // snapped corners, clockwise
         EdgeWalk edges[3];
         bool affine = true;
         bool fast = false;
@@ -134,6 +135,10 @@ namespace {
             std::swap(v[1], v[2]);
             std::swap(X[1], X[2]);
             std::swap(Y[1], Y[2]);
+        }
+        for (int i = 0; i < 3; ++i) {
+            t.X[i] = X[i];
+            t.Y[i] = Y[i];
         }
 
         // Rows and columns whose pixel centres can be inside, within the clip rectangle.
@@ -312,7 +317,94 @@ namespace {
         }
     }
 
+    bool quad_path = true;
+
+    // The two halves of a screen-aligned sprite. When the pair covers an axis-aligned rectangle
+    // split along a diagonal, the shared diagonal gives each of its pixels to exactly one half, so
+    // together they cover exactly the rectangle's pixels (top and left edges in, bottom and right
+    // out). When both halves also read texels 1:1 through the same planes, with no rounding in
+    // u = c + x, a pixel's texel depends only on its column and row; the rectangle then goes
+    // through the vectorised loop row by row with no edge walking, giving the same bytes.
+    bool draw_screen_quad(const Pipeline& p, const Triangle& a, const Triangle& b)
+    {
+        if (!quad_path || !a.fast || !b.fast || a.fast_diffuse != b.fast_diffuse)
+            return false;
+        auto same = [](const Plane& x, const Plane& y) { return x.c == y.c && x.dx == y.dx && x.dy == y.dy; };
+        if (!same(a.tu[0], b.tu[0]) || !same(a.tv[0], b.tv[0]))
+            return false;
+        const Plane& u = a.tu[0];
+        const Plane& v = a.tv[0];
+        // c a multiple of 2^-20 and well inside the fixed-point range: c + x is exact for any column.
+        auto coarse = [](double c) {
+            return std::fabs(c) < 268435456.0 && std::ldexp(std::floor(std::ldexp(c, 20)), -20) == c;
+        };
+        if (u.dx != 1.0 || u.dy != 0.0 || v.dx != 0.0 || !coarse(u.c))
+            return false;
+
+        const int64_t xl = std::min({ a.X[0], a.X[1], a.X[2], b.X[0], b.X[1], b.X[2] });
+        const int64_t xr = std::max({ a.X[0], a.X[1], a.X[2], b.X[0], b.X[1], b.X[2] });
+        const int64_t yt = std::min({ a.Y[0], a.Y[1], a.Y[2], b.Y[0], b.Y[1], b.Y[2] });
+        const int64_t yb = std::max({ a.Y[0], a.Y[1], a.Y[2], b.Y[0], b.Y[1], b.Y[2] });
+        // Corners numbered 0 top left, 1 top right, 2 bottom left, 3 bottom right; each half
+        // takes three distinct ones and the corners they leave out must be opposite.
+        auto missing = [&](const Triangle& t) {
+            int seen = 0;
+            for (int i = 0; i < 3; ++i) {
+                if ((t.X[i] != xl && t.X[i] != xr) || (t.Y[i] != yt && t.Y[i] != yb))
+                    return -1;
+                seen |= 1 << (int(t.X[i] == xr) + 2 * int(t.Y[i] == yb));
+            }
+            switch (seen) {
+            case 0xE:
+                return 0;
+            case 0xD:
+                return 1;
+            case 0xB:
+                return 2;
+            case 0x7:
+                return 3;
+            default:
+                return -1;
+            }
+        };
+        const int ma = missing(a), mb = missing(b);
+        if (ma < 0 || mb < 0 || ma + mb != 3)
+            return false;
+
+        auto ceil_div = [](int64_t n) { return -((-n) >> kSubBits); };
+        const int x0 = int(std::max<int64_t>(p.clip.left, ceil_div(xl)));
+        const int x1 = int(std::min<int64_t>(p.clip.right, ceil_div(xr)));
+        const int y0 = int(std::max<int64_t>(p.clip.top, ceil_div(yt)));
+        const int y1 = int(std::min<int64_t>(p.clip.bottom, ceil_div(yb)));
+        if (x0 >= x1 || y0 >= y1)
+            return true;
+
+        // Every texel read must sit inside the texture without addressing. Rows follow v
+        // monotonically, so checking the first and last row covers the ones between.
+        const Stage& st = p.stages[0];
+        const int64_t col0 = int64_t(std::floor(u.c)) + x0, col1 = int64_t(std::floor(u.c)) + x1;
+        if (col0 < 0 || col1 > st.tex_w)
+            return false;
+        auto texel_row = [&](int y) { return to_fixed(v.at(double(x0), double(y))) >> 32; };
+        const int64_t r0 = texel_row(y0), r1 = texel_row(y1 - 1);
+        if (r0 < 0 || r0 >= st.tex_h || r1 < 0 || r1 >= st.tex_h)
+            return false;
+
+        const int n = x1 - x0;
+        if (v.dy == 1.0 && coarse(v.c)) { // texture rows follow screen rows one to one
+            fast_rect(p, p.target + size_t(y0) * p.target_pitch + x0, p.target_pitch,
+                st.texels + size_t(r0) * st.tex_w + col0, st.tex_w, n, y1 - y0, a.fast_diffuse);
+            return true;
+        }
+        uint32_t* dst = p.target + size_t(y0) * p.target_pitch + x0;
+        for (int y = y0; y < y1; ++y, dst += p.target_pitch)
+            fast_span(p, dst, st.texels + size_t(texel_row(y)) * st.tex_w + col0, n, a.fast_diffuse);
+        return true;
+    }
+
 } // namespace
+
+void allow_quad_path(bool on) { quad_path = on; }
 
 void draw_triangle(const Pipeline& p, const Vertex& a, const Vertex& b, const Vertex& c)
 {
@@ -344,6 +436,8 @@ void draw_triangle_pair(const Pipeline& p, const Vertex (&first)[3], const Verte
         draw_triangle(p, v[0], v[1], v[2]);
         return;
     }
+    if (draw_screen_quad(p, t[0], t[1]))
+        return;
     SpanPixels px;
     const int y_lo = std::min(t[0].y_lo, t[1].y_lo), y_hi = std::max(t[0].y_hi, t[1].y_hi);
     for (int y = y_lo; y < y_hi; ++y) {

@@ -389,10 +389,10 @@ namespace {
 
 #if defined(__x86_64__) || defined(__i386__)
 namespace {
+    // t * 0x8081 >> 23 equals t / 255 for every 16-bit t, in two steps.
     __attribute__((target("avx2"))) inline __m256i div255x(__m256i t)
     {
-        return _mm256_srli_epi16(
-            _mm256_add_epi16(_mm256_add_epi16(t, _mm256_set1_epi16(1)), _mm256_srli_epi16(t, 8)), 8);
+        return _mm256_srli_epi16(_mm256_mulhi_epu16(t, _mm256_set1_epi16(short(0x8081))), 7);
     }
     __attribute__((target("avx2"))) inline __m256i mul255x(__m256i a, __m256i b)
     {
@@ -404,8 +404,10 @@ namespace {
     }
 
     // The same arithmetic as the 4-pixel loop below, eight pixels at a time.
-    __attribute__((target("avx2"))) void fast_span_avx2(const FastSetup& f, uint32_t* dst, const uint32_t* src, int n,
-        uint32_t diffuse, uint32_t tex_or, uint32_t dst_or)
+    // The states are template arguments so that the pixel loop carries no branch on them.
+    template <bool Blend, bool Test, bool Modulate>
+    __attribute__((target("avx2"))) void fast_span_avx2_for(const FastSetup& f, uint32_t* dst, const uint32_t* src,
+        int n, uint32_t diffuse, uint32_t tex_or, uint32_t dst_or)
     {
         const __m256i zero = _mm256_setzero_si256();
         const __m256i k255 = _mm256_set1_epi16(255);
@@ -413,7 +415,6 @@ namespace {
         const short kg = short(f.color_modulates ? ch(diffuse, 1) : 255);
         const short kr = short(f.color_modulates ? ch(diffuse, 2) : 255);
         const short ka = short(f.alpha_modulates ? diffuse >> 24 : 255);
-        const bool modulate = kb != 255 || kg != 255 || kr != 255 || ka != 255;
         const __m256i k = _mm256_setr_epi16(kb, kg, kr, ka, kb, kg, kr, ka, kb, kg, kr, ka, kb, kg, kr, ka);
         const __m256i vtex_or = _mm256_set1_epi32(int(tex_or));
         const __m256i vdst_or = _mm256_set1_epi32(int(dst_or));
@@ -424,20 +425,20 @@ namespace {
             const __m256i t = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s_ptr)), vtex_or);
             __m256i s = t;
             __m256i slo, shi;
-            if (modulate) {
+            if constexpr (Modulate) {
                 slo = mul255x(_mm256_unpacklo_epi8(t, zero), k);
                 shi = mul255x(_mm256_unpackhi_epi8(t, zero), k);
                 s = _mm256_packus_epi16(slo, shi);
             }
             const __m256i alpha = _mm256_srli_epi32(s, 24);
             const int alpha_zero = _mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, zero));
-            if (f.blend && alpha_zero == -1)
+            if (Blend && alpha_zero == -1)
                 return;
             const bool opaque = _mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, v255)) == -1;
             const __m256i d0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d_ptr));
             __m256i out;
-            if (f.blend && !opaque) {
-                if (!modulate) {
+            if (Blend && !opaque) {
+                if constexpr (!Modulate) {
                     slo = _mm256_unpacklo_epi8(s, zero);
                     shi = _mm256_unpackhi_epi8(s, zero);
                 }
@@ -450,7 +451,7 @@ namespace {
             } else {
                 out = _mm256_or_si256(s, vdst_or);
             }
-            if (f.alpha_test) {
+            if constexpr (Test) {
                 const __m256i pass = _mm256_cmpgt_epi32(alpha, vref);
                 out = _mm256_or_si256(_mm256_and_si256(pass, out), _mm256_andnot_si256(pass, d0));
             }
@@ -468,6 +469,21 @@ namespace {
         }
     }
 
+    using SpanFn = void (*)(const FastSetup&, uint32_t*, const uint32_t*, int, uint32_t, uint32_t, uint32_t);
+
+    SpanFn pick_avx2(const FastSetup& f, uint32_t diffuse)
+    {
+        // Modulating by 255 changes nothing, so a white diffuse colour skips the multiply.
+        const bool modulate
+            = (f.color_modulates && (diffuse & 0xFFFFFF) != 0xFFFFFF) || (f.alpha_modulates && (diffuse >> 24) != 0xFF);
+        static constexpr SpanFn table[8]
+            = { fast_span_avx2_for<false, false, false>, fast_span_avx2_for<false, false, true>,
+                  fast_span_avx2_for<false, true, false>, fast_span_avx2_for<false, true, true>,
+                  fast_span_avx2_for<true, false, false>, fast_span_avx2_for<true, false, true>,
+                  fast_span_avx2_for<true, true, false>, fast_span_avx2_for<true, true, true> };
+        return table[(f.blend ? 4 : 0) | (f.alpha_test ? 2 : 0) | (modulate ? 1 : 0)];
+    }
+
     bool use_wide = __builtin_cpu_supports("avx2");
 } // namespace
 #endif
@@ -481,11 +497,27 @@ void allow_wide_vectors(bool on)
 #endif
 }
 
+void fast_rect(const Pipeline& p, uint32_t* dst, int dst_pitch, const uint32_t* src, int src_pitch, int n, int rows,
+    uint32_t diffuse)
+{
+#if defined(__x86_64__) || defined(__i386__)
+    if (use_wide) {
+        const SpanFn span = pick_avx2(p.fast, diffuse);
+        const uint32_t tex_or = p.stages[0].tex_x8 ? 0xFF000000u : 0u, dst_or = p.target_x8 ? 0xFF000000u : 0u;
+        for (int y = 0; y < rows; ++y, dst += dst_pitch, src += src_pitch)
+            span(p.fast, dst, src, n, diffuse, tex_or, dst_or);
+        return;
+    }
+#endif
+    for (int y = 0; y < rows; ++y, dst += dst_pitch, src += src_pitch)
+        fast_span(p, dst, src, n, diffuse);
+}
+
 void fast_span(const Pipeline& p, uint32_t* dst, const uint32_t* src, int n, uint32_t diffuse)
 {
 #if defined(__x86_64__) || defined(__i386__)
     if (use_wide) {
-        fast_span_avx2(
+        pick_avx2(p.fast, diffuse)(
             p.fast, dst, src, n, diffuse, p.stages[0].tex_x8 ? 0xFF000000u : 0u, p.target_x8 ? 0xFF000000u : 0u);
         return;
     }

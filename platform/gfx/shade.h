@@ -22,6 +22,9 @@ void shade_span(const Pipeline& p, int x, int y, const SpanPixels& s);
 
 // The vectorised loop of FastSetup: n texels of src, modulated by diffuse, onto dst.
 void fast_span(const Pipeline& p, uint32_t* dst, const uint32_t* src, int n, uint32_t diffuse);
+// The same over rows rows of n pixels, rows pitches apart (in pixels) in dst and in src.
+void fast_rect(const Pipeline& p, uint32_t* dst, int dst_pitch, const uint32_t* src, int src_pitch, int n, int rows,
+    uint32_t diffuse);
 
 // The vectorised loop uses 8-pixel (AVX2) steps where the processor has them; tests turn that
 // off to check the 4-pixel form too.
