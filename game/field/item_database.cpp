@@ -1,4 +1,5 @@
 #include "game/field/item_database.h"
+#include "game/field/shop_images.h"
 
 #include <array>
 #include <cstddef>
@@ -194,6 +195,7 @@ const std::vector<const ItemRecord*>* ListOfKind(int32_t kind)
 
 bool BuildItemDatabase()
 {
+    LoadShopImages();
     const ItemTables& t = Tables();
     Fill(WeaponList, t.weapons);
     Fill(ArmourList, t.armour);
