@@ -6,6 +6,7 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -301,8 +302,10 @@ int poll(std::span<PollEntry> entries)
     std::vector<pollfd> fds(entries.size());
     for (size_t i = 0; i < entries.size(); ++i) {
         fds[i].fd = entries[i].socket;
+        // The peer's end of sending is asked for with reading, so that a half-closed stream is
+        // told apart from one with data waiting.
         fds[i].events = static_cast<short>(
-            ((entries[i].want & kReadable) ? POLLIN : 0) | ((entries[i].want & kWritable) ? POLLOUT : 0));
+            ((entries[i].want & kReadable) ? POLLIN | POLLRDHUP : 0) | ((entries[i].want & kWritable) ? POLLOUT : 0));
     }
     const int result = ::poll(fds.data(), fds.size(), 0);
     if (result < 0) {
@@ -315,6 +318,16 @@ int poll(std::span<PollEntry> entries)
             | ((revents & (POLLHUP | POLLRDHUP)) ? kHangUp : 0) | ((revents & (POLLERR | POLLNVAL)) ? kFailed : 0));
     }
     return result;
+}
+
+long pending_bytes(Socket socket)
+{
+    int count = 0;
+    if (ioctl(socket, FIONREAD, &count) != 0) {
+        FailErrno();
+        return -1;
+    }
+    return count;
 }
 
 int socket_error(Socket socket)

@@ -91,6 +91,10 @@ struct PollEntry {
 // The number of entries with something in got; -1 on failure.
 int poll(std::span<PollEntry> entries);
 
+// Bytes that a receive would take at once (for a datagram socket, the next datagram's size);
+// -1 on failure.
+long pending_bytes(Socket socket);
+
 // The pending error of a socket (after kFailed), as an error number.
 int socket_error(Socket socket);
 
