@@ -20,6 +20,11 @@ inline constexpr float kWindowScale = 1.0f;
 // Ends the game from the title scene: the next pump step ends the main loop.
 void QuitGame();
 
+// Work of the higher rooms that must end with the main loop (the lobby's sender thread): each
+// hook runs once when GameMain leaves its loop, before the singletons go.
+using GameEndHook = void (*)();
+void AddGameEndHook(GameEndHook hook);
+
 // The three game singletons, made by the boot callback and deleted after the main loop.
 extern std::unique_ptr<DrawListSet> g_drawListSet;
 extern std::unique_ptr<TextureCache> g_textureCache;

@@ -2,10 +2,19 @@
 #include "game/framework/option_overlay.h"
 #include "game/framework/window_config.h"
 
+#include <algorithm>
+#include <vector>
+
 MouseData CurrentMouse {};
 MouseData PreviousMouse {};
 
 namespace {
+
+std::vector<GameEndHook>& GameEndHooks()
+{
+    static std::vector<GameEndHook> hooks;
+    return hooks;
+}
 
 // Everything drawn in a frame: the scene between the two draw lists, then the text and lines
 // on top of it.
@@ -41,6 +50,13 @@ void RunFrame()
 
 } // namespace
 
+void AddGameEndHook(GameEndHook hook)
+{
+    auto& hooks = GameEndHooks();
+    if (hook && std::find(hooks.begin(), hooks.end(), hook) == hooks.end())
+        hooks.push_back(hook);
+}
+
 void GameMain(int, char**)
 {
     if (!AppStart())
@@ -58,6 +74,9 @@ void GameMain(int, char**)
 
     while (AppMessageLoop(false))
         RunFrame();
+
+    for (const GameEndHook hook : GameEndHooks())
+        hook();
 
     GetOptionOverlay().Shutdown();
     g_soundManager.reset();

@@ -8,6 +8,7 @@
 #include "game/framework/scene_dispatcher.h"
 #include "game/framework/scene_globals.h"
 #include "game/framework/window_config.h"
+#include "game/frontend/net_session.h"
 
 #include <memory>
 
@@ -43,6 +44,7 @@ void ResetGameState()
     GetWindowConfig().quitting = 0;
     CurrentMouse = {};
     PreviousMouse = {};
+    GetNetSession().Stop();
 }
 
 } // namespace scenario
