@@ -259,6 +259,8 @@ void PollConnection(SocketConnection& connection, const net::PollEntry& entry)
 
 bool SocketInitialize()
 {
+    // A second start must not leak what the first one opened.
+    SocketFinalize();
     SocketModule& module = Module();
     module.lastError.fill(0);
     module.host = HostInfo {};

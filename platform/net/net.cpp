@@ -211,8 +211,15 @@ Socket open_udp() { return Open(SOCK_DGRAM); }
 
 bool bind(Socket socket, Address address)
 {
-    const int on = 1;
-    setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    // Only streams reuse the address, so a restarted host gets its port back while the old
+    // connections linger. On datagram sockets the same option would let a second program bind
+    // the port too and take the host's datagrams.
+    int type = 0;
+    socklen_t typeLength = sizeof type;
+    if (getsockopt(socket, SOL_SOCKET, SO_TYPE, &type, &typeLength) == 0 && type == SOCK_STREAM) {
+        const int on = 1;
+        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    }
     const sockaddr_in in = ToSockaddr(address);
     if (::bind(socket, reinterpret_cast<const sockaddr*>(&in), sizeof in) != 0)
         return FailErrno();

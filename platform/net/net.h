@@ -55,8 +55,8 @@ std::string ipv4_text(uint32_t ip);
 // New non-blocking sockets; kInvalidSocket on failure.
 Socket open_tcp();
 Socket open_udp();
-// Binds with the address reusable, so a restarted host gets its port back at once. Port 0
-// takes a free port; local_address tells which.
+// Binds; a stream socket's address is reusable, so a restarted host gets its port back at
+// once. Port 0 takes a free port; local_address tells which.
 bool bind(Socket socket, Address address);
 bool listen(Socket socket, int backlog);
 bool local_address(Socket socket, Address& out);

@@ -131,6 +131,17 @@ TEST(Net, ErrorsComeAsWindowsNumbers)
     EXPECT_EQ(net::last_error(), net::kAddressInUse);
     net::close(second);
 
+    // Nor can a second datagram socket take a bound datagram port.
+    const net::Socket udp = net::open_udp();
+    ASSERT_TRUE(net::bind(udp, { 0, 0 }));
+    net::Address udpAddress;
+    ASSERT_TRUE(net::local_address(udp, udpAddress));
+    const net::Socket thief = net::open_udp();
+    EXPECT_FALSE(net::bind(thief, { 0, udpAddress.port }));
+    EXPECT_EQ(net::last_error(), net::kAddressInUse);
+    net::close(thief);
+    net::close(udp);
+
     // A port nobody listens on: the connection is refused.
     const net::Socket probe = net::open_tcp();
     ASSERT_TRUE(net::bind(probe, { net::kLoopback, 0 }));
