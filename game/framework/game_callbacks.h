@@ -1,7 +1,7 @@
 #pragma once
 // The game's side of the program's spine: the boot and main callbacks and the window-message
 // hook (declared with the engine's API), the quit request, and the objects they own.
-#include "engine/core/engine_api.h"
+#include "engine/app/engine_api.h"
 #include "game/framework/bgm.h"
 #include "game/framework/draw_lists.h"
 #include "game/framework/game_input.h"

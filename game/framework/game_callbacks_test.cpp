@@ -1,8 +1,8 @@
 #include "game/framework/game_callbacks.h"
 #include "game/framework/window_config.h"
 
-#include "engine/core/app.h"
-#include "engine/core/app_state.h"
+#include "engine/app/app.h"
+#include "engine/app/app_state.h"
 #include "platform/os/clock.h"
 #include "platform/os/os.h"
 #include "platform/window/window.h"

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "engine/core/engine_api.h"
+#include "engine/app/engine_api.h"
 #include "game/framework/bgm.h"
 #include "game/framework/game_input.h"
 #include "game/framework/key_config_table.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/engine_api.h"
+#include "engine/app/engine_api.h"
 #include "engine/core/log.h"
 #include "engine/core/math_table.h"
 #include "game/framework/bgm.h"

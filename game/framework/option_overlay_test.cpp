@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "game/framework/bgm.h"
 #include "game/framework/scene_test_frame.h"
 #include "game/framework/sound_manager.h"

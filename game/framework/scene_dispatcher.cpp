@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-#include "engine/core/engine_api.h"
+#include "engine/app/engine_api.h"
 #include "game/field/item_database.h"
 #include "game/framework/bgm.h"
 #include "game/framework/game_callbacks.h"

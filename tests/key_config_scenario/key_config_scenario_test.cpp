@@ -1,7 +1,7 @@
 // The whole program, headless, from boot to the quit question: four players finish the key
 // configuration (pads 0 and 1 on the keyboard, pads 2 and 3 on controllers) by scripted input,
 // and "key.cfg" holds the rearranged table.
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "game/framework/game_callbacks.h"
 #include "game/framework/key_config_scene.h"
 #include "game/framework/key_config_table.h"

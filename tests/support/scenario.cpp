@@ -6,8 +6,8 @@
 #include "tests/support/png_file.h"
 #include "tests/support/test_output.h"
 
-#include "engine/core/app.h"
-#include "engine/core/app_module_table.h"
+#include "engine/app/app.h"
+#include "engine/app/app_module_table.h"
 #include "engine/core/rand_seed.h"
 #include "game/framework/game_callbacks.h"
 

@@ -2,7 +2,7 @@
 // on the frames they were scripted for, the fixed seed, and the game's folder.
 #include "tests/support/scenario.h"
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "engine/core/rand_seed.h"
 #include "game/framework/game_callbacks.h"
 

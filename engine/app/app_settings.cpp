@@ -1,5 +1,5 @@
-#include "engine/core/app.h"
-#include "engine/core/app_state.h"
+#include "engine/app/app.h"
+#include "engine/app/app_state.h"
 #include "engine/core/log.h"
 #include "engine/core/sjis_text.h"
 
@@ -15,7 +15,11 @@ AppState& App()
     return state;
 }
 
-void AppResetState() { App() = AppState {}; }
+void AppResetState()
+{
+    App() = AppState {};
+    Screen() = FrameScreen {};
+}
 
 void AppSetUseOption(uint32_t bits) { App().useOption = bits; }
 
@@ -40,29 +44,6 @@ void AppSetApplicationName(const char* name)
 
 const char* AppGetApplicationName() { return App().name.data(); }
 
-void AppSetScreenInfo(int32_t width, int32_t height, bool windowed)
-{
-    AppState& app = App();
-    app.screenWidth = width;
-    app.screenHeight = height;
-    app.windowed = windowed ? 1 : 0;
-    app.virtualWidth = width;
-    app.virtualHeight = height;
-    app.scaleX = app.virtualWidth != 0 ? static_cast<float>(width) / static_cast<float>(app.virtualWidth) : 1.0f;
-    app.scaleY = app.virtualHeight != 0 ? static_cast<float>(height) / static_cast<float>(app.virtualHeight) : 1.0f;
-}
-
-void AppGetScreenInfo(int32_t* width, int32_t* height, uint8_t* windowed)
-{
-    const AppState& app = App();
-    if (width)
-        *width = app.screenWidth;
-    if (height)
-        *height = app.screenHeight;
-    if (windowed)
-        *windowed = app.windowed;
-}
-
 void AppEnableCursor() { App().cursorEnabled = 1; }
 
 void AppEnableFpsTitle() { App().fpsTitleEnabled = 1; }
@@ -82,14 +63,6 @@ void AppSetLogFile(const char* name, const char* ext)
 void* AppGetInstanceHandle() { return App().instance; }
 
 void* AppGetWindowHandle() { return App().window; }
-
-float AppScaleX(float x) { return x * App().scaleX; }
-
-float AppScaleY(float y) { return y * App().scaleY; }
-
-void AppAddPolygonCount(uint32_t n) { App().polygons2D += n; }
-
-void AppAddPolygonCount3D(uint32_t n) { App().polygons3D += n; }
 
 void AppSetExecutableFolder(const char* folder) { App().executableFolder = folder ? folder : ""; }
 

@@ -5,19 +5,13 @@
 #include <cstdint>
 #include <string>
 
-// The one application's state, shared by the frame's source files.
+// The one application's state, shared by the frame's source files. The screen settings the
+// renderers read are kept below, in Screen().
 struct AppState {
     void* instance = nullptr;
     plat::window::Handle window = nullptr; // null before creation and from WM_CLOSE on
     std::array<char, 260> name {};
     std::string executableFolder;
-    int32_t screenWidth = 640;
-    int32_t screenHeight = 480;
-    uint8_t windowed = 0;
-    int32_t virtualWidth = 640;
-    int32_t virtualHeight = 480;
-    float scaleX = 1.0f;
-    float scaleY = 1.0f;
     uint32_t useOption = 0;
     uint32_t frameRate = 0;
     uint8_t cursorEnabled = 0;
@@ -28,8 +22,6 @@ struct AppState {
     uint64_t secondMark = 0;
     uint64_t currentTime = 0;
     uint32_t framesThisSecond = 0;
-    uint32_t polygons2D = 0;
-    uint32_t polygons3D = 0;
     uint32_t fps = 0;
     uint32_t pps = 0;
     uint32_t ppf = 0;

@@ -1,7 +1,7 @@
 // Stand-ins for the 3D managers and tables until they are in the tree. Each has the name and
 // the signature the application frame calls, does nothing and succeeds; a module that lands
 // deletes its entries here.
-#include "engine/core/app_modules.h"
+#include "engine/app/app_modules.h"
 
 // ---- Managers -----------------------------------------------------------------------------
 bool Point3DInitialize() { return true; }

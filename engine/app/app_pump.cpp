@@ -1,6 +1,6 @@
-#include "engine/core/app.h"
-#include "engine/core/app_module_table.h"
-#include "engine/core/app_state.h"
+#include "engine/app/app.h"
+#include "engine/app/app_module_table.h"
+#include "engine/app/app_state.h"
 #include "engine/core/audio_output.h"
 #include "engine/core/log.h"
 

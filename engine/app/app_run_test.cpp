@@ -1,4 +1,4 @@
-#include "engine/core/app_test_support.h"
+#include "engine/app/app_test_support.h"
 #include "engine/core/log.h"
 
 #include <fstream>

@@ -2,9 +2,9 @@
 // Shared by the application frame's tests (included from *_test.cpp files only): a game whose
 // three callbacks the test sets, a module table of recording stand-ins, and a fixture that
 // puts the frame, the window and the clock back to a clean headless state.
-#include "engine/core/app.h"
-#include "engine/core/app_module_table.h"
-#include "engine/core/app_state.h"
+#include "engine/app/app.h"
+#include "engine/app/app_module_table.h"
+#include "engine/app/app_state.h"
 
 #include "platform/os/clock.h"
 #include "platform/os/os.h"
@@ -74,7 +74,7 @@ inline AppModuleTable RecordingModules()
     table.zoro3dCreateDevice = [](void*, bool) { return Record("Zoro3D_CreateDevice"); };
     table.zoro3dResetDevice = [](bool force) {
         Record(std::string("Zoro3D_ResetDevice") + (force ? " forced" : "") + " windowed="
-            + std::to_string(App().windowed) + " fullscreen=" + std::to_string(plat::window::fullscreen()));
+            + std::to_string(Screen().windowed) + " fullscreen=" + std::to_string(plat::window::fullscreen()));
     };
     table.zoro3dBeginFrame = [] { return Record("Zoro3D_BeginFrame"); };
     table.zoro3dSetScaling2D = [](bool, float, float, float) { Record("Zoro3D_SetScaling2D"); };

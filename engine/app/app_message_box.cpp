@@ -1,4 +1,4 @@
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 
 #include "platform/os/os.h"
 

@@ -1,5 +1,5 @@
-#include "engine/core/app.h"
-#include "engine/core/app_state.h"
+#include "engine/app/app.h"
+#include "engine/app/app_state.h"
 
 #include "platform/os/clock.h"
 #include "platform/window/window.h"
@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr uint64_t kOneMs = uint64_t { 1 } << 32;
 constexpr double kStampsPerMs = 4294967296.0;
 
 void WaitUntilPeriodEnds(AppState& app, uint64_t period)
@@ -28,20 +27,6 @@ void WaitUntilPeriodEnds(AppState& app, uint64_t period)
 }
 
 } // namespace
-
-// The clock keeps its fraction bits: with whole milliseconds a 60 fps period of 16.67 ms
-// would be waited out as 17 and the game would run at 58.8 frames a second.
-uint64_t AppGetTime()
-{
-    const double ms = plat::clock::now_ms();
-    if (!(ms > 0.0))
-        return 0;
-    const double whole = std::floor(ms);
-    const auto fraction = static_cast<uint64_t>((ms - whole) * kStampsPerMs);
-    return (static_cast<uint64_t>(whole) << 32) + fraction;
-}
-
-uint64_t AppGetTimeUnit() { return 1000 * kOneMs; }
 
 void AppSyncFrame()
 {
@@ -71,12 +56,13 @@ void AppSyncFrame()
     if (((now - app.secondMark) >> 32) >= 1000) {
         app.secondMark = now;
         app.fps = app.framesThisSecond;
-        app.pps = app.polygons2D;
-        app.ppf = app.polygons2D / app.fps;
-        app.ppf3d = app.polygons3D / app.fps;
+        FrameScreen& screen = Screen();
+        app.pps = screen.polygons2D;
+        app.ppf = screen.polygons2D / app.fps;
+        app.ppf3d = screen.polygons3D / app.fps;
         app.framesThisSecond = 0;
-        app.polygons2D = 0;
-        app.polygons3D = 0;
+        screen.polygons2D = 0;
+        screen.polygons3D = 0;
         if (app.fpsTitleEnabled) {
             // A long application name is cut to fit: the title is a display, nothing reads it back.
             char title[256];

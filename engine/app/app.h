@@ -1,5 +1,6 @@
 #pragma once
-#include "engine/core/engine_api.h"
+#include "engine/app/engine_api.h"
+#include "engine/core/frame_link.h"
 
 #include <cstdarg>
 #include <cstdint>
@@ -13,19 +14,10 @@ extern const char* const kEngineBanner;
 // Runs the whole program: boot callback, log, Zoro3D, window, main callback, stop. Returns 0.
 int32_t AppRun(void* instance, int argc, char** argv);
 
-void AppGetScreenInfo(int32_t* width, int32_t* height, uint8_t* windowed);
 void* AppGetInstanceHandle();
 void* AppGetWindowHandle();
 const char* AppGetApplicationName();
-float AppScaleX(float x);
-float AppScaleY(float y);
-void AppAddPolygonCount(uint32_t n);
-void AppAddPolygonCount3D(uint32_t n);
 void AppRestoreCurrentDirectory();
-
-// Time stamps: milliseconds in 32.32 fixed point; one second is AppGetTimeUnit().
-uint64_t AppGetTime();
-uint64_t AppGetTimeUnit();
 
 // Internal steps of the run sequence, the window and the pump.
 void AppStop();

@@ -1,6 +1,6 @@
-#include "engine/core/app.h"
-#include "engine/core/app_module_table.h"
-#include "engine/core/app_state.h"
+#include "engine/app/app.h"
+#include "engine/app/app_module_table.h"
+#include "engine/app/app_state.h"
 #include "engine/core/ime_text.h"
 #include "engine/core/log.h"
 
@@ -11,10 +11,13 @@ int32_t AppRun(void* instance, int argc, char** argv)
 {
     AppState& app = App();
     app.instance = instance;
+    // A renderer that finds the device gone for good ends the program the way Alt+F4 does.
+    FrameSetExitRequest(AppExit);
     AppSetApplicationName(kEngineBanner);
-    app.screenWidth = 640;
-    app.screenHeight = 480;
-    app.windowed = 0;
+    FrameScreen& screen = Screen();
+    screen.width = 640;
+    screen.height = 480;
+    screen.windowed = 0;
 
     if (app.executableFolder.empty()) {
         app.executableFolder = plat::os::executable_dir();
@@ -76,9 +79,9 @@ bool AppCreateMainWindow()
     AppState& app = App();
     plat::window::CreateParams params;
     params.title = app.name.data();
-    params.client_width = app.screenWidth;
-    params.client_height = app.screenHeight;
-    params.fullscreen = app.windowed == 0;
+    params.client_width = Screen().width;
+    params.client_height = Screen().height;
+    params.fullscreen = Screen().windowed == 0;
     params.proc = AppWindowProc;
     plat::window::Handle window = plat::window::create(params);
     if (!window) {

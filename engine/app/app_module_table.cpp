@@ -1,6 +1,6 @@
-#include "engine/core/app_module_table.h"
-#include "engine/core/app_modules.h"
-#include "engine/core/engine_api.h"
+#include "engine/app/app_module_table.h"
+#include "engine/app/app_modules.h"
+#include "engine/app/engine_api.h"
 
 AppModuleTable AppRealModules()
 {

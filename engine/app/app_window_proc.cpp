@@ -1,6 +1,6 @@
-#include "engine/core/app.h"
-#include "engine/core/app_module_table.h"
-#include "engine/core/app_state.h"
+#include "engine/app/app.h"
+#include "engine/app/app_module_table.h"
+#include "engine/app/app_state.h"
 #include "engine/core/fiber_set.h"
 #include "engine/core/ime_text.h"
 
@@ -82,13 +82,13 @@ intptr_t AppWindowProc(void* window, uint32_t message, uintptr_t wParam, intptr_
 // changes the window first, so the device is rebuilt for the mode it will show in.
 void AppToggleFullScreen()
 {
-    AppState& app = App();
-    if (app.windowed == 0) {
-        app.windowed = 1;
+    FrameScreen& screen = Screen();
+    if (screen.windowed == 0) {
+        screen.windowed = 1;
         AppModules().zoro3dResetDevice(true);
         AppApplyWindowStyle();
     } else {
-        app.windowed = 0;
+        screen.windowed = 0;
         AppApplyWindowStyle();
         AppModules().zoro3dResetDevice(true);
     }
@@ -98,11 +98,11 @@ void AppToggleFullScreen()
 // centred on the desktop when windowed.
 void AppApplyWindowStyle()
 {
-    AppState& app = App();
-    if (app.windowed == 0) {
+    FrameScreen& screen = Screen();
+    if (screen.windowed == 0) {
         w::set_fullscreen(true);
     } else {
         w::set_fullscreen(false);
-        w::set_client_size(app.screenWidth, app.screenHeight);
+        w::set_client_size(screen.width, screen.height);
     }
 }
