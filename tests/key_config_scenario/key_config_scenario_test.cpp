@@ -3,9 +3,9 @@
 // and "key.cfg" holds the rearranged table.
 #include "engine/app/app.h"
 #include "game/framework/game_callbacks.h"
-#include "game/framework/key_config_scene.h"
+#include "game/scenes/key_config_scene.h"
 #include "game/framework/key_config_table.h"
-#include "game/framework/scene_dispatcher.h"
+#include "game/scenes/scene_dispatcher.h"
 
 #include "platform/input/input.h"
 #include "platform/os/clock.h"

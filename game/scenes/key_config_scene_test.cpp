@@ -1,4 +1,4 @@
-#include "game/framework/key_config_scene.h"
+#include "game/scenes/key_config_scene.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/framework/key_config_table.h"
-#include "game/framework/scene_test_frame.h"
+#include "game/scenes/scene_test_frame.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "game/framework/scene_dispatcher.h"
+#include "game/scenes/scene_dispatcher.h"
 
 #include <gtest/gtest.h>
 
 #include "game/framework/bgm.h"
-#include "game/framework/scene_test_frame.h"
+#include "game/scenes/scene_test_frame.h"
 
 namespace {
 

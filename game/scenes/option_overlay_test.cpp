@@ -1,10 +1,10 @@
-#include "game/framework/option_overlay.h"
+#include "game/scenes/option_overlay.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/app/app.h"
 #include "game/framework/bgm.h"
-#include "game/framework/scene_test_frame.h"
+#include "game/scenes/scene_test_frame.h"
 #include "game/framework/sound_manager.h"
 #include "platform/os/os.h"
 

@@ -1,4 +1,4 @@
-#include "game/framework/scene_dispatcher.h"
+#include "game/scenes/scene_dispatcher.h"
 
 #include <ctime>
 
@@ -7,7 +7,7 @@
 #include "game/framework/bgm.h"
 #include "game/framework/game_callbacks.h"
 #include "game/framework/key_config_table.h"
-#include "game/framework/option_overlay.h"
+#include "game/scenes/option_overlay.h"
 #include "game/framework/se_bank.h"
 #include "game/framework/window_config.h"
 #include "platform/rand/rand.h"

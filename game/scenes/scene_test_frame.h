@@ -3,8 +3,8 @@
 #include <string>
 
 #include "game/framework/input_test_frame.h"
-#include "game/framework/option_overlay.h"
-#include "game/framework/scene_dispatcher.h"
+#include "game/scenes/option_overlay.h"
+#include "game/scenes/scene_dispatcher.h"
 #include "game/framework/window_config.h"
 
 // The dispatcher's frames on the scripted input backend, in a temporary current folder so that

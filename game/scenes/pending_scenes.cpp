@@ -1,8 +1,8 @@
 // Scenes that arrive with later changes. Until a scene exists its slot passes on at once with the
 // result that leads back toward the title, and the title's stand-in goes on to key configuration,
 // so whatever scene the game is in, it keeps running and ends up where the players can act. A
-// scene that lands deletes its stand-in here and its room joins the framework's dependencies.
-#include "game/framework/scene_dispatcher.h"
+// scene that lands deletes its stand-in here and its room joins this room's dependencies.
+#include "game/scenes/scene_dispatcher.h"
 
 int32_t RunOpening() { return 0; } // -> title
 int32_t RunTitleScene() { return 2; } // -> key configuration

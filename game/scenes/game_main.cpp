@@ -1,5 +1,5 @@
 #include "game/framework/game_callbacks.h"
-#include "game/framework/option_overlay.h"
+#include "game/scenes/option_overlay.h"
 #include "game/framework/window_config.h"
 
 MouseData CurrentMouse {};

@@ -1,4 +1,4 @@
-#include "game/framework/key_config_scene.h"
+#include "game/scenes/key_config_scene.h"
 
 #include <utility>
 
@@ -6,7 +6,7 @@
 #include "game/framework/bgm.h"
 #include "game/framework/game_input.h"
 #include "game/framework/key_config_table.h"
-#include "game/framework/scene_dispatcher.h"
+#include "game/scenes/scene_dispatcher.h"
 #include "game/framework/se_bank.h"
 
 std::array<KeyConfigPadState, kKeyConfigScenePads> KeyConfigPads;

@@ -1,4 +1,4 @@
-#include "game/framework/option_overlay.h"
+#include "game/scenes/option_overlay.h"
 
 #include <algorithm>
 

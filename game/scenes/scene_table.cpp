@@ -1,6 +1,6 @@
 #include <array>
 
-#include "game/framework/scene_dispatcher.h"
+#include "game/scenes/scene_dispatcher.h"
 
 namespace {
 
