@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/app/app_game_callbacks.h"
 #include "engine/app/engine_api.h"
 #include "engine/core/frame_link.h"
 
@@ -11,8 +12,8 @@
 // The engine banner: the default application name.
 extern const char* const kEngineBanner;
 
-// Runs the whole program: boot callback, log, Zoro3D, window, main callback, stop. Returns 0.
-int32_t AppRun(void* instance, int argc, char** argv);
+// Runs the whole program: the game's boot, log, Zoro3D, window, the game's main, stop. Returns 0.
+int32_t AppRun(const AppGameCallbacks& game, void* instance, int argc, char** argv);
 
 void* AppGetInstanceHandle();
 void* AppGetWindowHandle();

@@ -7,9 +7,10 @@
 #include "platform/os/os.h"
 #include "platform/window/window.h"
 
-int32_t AppRun(void* instance, int argc, char** argv)
+int32_t AppRun(const AppGameCallbacks& game, void* instance, int argc, char** argv)
 {
     AppState& app = App();
+    app.game = game;
     app.instance = instance;
     // A renderer that finds the device gone for good ends the program the way Alt+F4 does.
     FrameSetExitRequest(AppExit);
@@ -24,7 +25,7 @@ int32_t AppRun(void* instance, int argc, char** argv)
         plat::os::set_current_dir(app.executableFolder);
     }
 
-    if (!GameBoot()) {
+    if (game.boot && !game.boot()) {
         AppMsgBox(MB_ICONHAND, "ERROR", "ユーザー初期化に失敗");
         return 0;
     }
@@ -37,7 +38,8 @@ int32_t AppRun(void* instance, int argc, char** argv)
     } else if (!AppCreateWindow()) {
         AppMsgBox(MB_ICONHAND, "ERROR", "DirectXの初期化に失敗");
     } else {
-        GameMain(argc, argv);
+        if (game.main)
+            game.main(argc, argv);
         AppStop();
         LogNewLine();
         // A loop ended by WM_QUIT leaves the window open; close it the way the user would, so

@@ -4,20 +4,6 @@
 #include <fstream>
 #include <sstream>
 
-// The game side of the engine's tests: each test sets what the callbacks do.
-bool GameBoot() { return app_test::g_game.boot ? app_test::g_game.boot() : true; }
-void GameMain(int argc, char** argv)
-{
-    if (app_test::g_game.main)
-        app_test::g_game.main(argc, argv);
-}
-bool OnEscapeKey(uint32_t message, uint32_t wParam, uint32_t lParam)
-{
-    if (app_test::g_game.hook)
-        app_test::g_game.hook(message, wParam, lParam);
-    return true;
-}
-
 namespace {
 
 using namespace app_test;
@@ -107,7 +93,7 @@ TEST_F(AppRun_, FullSequenceStartsAndStopsEverythingInOrder)
     };
     char name[] = "tessaly";
     char* argv[] = { name, nullptr };
-    EXPECT_EQ(AppRun(nullptr, 1, argv), 0);
+    EXPECT_EQ(AppRun(TestGameCallbacks(), nullptr, 1, argv), 0);
     EXPECT_EQ(main_argc, 1);
 
     const auto expected = Concat({
@@ -141,7 +127,7 @@ TEST_F(AppRun_, BootFailureShowsItsBoxAndStartsNothing)
         return false;
     };
     g_game.main = [](int, char**) { Record("GameMain"); };
-    EXPECT_EQ(AppRun(nullptr, 0, nullptr), 0);
+    EXPECT_EQ(AppRun(TestGameCallbacks(), nullptr, 0, nullptr), 0);
     EXPECT_TRUE(g_calls.empty());
     EXPECT_EQ(BoxTexts(), std::vector<std::string> { "ERROR: ユーザー初期化に失敗" });
     EXPECT_FALSE(std::filesystem::exists(folder_ / "system_log.html"));
@@ -181,7 +167,7 @@ TEST_F(AppRun_, EachStartFailureHasItsBoxText)
             main_ran = true;
             started = AppStart();
         };
-        EXPECT_EQ(AppRun(nullptr, 0, nullptr), 0);
+        EXPECT_EQ(AppRun(TestGameCallbacks(), nullptr, 0, nullptr), 0);
         EXPECT_EQ(BoxTexts(), c.boxes);
         EXPECT_EQ(g_calls.back(), "Zoro3D_Finalize");
         // The log is always closed properly.

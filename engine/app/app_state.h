@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/app/app_game_callbacks.h"
 #include "platform/window/messages.h"
 
 #include <array>
@@ -8,6 +9,7 @@
 // The one application's state, shared by the frame's source files. The screen settings the
 // renderers read are kept below, in Screen().
 struct AppState {
+    AppGameCallbacks game; // as given to AppRun
     void* instance = nullptr;
     plat::window::Handle window = nullptr; // null before creation and from WM_CLOSE on
     std::array<char, 260> name {};

@@ -28,6 +28,23 @@ struct TestGame {
 };
 
 inline TestGame g_game;
+
+// The game handed to the engine: each callback does what the running test put in g_game.
+inline AppGameCallbacks TestGameCallbacks()
+{
+    AppGameCallbacks callbacks;
+    callbacks.boot = [] { return g_game.boot ? g_game.boot() : true; };
+    callbacks.main = [](int argc, char** argv) {
+        if (g_game.main)
+            g_game.main(argc, argv);
+    };
+    callbacks.windowHook = [](uint32_t message, uint32_t wParam, uint32_t lParam) {
+        if (g_game.hook)
+            g_game.hook(message, wParam, lParam);
+        return true;
+    };
+    return callbacks;
+}
 inline std::vector<std::string> g_calls;
 inline std::set<std::string> g_failing;
 
@@ -118,6 +135,8 @@ protected:
         Clean();
         AppModules() = RecordingModules();
         g_game = TestGame {};
+        // Tests that make the window without AppRun still have the game's hook see messages.
+        App().game = TestGameCallbacks();
         g_calls.clear();
         g_failing.clear();
         plat::os::clear_shown_boxes();

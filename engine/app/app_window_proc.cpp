@@ -12,7 +12,8 @@ intptr_t AppWindowProc(void* window, uint32_t message, uintptr_t wParam, intptr_
 {
     AppState& app = App();
     const AppModuleTable& modules = AppModules();
-    OnEscapeKey(message, static_cast<uint32_t>(wParam), static_cast<uint32_t>(lParam));
+    if (app.game.windowHook)
+        app.game.windowHook(message, static_cast<uint32_t>(wParam), static_cast<uint32_t>(lParam));
 
     switch (message) {
     case w::WM_CREATE:

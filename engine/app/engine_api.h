@@ -13,14 +13,6 @@
 #define TESSALY_PRINTF(format_index, first_arg)
 #endif
 
-// ---- The game's side: the engine calls these three by name ----------------------------------
-// Configures the engine before anything is started; false ends the run at once.
-bool GameBoot();
-// Starts the engine with AppStart and runs the game's main loop; returns when the loop ends.
-void GameMain(int argc, char** argv);
-// Sees every window message before the engine handles it; the result is ignored.
-bool OnEscapeKey(uint32_t message, uint32_t wParam, uint32_t lParam);
-
 // ---- Application --------------------------------------------------------------------------
 // Module-enable bits of AppSetUseOption.
 inline constexpr uint32_t APP_USE_INPUT = 1;

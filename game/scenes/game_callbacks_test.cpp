@@ -1,5 +1,6 @@
 #include "game/framework/game_callbacks.h"
 #include "game/framework/window_config.h"
+#include "game/scenes/game_entry.h"
 
 #include "engine/app/app.h"
 #include "engine/app/app_state.h"
@@ -16,14 +17,6 @@
 namespace {
 
 namespace w = plat::window;
-
-// Names the callbacks so the linker takes them from the game's library (the engine calls them).
-struct GameCallbacks {
-    bool (*boot)();
-    void (*main)(int, char**);
-    bool (*hook)(uint32_t, uint32_t, uint32_t);
-};
-[[gnu::used]] const GameCallbacks kGameCallbacks { GameBoot, GameMain, OnEscapeKey };
 
 class GameSpine : public ::testing::Test {
 protected:
@@ -92,7 +85,7 @@ void RunGame(const std::vector<std::pair<uint64_t, uint32_t>>& keys)
 {
     for (const auto& [step, key] : keys)
         w::script_message(step, w::Message { nullptr, WM_KEYDOWN, key, 1 });
-    AppRun(nullptr, 0, nullptr);
+    AppRun(GameCallbacks(), nullptr, 0, nullptr);
 }
 
 TEST_F(GameSpine, EscapeAnsweredNoGoesOnAndYesEndsTheGame)
@@ -127,7 +120,7 @@ TEST_F(GameSpine, QuitGameTwiceQuitsOnceAndEndsTheLoop)
     w::reset_queue();
     GetWindowConfig().quitting = 0;
     QuitGame();
-    AppRun(nullptr, 0, nullptr);
+    AppRun(GameCallbacks(), nullptr, 0, nullptr);
     EXPECT_EQ(g_soundManager, nullptr);
     EXPECT_EQ(w::current(), nullptr);
     EXPECT_NE(Log().find("</HTML>"), std::string::npos);

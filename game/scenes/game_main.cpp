@@ -1,6 +1,8 @@
+#include "game/scenes/game_entry.h"
+
 #include "game/framework/game_callbacks.h"
-#include "game/scenes/option_overlay.h"
 #include "game/framework/window_config.h"
+#include "game/scenes/option_overlay.h"
 
 MouseData CurrentMouse {};
 MouseData PreviousMouse {};
