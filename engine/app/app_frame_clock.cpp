@@ -56,7 +56,7 @@ void AppSyncFrame()
     if (((now - app.secondMark) >> 32) >= 1000) {
         app.secondMark = now;
         app.fps = app.framesThisSecond;
-        FrameScreen& screen = Screen();
+        FrameScreen& screen = AppScreen();
         app.pps = screen.polygons2D;
         app.ppf = screen.polygons2D / app.fps;
         app.ppf3d = screen.polygons3D / app.fps;

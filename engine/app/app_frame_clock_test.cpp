@@ -97,7 +97,7 @@ TEST_F(FramePacing, StatisticsCloseOnTheFirstFrameAfterASecond)
     plat::clock::advance_ms(500.0);
     AppSyncFrame();
     EXPECT_EQ(App().framesThisSecond, 1u);
-    EXPECT_EQ(Screen().polygons2D, 0u);
+    EXPECT_EQ(AppScreen().polygons2D, 0u);
 }
 
 TEST_F(FramePacing, FpsTitleFitsItsBuffer)

@@ -15,7 +15,7 @@ int32_t AppRun(const AppGameCallbacks& game, void* instance, int argc, char** ar
     // A renderer that finds the device gone for good ends the program the way Alt+F4 does.
     FrameSetExitRequest(AppExit);
     AppSetApplicationName(kEngineBanner);
-    FrameScreen& screen = Screen();
+    FrameScreen& screen = AppScreen();
     screen.width = 640;
     screen.height = 480;
     screen.windowed = 0;
@@ -81,9 +81,9 @@ bool AppCreateMainWindow()
     AppState& app = App();
     plat::window::CreateParams params;
     params.title = app.name.data();
-    params.client_width = Screen().width;
-    params.client_height = Screen().height;
-    params.fullscreen = Screen().windowed == 0;
+    params.client_width = AppScreen().width;
+    params.client_height = AppScreen().height;
+    params.fullscreen = AppScreen().windowed == 0;
     params.proc = AppWindowProc;
     plat::window::Handle window = plat::window::create(params);
     if (!window) {

@@ -120,6 +120,21 @@ TEST_F(AppRun_, FullSequenceStartsAndStopsEverythingInOrder)
     EXPECT_EQ(plat::window::current(), nullptr);
 }
 
+// The engine runs without a game: an empty set of callbacks boots, makes the window and
+// closes it again without starting the engine.
+TEST_F(AppRun_, EmptyCallbacksRunTheFrameAlone)
+{
+    EXPECT_EQ(AppRun(AppGameCallbacks {}, nullptr, 0, nullptr), 0);
+    const auto expected = Concat({
+        { "Zoro3D_Initialize" },
+        { "init KeyCurve", "init Socket", "init Camera", "init Light", "init HierarchyMesh", "init MapMesh" },
+        { "Zoro3D_Finalize" },
+    });
+    EXPECT_EQ(g_calls, expected);
+    EXPECT_TRUE(BoxTexts().empty());
+    EXPECT_EQ(plat::window::current(), nullptr);
+}
+
 TEST_F(AppRun_, BootFailureShowsItsBoxAndStartsNothing)
 {
     g_game.boot = [] {

@@ -18,7 +18,7 @@ AppState& App()
 void AppResetState()
 {
     App() = AppState {};
-    Screen() = FrameScreen {};
+    AppScreen() = FrameScreen {};
 }
 
 void AppSetUseOption(uint32_t bits) { App().useOption = bits; }

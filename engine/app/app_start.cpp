@@ -13,7 +13,7 @@ bool AppStart()
     AppState& app = App();
     const AppModuleTable& modules = AppModules();
     app.started = 1;
-    if (!modules.zoro3dCreateDevice(app.window, Screen().windowed != 0)) {
+    if (!modules.zoro3dCreateDevice(app.window, AppScreen().windowed != 0)) {
         AppMsgBox(MB_ICONHAND, "ERROR", "３Ｄシステムの起動に失敗");
         return false;
     }
@@ -32,8 +32,8 @@ bool AppStart()
             return false;
     }
 
-    const auto width = static_cast<float>(Screen().width);
-    const auto height = static_cast<float>(Screen().height);
+    const auto width = static_cast<float>(AppScreen().width);
+    const auto height = static_cast<float>(AppScreen().height);
     modules.zoro3dSetScaling2D(false, width * 0.5f, height * 0.5f, 1.0f);
     modules.zoro3dSetPerspective2D(false, width * 0.5f, height * 0.5f, 100.0f);
 

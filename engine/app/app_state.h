@@ -7,7 +7,7 @@
 #include <string>
 
 // The one application's state, shared by the frame's source files. The screen settings the
-// renderers read are kept below, in Screen().
+// renderers read are kept below, in AppScreen().
 struct AppState {
     AppGameCallbacks game; // as given to AppRun
     void* instance = nullptr;

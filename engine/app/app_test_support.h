@@ -91,7 +91,7 @@ inline AppModuleTable RecordingModules()
     table.zoro3dCreateDevice = [](void*, bool) { return Record("Zoro3D_CreateDevice"); };
     table.zoro3dResetDevice = [](bool force) {
         Record(std::string("Zoro3D_ResetDevice") + (force ? " forced" : "") + " windowed="
-            + std::to_string(Screen().windowed) + " fullscreen=" + std::to_string(plat::window::fullscreen()));
+            + std::to_string(AppScreen().windowed) + " fullscreen=" + std::to_string(plat::window::fullscreen()));
     };
     table.zoro3dBeginFrame = [] { return Record("Zoro3D_BeginFrame"); };
     table.zoro3dSetScaling2D = [](bool, float, float, float) { Record("Zoro3D_SetScaling2D"); };

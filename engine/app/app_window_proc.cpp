@@ -83,7 +83,7 @@ intptr_t AppWindowProc(void* window, uint32_t message, uintptr_t wParam, intptr_
 // changes the window first, so the device is rebuilt for the mode it will show in.
 void AppToggleFullScreen()
 {
-    FrameScreen& screen = Screen();
+    FrameScreen& screen = AppScreen();
     if (screen.windowed == 0) {
         screen.windowed = 1;
         AppModules().zoro3dResetDevice(true);
@@ -99,7 +99,7 @@ void AppToggleFullScreen()
 // centred on the desktop when windowed.
 void AppApplyWindowStyle()
 {
-    FrameScreen& screen = Screen();
+    FrameScreen& screen = AppScreen();
     if (screen.windowed == 0) {
         w::set_fullscreen(true);
     } else {

@@ -13,7 +13,7 @@ void (*g_exitRequest)() = nullptr;
 
 } // namespace
 
-FrameScreen& Screen()
+FrameScreen& AppScreen()
 {
     static FrameScreen screen;
     return screen;
@@ -21,7 +21,7 @@ FrameScreen& Screen()
 
 void AppSetScreenInfo(int32_t width, int32_t height, bool windowed)
 {
-    FrameScreen& screen = Screen();
+    FrameScreen& screen = AppScreen();
     screen.width = width;
     screen.height = height;
     screen.windowed = windowed ? 1 : 0;
@@ -35,7 +35,7 @@ void AppSetScreenInfo(int32_t width, int32_t height, bool windowed)
 
 void AppGetScreenInfo(int32_t* width, int32_t* height, uint8_t* windowed)
 {
-    const FrameScreen& screen = Screen();
+    const FrameScreen& screen = AppScreen();
     if (width)
         *width = screen.width;
     if (height)
@@ -44,13 +44,13 @@ void AppGetScreenInfo(int32_t* width, int32_t* height, uint8_t* windowed)
         *windowed = screen.windowed;
 }
 
-float AppScaleX(float x) { return x * Screen().scaleX; }
+float AppScaleX(float x) { return x * AppScreen().scaleX; }
 
-float AppScaleY(float y) { return y * Screen().scaleY; }
+float AppScaleY(float y) { return y * AppScreen().scaleY; }
 
-void AppAddPolygonCount(uint32_t n) { Screen().polygons2D += n; }
+void AppAddPolygonCount(uint32_t n) { AppScreen().polygons2D += n; }
 
-void AppAddPolygonCount3D(uint32_t n) { Screen().polygons3D += n; }
+void AppAddPolygonCount3D(uint32_t n) { AppScreen().polygons3D += n; }
 
 // The clock keeps its fraction bits: with whole milliseconds a 60 fps period of 16.67 ms
 // would be waited out as 17 and the game would run at 58.8 frames a second.

@@ -20,7 +20,7 @@ struct FrameScreen {
     uint32_t polygons3D = 0;
 };
 
-FrameScreen& Screen();
+FrameScreen& AppScreen();
 
 void AppSetScreenInfo(int32_t width, int32_t height, bool windowed);
 void AppGetScreenInfo(int32_t* width, int32_t* height, uint8_t* windowed);
