@@ -1,10 +1,8 @@
 #include "game/frontend/net_session.h"
 
-#include "engine/core/engine_api.h"
+#include "engine/app/engine_api.h"
 #include "engine/core/log.h"
 #include "engine/core/socket_error_text.h"
-#include "engine/core/socket_layer.h"
-#include "game/framework/game_callbacks.h"
 #include "platform/paths/paths.h"
 
 #include <cerrno>
@@ -360,12 +358,6 @@ void NetSession::AddChat(const ChatMessage& message)
 NetSession& GetNetSession()
 {
     static NetSession session;
-    // The sender thread must not outlive the game's loop.
-    static const bool stopsWithTheGame = [] {
-        AddGameEndHook([] { GetNetSession().Stop(); });
-        return true;
-    }();
-    (void)stopsWithTheGame;
     return session;
 }
 

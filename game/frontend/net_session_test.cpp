@@ -1,6 +1,5 @@
 #include "game/frontend/net_session.h"
 
-#include "engine/core/socket_layer.h"
 #include "engine/render2d/log_capture_test_support.h"
 #include "game/field/le_bytes.h"
 #include "platform/os/os.h"
@@ -119,7 +118,6 @@ class NetSessionTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SocketInitialize();
         host = std::make_unique<NetSession>();
         ASSERT_TRUE(host->StartHost(NetSettings { "", 0, 0, "Host" }));
         ASSERT_NE(host->OwnPort(), 0);

@@ -1,6 +1,0 @@
-// Stand-ins for engine-core modules that are not in the tree yet. Each has the name and the
-// signature the application frame calls and does nothing, succeeding; a module that lands
-// deletes its entries here (and nothing else changes).
-#include "engine/core/app_modules.h"
-#include "engine/core/engine_api.h"
-
