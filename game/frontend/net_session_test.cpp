@@ -529,3 +529,55 @@ TEST(NetSettingsFile, ReadsFourValuesWithinTheirLimits)
     EXPECT_EQ(plat::os::shown_boxes()[0].text, "DATA読み込みエラー");
     EXPECT_EQ(plat::os::shown_boxes()[0].caption, "SaveDataが読み込めませんでした");
 }
+
+TEST_F(NetSessionTest, AClientTakesOnlyWellFormedAnswersFromItsHost)
+{
+    // A stand-in host that answers by hand.
+    RawDatagramPeer fakeHost;
+    NetSession client;
+    ASSERT_TRUE(client.StartClient(NetSettings { "127.0.0.1", fakeHost.port, 0, "Alice" }, false));
+    ASSERT_TRUE(client.SendOwnPeerRecord());
+    client.DrainSendQueue();
+    std::vector<uint8_t> join;
+    for (int i = 0; i < 10000 && join.empty(); ++i)
+        join = fakeHost.Take();
+    ASSERT_EQ(join.size(), kPeerRecordBytes); // the record alone, not a padded 5300-byte block
+
+    JoinReply reply;
+    reply.slot = 0;
+    PeerRecord alice;
+    ASSERT_TRUE([&] {
+        std::string error;
+        return DecodePeerRecord(join, alice, error);
+    }());
+    reply.peers = { alice };
+    const std::vector<uint8_t> good = EncodeJoinReply(reply);
+    std::vector<uint8_t> tooMany = good;
+    tooMany[1] = 5;
+    std::vector<uint8_t> bigBlob(2740, 0);
+    bigBlob[0] = kPacketJoinReply;
+    bigBlob[1] = 4;
+    const std::vector<std::vector<uint8_t>> bad { tooMany, bigBlob, std::vector<uint8_t>(good.begin(), good.end() - 1),
+        { kPacketStateReply, 0, 0 }, { kPacketJoin } };
+    auto deliver = [&](RawDatagramPeer& from, const std::vector<uint8_t>& bytes) {
+        from.Send(client.OwnPort(), bytes);
+        for (int i = 0; i < 3; ++i)
+            client.UpdateClient();
+    };
+    log.Take();
+    for (const auto& bytes : bad)
+        deliver(fakeHost, bytes);
+    EXPECT_EQ(CountRed(log.Take()), static_cast<int>(bad.size()));
+    EXPECT_EQ(client.OwnSlot(), -1);
+
+    // A good answer, but from someone else, is not the host's.
+    RawDatagramPeer stranger;
+    deliver(stranger, good);
+    EXPECT_EQ(CountRed(log.Take()), 1);
+    EXPECT_EQ(client.OwnSlot(), -1);
+
+    deliver(fakeHost, good);
+    EXPECT_EQ(client.OwnSlot(), 0);
+    EXPECT_EQ(client.ConnectedCount(), 1);
+    EXPECT_STREQ(client.Peer(0).Name.data(), "Alice");
+}
