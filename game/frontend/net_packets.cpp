@@ -6,7 +6,6 @@
 #include "game/field/le_bytes.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 using le_bytes::GetI32;
@@ -43,11 +42,9 @@ constexpr size_t kChLen = 6;
 constexpr size_t kChText = 7;
 static_assert(kChText + kChatTextBytes == kChatMessageBytes);
 
-bool Refuse(std::string& error, const char* format, size_t value = 0)
+bool Refuse(std::string& error, std::string why)
 {
-    char text[160];
-    std::snprintf(text, sizeof text, format, value);
-    error = text;
+    error = std::move(why);
     return false;
 }
 
@@ -119,15 +116,15 @@ void EncodePeerRecord(const PeerRecord& record, std::span<uint8_t, kPeerRecordBy
 bool DecodePeerRecord(std::span<const uint8_t> in, PeerRecord& record, std::string& error)
 {
     if (in.size() != kPeerRecordBytes)
-        return Refuse(error, "peer record of %zu bytes", in.size());
+        return Refuse(error, "peer record of " + std::to_string(in.size()) + " bytes");
     if (in[0] != kPacketJoin)
-        return Refuse(error, "peer record of kind %zu", in[0]);
+        return Refuse(error, "peer record of kind " + std::to_string(in[0]));
     PeerRecord read;
     if (!GetText(in, kRecIp, read.IP) || !GetText(in, kRecName, read.Name))
         return Refuse(error, "peer record with an unterminated text");
     const int32_t job = GetI32(in, kRecObject + kTypeOffset);
     if (job < 0 || job >= kJobCount)
-        return Refuse(error, "peer record whose job is %zu", static_cast<uint32_t>(job));
+        return Refuse(error, "peer record whose job is " + std::to_string(static_cast<uint32_t>(job)));
     // The player is checked as a save file is: a terminated name, indexes brought into range.
     CharStatus unused;
     const CharacterFileResult object
@@ -160,9 +157,9 @@ void EncodePlayerState(const PlayerStateRecord& record, std::span<uint8_t, kPlay
 bool DecodePlayerState(std::span<const uint8_t> in, PlayerStateRecord& record, std::string& error)
 {
     if (in.size() != kPlayerStateBytes)
-        return Refuse(error, "state record of %zu bytes", in.size());
+        return Refuse(error, "state record of " + std::to_string(in.size()) + " bytes");
     if (in[0] != kPacketState)
-        return Refuse(error, "state record of kind %zu", in[0]);
+        return Refuse(error, "state record of kind " + std::to_string(in[0]));
     record.cmd = in[0];
     record.No = in[kStNo];
     record.connect_max = in[kStConnectMax];
@@ -193,9 +190,9 @@ void EncodeChat(const ChatMessage& message, std::span<uint8_t, kChatMessageBytes
 bool DecodeChat(std::span<const uint8_t> in, ChatMessage& message, std::string& error)
 {
     if (in.size() != kChatMessageBytes)
-        return Refuse(error, "chat of %zu bytes", in.size());
+        return Refuse(error, "chat of " + std::to_string(in.size()) + " bytes");
     if (in[0] != kPacketChat)
-        return Refuse(error, "chat of kind %zu", in[0]);
+        return Refuse(error, "chat of kind " + std::to_string(in[0]));
     message.cmd = in[0];
     message.sender = in[kChSender];
     message.ID = GetU32(in, kChId);
@@ -217,16 +214,16 @@ std::vector<uint8_t> EncodeJoinReply(const JoinReply& reply)
 bool DecodeJoinReply(std::span<const uint8_t> in, JoinReply& reply, std::string& error)
 {
     if (in.size() < kReplyHeaderBytes || in[0] != kPacketJoinReply)
-        return Refuse(error, "join reply of %zu bytes", in.size());
+        return Refuse(error, "join reply of " + std::to_string(in.size()) + " bytes");
     const size_t count = in[1];
     if (count > kMaxPeers)
-        return Refuse(error, "join reply with %zu peers", count);
+        return Refuse(error, "join reply with " + std::to_string(count) + " peers");
     if (in.size() != kReplyHeaderBytes + count * kPeerRecordBytes)
-        return Refuse(error, "join reply of %zu bytes", in.size());
+        return Refuse(error, "join reply of " + std::to_string(in.size()) + " bytes");
     JoinReply read;
     read.slot = in[2];
     if (read.slot >= kMaxPeers && read.slot != kSlotFull)
-        return Refuse(error, "join reply giving slot %zu", read.slot);
+        return Refuse(error, "join reply giving slot " + std::to_string(read.slot));
     read.frameTime = GetU32(in, 3);
     read.chatCounter = GetU32(in, 7);
     read.peers.resize(count);
@@ -266,13 +263,13 @@ std::vector<uint8_t> EncodeStateReply(const StateReply& reply)
 bool DecodeStateReply(std::span<const uint8_t> in, StateReply& reply, std::string& error)
 {
     if (in.size() < kReplyHeaderBytes || in[0] != kPacketStateReply)
-        return Refuse(error, "state reply of %zu bytes", in.size());
+        return Refuse(error, "state reply of " + std::to_string(in.size()) + " bytes");
     const size_t count = in[1];
     if (count > kMaxPeers)
-        return Refuse(error, "state reply with %zu states", count);
+        return Refuse(error, "state reply with " + std::to_string(count) + " states");
     size_t offset = kReplyHeaderBytes + count * kPlayerStateBytes;
     if (in.size() < offset + 1)
-        return Refuse(error, "state reply of %zu bytes", in.size());
+        return Refuse(error, "state reply of " + std::to_string(in.size()) + " bytes");
     StateReply read;
     read.No = in[2];
     read.frameTime = GetU32(in, 3);
@@ -285,24 +282,24 @@ bool DecodeStateReply(std::span<const uint8_t> in, StateReply& reply, std::strin
     }
     const size_t chats = in[offset++];
     if (chats > kChatHistory)
-        return Refuse(error, "state reply with %zu chats", chats);
+        return Refuse(error, "state reply with " + std::to_string(chats) + " chats");
     for (size_t i = 0; i < chats; ++i) {
         if (in.size() < offset + 2)
-            return Refuse(error, "state reply cut inside chat %zu", i);
+            return Refuse(error, "state reply cut inside chat " + std::to_string(i));
         ChatMessage chat;
         chat.sender = in[offset];
         const size_t length = in[offset + 1]; // the text and its terminator
         offset += 2;
         if (length < 1 || length > kChatTextBytes || in.size() < offset + length || in[offset + length - 1] != 0)
-            return Refuse(error, "state reply with a bad text in chat %zu", i);
+            return Refuse(error, "state reply with a bad text in chat " + std::to_string(i));
         SetChatText(chat, std::string_view(reinterpret_cast<const char*>(in.data() + offset), length - 1));
         if (chat.len != length - 1)
-            return Refuse(error, "state reply with a bad text in chat %zu", i);
+            return Refuse(error, "state reply with a bad text in chat " + std::to_string(i));
         offset += length;
         read.chats.push_back(chat);
     }
     if (offset != in.size())
-        return Refuse(error, "state reply of %zu bytes", in.size());
+        return Refuse(error, "state reply of " + std::to_string(in.size()) + " bytes");
     // The chats carried are the newest ones: their numbers end just below the counter.
     for (size_t i = 0; i < read.chats.size(); ++i)
         read.chats[i].ID = read.chatCounter - static_cast<uint32_t>(read.chats.size() - i);
