@@ -48,6 +48,7 @@ struct SocketModule {
     SocketCallback onWrite = nullptr;
     SocketCallback onClose = nullptr;
     SocketCallback onAccept = nullptr;
+    SocketPeerLookup peerLookup = nullptr;
 };
 
 SocketModule& Module()
@@ -156,7 +157,8 @@ bool SocketAccept(uint32_t& acceptedSocket)
     }
     const std::string address = net::ipv4_text(record.peer.ip);
     net::HostEntry entry;
-    if (net::resolve_address(record.peer.ip, entry))
+    const SocketPeerLookup lookup = module.peerLookup ? module.peerLookup : net::resolve_address;
+    if (lookup(record.peer.ip, entry))
         SocketFillHostInfo(entry, record.host);
     CopyText(record.addressText, address);
     SocketAddConnection(record);
@@ -437,5 +439,7 @@ int32_t SocketSend(const void* data, uint32_t size, uint32_t socket)
         connection->pending.insert(connection->pending.end(), bytes, bytes + size);
     return SendPending(*connection);
 }
+
+void SocketSetPeerLookup(SocketPeerLookup lookup) { Module().peerLookup = lookup; }
 
 const char* SocketGetLastErrorText() { return Module().lastError.data(); }

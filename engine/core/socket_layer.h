@@ -57,3 +57,8 @@ struct HostEntry;
 }
 // Clears info and fills it from a lookup's result, keeping the first 16 names and addresses.
 void SocketFillHostInfo(const plat::net::HostEntry& entry, HostInfo& info);
+
+// How an accepted peer's address is looked up (null: the system's resolver). Tests put a
+// failing one here, since a loopback peer always has a name.
+using SocketPeerLookup = bool (*)(uint32_t ip, plat::net::HostEntry& out);
+void SocketSetPeerLookup(SocketPeerLookup lookup);

@@ -116,6 +116,18 @@ TEST_F(SocketLayer, AcceptReadWriteAndCloseReachTheCallbacksInOrder)
     EXPECT_EQ(SocketGetConnectionCount(), 0u);
 }
 
+TEST_F(SocketLayer, APeerWithoutANameIsUnknownAndShownByItsAddress)
+{
+    SocketSetPeerLookup([](uint32_t, net::HostEntry&) { return false; });
+    ConnectClient();
+    SocketSetPeerLookup(nullptr);
+    std::array<char, 256> name {};
+    std::array<char, 64> address {};
+    SocketGetConnectionInfo(0, name.data(), address.data());
+    EXPECT_STREQ(name.data(), "Unknown");
+    EXPECT_STREQ(address.data(), "127.0.0.1");
+}
+
 TEST_F(SocketLayer, ABlockedSendKeepsItsRestUntilTheSocketCanWriteAgain)
 {
     ConnectClient();
