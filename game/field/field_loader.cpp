@@ -1,7 +1,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/core/engine_api.h"
+#include "engine/app/engine_api.h"
 #include "engine/core/log.h"
 #include "engine/render2d/sheet.h"
 #include "engine/render2d/texture_api.h"

@@ -13,7 +13,7 @@
 #include "game/field/player_sprite_set.h"
 #include "game/field/spawn_queue.h"
 #include "game/framework/bgm.h"
-#include "game/framework/option_overlay.h"
+#include "game/framework/option_switches.h"
 #include "game/framework/scene_globals.h"
 #include "game/framework/text_writer.h"
 #include "platform/rand/rand.h"
@@ -119,7 +119,7 @@ void PlayUpdate()
 {
     if (UpdateConversation())
         return;
-    if (GetOptionOverlay().state != OptionOverlay::kClosed)
+    if (!OptionOverlayClosed())
         return;
     if (PartyAllDown())
         SetFieldSubState(kFieldGameOver);

@@ -4,7 +4,7 @@
 #include "game/field/field_map.h"
 #include "game/field/field_test_support.h"
 #include "game/field/party.h"
-#include "game/framework/option_overlay.h"
+#include "game/framework/option_switches.h"
 
 namespace {
 
@@ -19,15 +19,19 @@ protected:
     {
         r2dtest::DeviceTest::SetUp();
         fieldtest::ResetField();
-        GetOptionOverlay().Reset();
+        PublishOptionOverlay(&options_, &overlayState_);
     }
     void TearDown() override
     {
         fieldtest::ResetField();
         ResetPartySpriteSets();
         ResetFieldScenePictures();
+        PublishOptionOverlay(nullptr, nullptr);
         r2dtest::DeviceTest::TearDown();
     }
+
+    OptinoData options_;
+    uint32_t overlayState_ = 0; // closed
 
     static void Run(int frames)
     {
@@ -91,14 +95,30 @@ TEST_F(FieldSceneTest, NothingPlaysWhileTheOptionOverlayIsOpen)
     CurrentQuestState = kQuestRunning;
     FieldCleared[1][0][0] = 1;
     player->vx = 4;
-    GetOptionOverlay().state = OptionOverlay::kOpen;
+    overlayState_ = 2; // open
     Run(5);
     EXPECT_EQ(player->x, 300);
     EXPECT_EQ(ClearTime, 0u);
-    GetOptionOverlay().state = OptionOverlay::kClosed;
+    overlayState_ = 0;
     Run(5);
     EXPECT_EQ(player->x, 320);
     EXPECT_EQ(ClearTime, 5u);
+}
+
+TEST_F(FieldSceneTest, WithTheMapEditSwitchOnTheEditorRunsInsteadOfThePlay)
+{
+    GameObject* player = PlacePlayer(0, 300, 300);
+    EnterField(1, 0, 0);
+    FieldSubState = kFieldPlay;
+    CurrentQuestState = kQuestRunning;
+    player->vx = 4;
+    options_.mapEdit = 1;
+    Run(5);
+    EXPECT_EQ(player->x, 300);
+    EXPECT_EQ(ClearTime, 0u);
+    options_.mapEdit = 0;
+    Run(1);
+    EXPECT_EQ(player->x, 304);
 }
 
 TEST_F(FieldSceneTest, TheClearTimeStopsAtItsLargestValue)

@@ -12,7 +12,7 @@
 #include "game/framework/se_bank.h"
 #include "game/framework/sound_manager.h"
 
-#include "engine/core/engine_api.h"
+#include "engine/app/engine_api.h"
 
 #include <gtest/gtest.h>
 

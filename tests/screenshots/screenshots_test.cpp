@@ -6,8 +6,8 @@
 
 #include "game/field/field_state.h"
 #include "game/field/object_tables.h"
-#include "game/framework/option_overlay.h"
 #include "game/framework/scene_globals.h"
+#include "game/scenes/option_overlay.h"
 
 #include "platform/input/dik_codes.h"
 
