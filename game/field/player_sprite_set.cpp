@@ -3,7 +3,7 @@
 #include <memory>
 
 std::array<PlayerSpriteSet, kPartySlots> PartySpriteSets;
-std::array<AttackLatch, kPartySlots> AttackLatches {};
+std::array<AttackLatchState, kPartySlots> AttackLatch {};
 std::array<int8_t, kPartySlots> ChargeLevel {};
 std::array<int32_t, kPartySlots> PartyLook {};
 
@@ -33,7 +33,7 @@ void ResetPartySpriteSets()
         std::destroy_at(&set);
         std::construct_at(&set);
     }
-    AttackLatches = {};
+    AttackLatch = {};
     ChargeLevel = {};
     PartyLook = {};
 }

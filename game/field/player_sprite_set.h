@@ -29,11 +29,11 @@ extern std::array<PlayerSpriteSet, kPartySlots> PartySpriteSets;
 
 // The next stage of a combo is chained when its button was seen while the action ran; -1 after
 // an attack starts.
-struct AttackLatch {
+struct AttackLatchState {
     int32_t weakLatch = 0;
     int32_t strongLatch = 0;
 };
-extern std::array<AttackLatch, kPartySlots> AttackLatches;
+extern std::array<AttackLatchState, kPartySlots> AttackLatch;
 extern std::array<int8_t, kPartySlots> ChargeLevel; // held attacks of the acolyte and magician
 
 // The look (0..3) of each slot's save character, copied at login.

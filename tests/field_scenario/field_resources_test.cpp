@@ -29,10 +29,17 @@ std::set<std::string> ManifestNames()
     return names;
 }
 
-std::string Format(const char* format, int a, int b = 0, int c = 0)
+std::string BackLoopName(int stage)
 {
-    char text[260];
-    std::snprintf(text, sizeof text, format, a, b, c);
+    char text[64];
+    std::snprintf(text, sizeof text, "resource\\MAPDATA\\stage%02d\\stage00_bakloop.png", stage);
+    return text;
+}
+
+std::string FieldPictureName(int stage, int quest, int field)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "resource\\MAPDATA\\stage%02d\\field%02d_%02d.png", stage, quest, field);
     return text;
 }
 
@@ -42,7 +49,7 @@ TEST(FieldResources, EveryFieldTheTablesReachIsInTheSampleSet)
     ASSERT_FALSE(names.empty());
     std::set<std::string> wanted;
     for (int stage = 0; stage < kStageCount; ++stage) {
-        wanted.insert(Format("resource\\MAPDATA\\stage%02d\\stage00_bakloop.png", stage));
+        wanted.insert(BackLoopName(stage));
         for (int quest = 0; quest < kQuestCount; ++quest)
             for (int field = 0; field < kFieldCount; ++field) {
                 std::set<std::pair<int, int>> reached;
@@ -56,7 +63,7 @@ TEST(FieldResources, EveryFieldTheTablesReachIsInTheSampleSet)
                         reached.insert({ exit.destQuest, exit.destField });
                 }
                 for (const auto& [q, f] : reached) {
-                    wanted.insert(Format("resource\\MAPDATA\\stage%02d\\field%02d_%02d.png", stage, q, f));
+                    wanted.insert(FieldPictureName(stage, q, f));
                     wanted.insert(MapPartFileName(stage, q, f));
                 }
             }

@@ -145,8 +145,8 @@ TEST_P(FieldPictures, MatchGoldenImages)
 INSTANTIATE_TEST_SUITE_P(Field, FieldPictures,
     ::testing::Values(FieldShot { "field-town-entry", scenario::FieldParty { 0, -1, { {} } }, 0, 12 },
         FieldShot { "field-stage1-scrolled", scenario::FieldParty { 1, kQuestExplained, { {} } }, 6, 90 }),
-    [](const ::testing::TestParamInfo<FieldShot>& info) {
-        std::string name = info.param.name;
+    [](const ::testing::TestParamInfo<FieldShot>& shot) {
+        std::string name = shot.param.name;
         std::replace(name.begin(), name.end(), '-', '_');
         return name;
     });
