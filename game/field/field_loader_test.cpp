@@ -128,6 +128,7 @@ TEST_F(LoadFieldTest, StageStateIsResetOnlyWhenADifferentStageIsLoaded)
     EXPECT_EQ(IntroShown[3][2][0], 1) << "its intro conversation starts";
     EXPECT_EQ(std::string(CurrentMusicName.data()), "resource\\BGM\\stage31.wav");
 
+    FieldCleared[3][2][0] = 1;
     ForgetLoadedField();
     EXPECT_EQ(LastLoadedStage, -1);
     EXPECT_EQ(CurrentMusicName[0], '\0');
@@ -135,6 +136,7 @@ TEST_F(LoadFieldTest, StageStateIsResetOnlyWhenADifferentStageIsLoaded)
     LoadField(3, 0, 0);
     EXPECT_EQ(CurrentQuestState, kQuestLocked);
     EXPECT_EQ(ClearTime, 0u);
+    EXPECT_EQ(FieldCleared[3][2][0], 1) << "a field cleared once stays open for the whole run";
 }
 
 TEST_F(LoadFieldTest, IntrosWaitForTheirFieldAndStopOnceTheQuestIsAchieved)

@@ -8,6 +8,7 @@
 #include "game/field/field_state.h"
 #include "game/field/object_tables.h"
 #include "game/field/spawn_queue.h"
+#include "game/framework/bgm.h"
 #include "game/framework/scene_globals.h"
 #include "game/framework/se_bank.h"
 #include "game/framework/sound_manager.h"
@@ -66,6 +67,7 @@ TEST(FieldScenario, APlayerCrossesIntoTheNextFieldClearsItAndComesBack)
     script.watch("chime", ClearSoundPlaying);
     script.watch("camera", [] { return int64_t(CameraX); });
     script.watch("queued", [] { return int64_t(CountQueuedEnemies()); });
+    script.watch("music", [] { return int64_t(Bgm::CurrentHandle() != 0xFFFFFFFFu); });
     scenario::Scenario game(script);
     const scenario::Result& result = game.run();
 
@@ -78,6 +80,8 @@ TEST(FieldScenario, APlayerCrossesIntoTheNextFieldClearsItAndComesBack)
     EXPECT_EQ(x[kEnter], 120) << "set-up places slot 0 at x 120";
     EXPECT_EQ(scene.back(), int64_t(kSceneField));
     EXPECT_EQ(FieldCleared[1][0][0], 1) << "a running quest finds its first field open";
+    EXPECT_EQ(result.watch("music")[kEnter], 1) << "the stage's music plays from the first frame";
+    EXPECT_EQ(std::string(CurrentMusicName.data()), "resource\\BGM\\stage10.wav");
 
     // Out at W + 60 into field 1, arriving on its left end.
     const size_t inField1 = FirstFrame(field, 1);
