@@ -1,5 +1,12 @@
 #include "tests/support/game_reset.h"
 
+#include "game/field/exp_table.h"
+#include "game/field/field_scene.h"
+#include "game/field/field_state.h"
+#include "game/field/map_parts.h"
+#include "game/field/object_tables.h"
+#include "game/field/player_sprite_set.h"
+#include "game/field/spawn_queue.h"
 #include "game/framework/bgm.h"
 #include "game/framework/game_callbacks.h"
 #include "game/framework/key_config_table.h"
@@ -45,6 +52,25 @@ void ResetGameState()
     CurrentMouse = {};
     PreviousMouse = {};
     GetNetSession().Stop();
+
+    // The field: its state, the untripled experience table, the pool and the party.
+    ResetFieldState();
+    ResetExpTable();
+    DamageDealt = {};
+    SpawnQueue = {};
+    MapParts = {};
+    ResetPartySpriteSets();
+    ResetFieldScenePictures();
+    ClearObjectPool();
+    PartyObjects.fill(nullptr);
+    EnemyObjects.fill(nullptr);
+    ShotObjects.fill(nullptr);
+    PickupObjects.fill(nullptr);
+    SaveCharacters.fill(GameObject {});
+    SaveCharStatus.fill(CharStatus {});
+    PartyStatus.fill(CharStatus {});
+    PartySaveIndex.fill(-1);
+    PartyJob.fill(-1);
 }
 
 } // namespace scenario
