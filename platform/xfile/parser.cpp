@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <cfloat>
+#include <cmath>
 #include <cstring>
 #include <unordered_map>
 
@@ -528,9 +530,12 @@ bool Parser::parse_value(Object& object, Primitive p, int64_t* integer, std::str
     case Primitive::Sdword:
         append(out, static_cast<uint32_t>(t.integer));
         break;
-    case Primitive::Float:
-        append(out, static_cast<float>(t.number));
+    case Primitive::Float: {
+        // Values past the float range become infinities rather than an undefined conversion.
+        const double v = t.number;
+        append(out, v > FLT_MAX ? HUGE_VALF : v < -FLT_MAX ? -HUGE_VALF : static_cast<float>(v));
         break;
+    }
     case Primitive::Double:
         append(out, t.number);
         break;
