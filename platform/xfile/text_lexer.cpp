@@ -176,7 +176,8 @@ namespace {
                 auto [end, ec] = std::from_chars(first, last, token.integer);
                 if (ec == std::errc() && end == last) {
                     token.kind = Tok::Integer;
-                    token.number = static_cast<double>(token.integer);
+                    // "-0" keeps its sign when it fills a float member.
+                    token.number = *first == '-' && token.integer == 0 ? -0.0 : static_cast<double>(token.integer);
                     return true;
                 }
             }
