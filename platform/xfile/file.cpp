@@ -77,7 +77,7 @@ Data File::top(size_t index) const
 {
     if (index >= top_.size())
         return {};
-    return Data(top_[index], 1, false);
+    return Data(this, top_[index], 1, false);
 }
 
 Data Data::child(size_t index) const
@@ -87,7 +87,15 @@ Data Data::child(size_t index) const
     const Child& c = object_->children()[index];
     if (!c.object)
         return {};
-    return Data(c.object, depth_ + 1, c.reference);
+    if (c.reference && file_) {
+        if (file_->reference_fetches_ == kMaxReferenceFetches) {
+            file_->warnings_.push_back("references are followed at most " + std::to_string(kMaxReferenceFetches)
+                + " times; the rest are left out");
+        }
+        if (file_->reference_fetches_++ >= kMaxReferenceFetches)
+            return {};
+    }
+    return Data(file_, c.object, depth_ + 1, c.reference);
 }
 
 std::optional<MemberSpan> Object::member(std::string_view name) const

@@ -18,8 +18,12 @@ namespace plat::xfile {
 inline constexpr size_t kMaxFileBytes = 64u << 20;
 // Objects nest at most this deep, counted through references too, so a reference cycle ends.
 inline constexpr uint32_t kMaxDepth = 64;
+// References may fan out (an object naming another twice, which names another twice, ...), so
+// a walk could meet the same objects exponentially often: one file follows at most this many.
+inline constexpr uint64_t kMaxReferenceFetches = 1u << 20;
 
 class Object;
+class File;
 
 struct Child {
     Object* object = nullptr; // null for a reference that names no object
@@ -69,8 +73,9 @@ private:
 class Data {
 public:
     Data() = default;
-    Data(const Object* object, uint32_t depth, bool reference)
-        : object_(object)
+    Data(const File* file, const Object* object, uint32_t depth, bool reference)
+        : file_(file)
+        , object_(object)
         , depth_(depth)
         , reference_(reference)
     {
@@ -84,10 +89,12 @@ public:
     const std::string& name() const { return object_->name(); }
     std::span<const uint8_t> lock() const { return object_->lock(); }
     size_t child_count() const { return object_->children().size(); }
-    // Empty when the child is an unresolved reference or would sit deeper than kMaxDepth.
+    // Empty when the child is an unresolved reference, would sit deeper than kMaxDepth, or is
+    // a reference past the file's kMaxReferenceFetches.
     Data child(size_t index) const;
 
 private:
+    const File* file_ = nullptr;
     const Object* object_ = nullptr;
     uint32_t depth_ = 0;
     bool reference_ = false;
@@ -107,10 +114,12 @@ public:
 
 private:
     friend class Parser;
+    friend class Data;
     Templates templates_;
+    mutable uint64_t reference_fetches_ = 0;
     std::vector<std::unique_ptr<Object>> objects_; // every object, in file order
     std::vector<Object*> top_;
-    std::vector<std::string> warnings_;
+    mutable std::vector<std::string> warnings_;
 };
 
 // The 16-byte header: "xof " 0302 or 0303, "txt " or "bin ", 0032 or 0064.

@@ -253,6 +253,30 @@ TEST(XFileText, ReferenceCycleEndsAtTheDepthLimit)
     EXPECT_EQ(steps, kMaxDepth - 1);
 }
 
+TEST(XFileText, FanningReferencesStopAtTheFetchLimit)
+{
+    // Each level names the next twice: a full walk would meet the last one 2^40 times.
+    std::string text = "xof 0303txt 0032 ";
+    for (int i = 0; i < 40; ++i)
+        text += "Frame F" + std::to_string(i) + " { { F" + std::to_string(i + 1) + " } { F" + std::to_string(i + 1)
+            + " } }";
+    text += "Frame F40 { }";
+    std::string error;
+    auto file = read_text(text, error);
+    ASSERT_TRUE(file) << error;
+    uint64_t visits = 0;
+    std::function<void(Data)> walk = [&](Data d) {
+        ++visits;
+        for (size_t i = 0; i < d.child_count(); ++i)
+            if (Data c = d.child(i))
+                walk(c);
+    };
+    walk(file->top(0));
+    EXPECT_EQ(visits, kMaxReferenceFetches + 1);
+    ASSERT_EQ(file->warnings().size(), 1u);
+    EXPECT_NE(file->warnings()[0].find("at most"), std::string::npos);
+}
+
 TEST(XFileText, BrokenFilesAreRefusedWithAReason)
 {
     struct Case {

@@ -232,11 +232,13 @@ namespace {
 
     std::vector<Node> tube(uint32_t triangles)
     {
-        // Rings of 16 vertices along y, one bone per four rings, each vertex shared by its
-        // two nearest bones.
+        // Rings of 16 vertices along y and a chain of at most 32 bones along them (one palette's
+        // worth, and a chain that nests well inside the reader's depth limit); each vertex is
+        // shared by its two nearest bones.
         constexpr uint32_t around = 16;
         const uint32_t rings = std::clamp<uint32_t>(triangles / (2 * around), 1, 4000) + 1;
-        const uint32_t bones = std::max<uint32_t>(1, (rings + 3) / 4);
+        const uint32_t bones = std::clamp<uint32_t>(rings / 4, 1, 32);
+        const float rings_per_bone = static_cast<float>(rings) / static_cast<float>(bones);
         Node mesh { "Mesh", "TubeMesh", {}, {} };
         std::vector<std::array<float, 3>> points;
         for (uint32_t r = 0; r < rings; ++r)
@@ -255,7 +257,7 @@ namespace {
         faces(mesh, tris);
         std::vector<std::vector<std::pair<uint32_t, float>>> per_bone(bones);
         for (uint32_t r = 0; r < rings; ++r) {
-            const float at = static_cast<float>(r) / 4.0f;
+            const float at = static_cast<float>(r) / rings_per_bone;
             const uint32_t b0 = std::min(bones - 1, static_cast<uint32_t>(at));
             const uint32_t b1 = std::min(bones - 1, b0 + 1);
             const float t = b0 == b1 ? 0.0f : at - static_cast<float>(b0);

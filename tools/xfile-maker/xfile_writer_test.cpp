@@ -182,7 +182,7 @@ TEST(SampleModels, TubeConvertsIntoCombinationsWithinThePalette)
     ASSERT_EQ(meshes.size(), 1u);
     const LoadedMesh& m = meshes[0];
     EXPECT_EQ(m.mesh.face_count(), 4096u);
-    EXPECT_EQ(m.skin.bone_count(), 33u);
+    EXPECT_EQ(m.skin.bone_count(), 32u);
     plat::mesh::BlendedMesh b;
     std::string error;
     ASSERT_TRUE(m.skin.convert_to_indexed_blended_mesh(m.mesh, 0, 8, b, error)) << error;
