@@ -8,8 +8,8 @@ namespace plat::xfile {
 
 namespace {
 
-    // The standard template set every .x reader knows, followed by the three skinning templates.
-    // Models name these templates without declaring them.
+    // The standard template set every .x reader knows. Models name these templates without
+    // declaring them.
     constexpr std::string_view kStandardText = R"(xof 0303txt 0032
 template Header { <3D82AB43-62DA-11CF-AB39-0020AF71E433> WORD major; WORD minor; DWORD flags; }
 template Vector { <3D82AB5E-62DA-11CF-AB39-0020AF71E433> FLOAT x; FLOAT y; FLOAT z; }
@@ -84,7 +84,10 @@ template StringProperty { <7F0F21E0-BFE1-11D1-82C0-00A0C9697271> STRING key; STR
 template PropertyBag { <7F0F21E1-BFE1-11D1-82C0-00A0C9697271> [StringProperty <7F0F21E0-BFE1-11D1-82C0-00A0C9697271>] }
 template ExternalVisual { <98116AA0-BDBA-11D1-82C0-00A0C9697271> Guid guidExternalVisual; [...] }
 template RightHanded { <7F5D5EA0-D53A-11D1-82C0-00A0C9697271> DWORD bRightHanded; }
+)";
 
+    // The skinning templates, registered as a block of their own after the standard set.
+    constexpr std::string_view kSkinningText = R"(xof 0303txt 0032
 template XSkinMeshHeader {
     <3CF169CE-FF7C-44AB-93C0-F78F62D172E2>
     WORD nMaxSkinWeightsPerVertex; WORD nMaxSkinWeightsPerFace; WORD nBones;
@@ -107,12 +110,17 @@ std::span<const uint8_t> Templates::standard_text()
     return { reinterpret_cast<const uint8_t*>(kStandardText.data()), kStandardText.size() };
 }
 
+std::span<const uint8_t> Templates::skinning_text()
+{
+    return { reinterpret_cast<const uint8_t*>(kSkinningText.data()), kSkinningText.size() };
+}
+
 const Templates& Templates::standard()
 {
     static const Templates set = [] {
         Templates t;
         std::string error;
-        if (!t.register_block(standard_text(), error)) {
+        if (!t.register_block(standard_text(), error) || !t.register_block(skinning_text(), error)) {
             // The text is part of the program; a fault in it is a build mistake.
             std::fprintf(stderr, "standard .x templates: %s\n", error.c_str());
             std::abort();

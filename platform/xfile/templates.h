@@ -69,8 +69,10 @@ public:
 
     // The standard .x templates and the three skinning templates, registered once.
     static const Templates& standard();
-    // The same set as .x text, as handed to register_block.
+    // The two blocks as .x text, as handed to register_block: the standard set, then the
+    // skinning templates (XSkinMeshHeader, VertexDuplicationIndices, SkinWeights).
     static std::span<const uint8_t> standard_text();
+    static std::span<const uint8_t> skinning_text();
 
 private:
     std::map<std::string, std::shared_ptr<const Template>> by_name_;

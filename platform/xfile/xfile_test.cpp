@@ -1,4 +1,5 @@
 #include "platform/xfile/file.h"
+#include "platform/xfile/lexer.h"
 
 #include <gtest/gtest.h>
 
@@ -149,8 +150,12 @@ TEST(XFileTemplates, StandardSetHoldsTheLoaderIdentifiers)
 
 TEST(XFileTemplates, ReRegisteringTheSameSetChangesNothingButAClashRefusesTheBlock)
 {
-    Templates t = Templates::standard();
+    Templates t;
     std::string error;
+    ASSERT_TRUE(t.register_block(Templates::standard_text(), error)) << error;
+    EXPECT_FALSE(t.find("SkinWeights"));
+    ASSERT_TRUE(t.register_block(Templates::skinning_text(), error)) << error;
+    EXPECT_EQ(t.size(), Templates::standard().size());
     EXPECT_TRUE(t.register_block(Templates::standard_text(), error)) << error;
     const size_t before = t.size();
     const std::string clash = "xof 0303txt 0032 template Extra { <11111111-2222-3333-4444-555555555555> DWORD a; }\n"
@@ -304,6 +309,18 @@ TEST(XFileText, BrokenFilesAreRefusedWithAReason)
         EXPECT_FALSE(read_text(c.text, error)) << c.text;
         EXPECT_NE(error.find(c.why), std::string::npos) << c.text << "\n  gave: " << error;
     }
+}
+
+TEST(XFileText, OversizedFilesAndNamesAreRefused)
+{
+    std::string error;
+    std::string big = "xof 0303txt 0032";
+    big.resize(kMaxFileBytes + 1, ' ');
+    EXPECT_FALSE(read_text(big, error));
+    EXPECT_NE(error.find("64 MiB"), std::string::npos) << error;
+    EXPECT_FALSE(read_text("xof 0303txt 0032 Frame " + std::string(kMaxNameBytes + 1, 'n') + " { }", error));
+    EXPECT_NE(error.find("64 KiB"), std::string::npos) << error;
+    EXPECT_TRUE(read_text("xof 0303txt 0032 Frame " + std::string(kMaxNameBytes, 'n') + " { }", error)) << error;
 }
 
 TEST(XFileText, NestingDeeperThanTheLimitIsRefused)

@@ -173,6 +173,19 @@ TEST(SampleModels, StripCarriesBonesAndTheBendAnimation)
     ASSERT_EQ(meshes.size(), 1u);
     EXPECT_EQ(meshes[0].skin.bone_count(), 2u);
     EXPECT_EQ(meshes[0].skin.max_vertex_influences(), 2u);
+    // Palettes 1, 2 and 32: one combination per bone, or one for the whole strip.
+    for (uint32_t palette : { 1u, 2u, 32u }) {
+        plat::mesh::BlendedMesh b;
+        std::string error;
+        ASSERT_TRUE(meshes[0].skin.convert_to_indexed_blended_mesh(meshes[0].mesh, 0, palette, b, error)) << error;
+        EXPECT_EQ(b.combinations.size(), palette == 1 ? 2u : 1u) << palette;
+        b.mesh.optimize(plat::mesh::optimize_attrsort | plat::mesh::optimize_vertexcache);
+        ASSERT_EQ(b.mesh.attribute_table().size(), b.combinations.size());
+        for (size_t c = 0; c < b.combinations.size(); ++c) {
+            EXPECT_EQ(b.mesh.attribute_table()[c].face_start, b.combinations[c].face_start);
+            EXPECT_EQ(b.mesh.attribute_table()[c].face_count, b.combinations[c].face_count);
+        }
+    }
 }
 
 TEST(SampleModels, TubeConvertsIntoCombinationsWithinThePalette)
