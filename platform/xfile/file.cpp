@@ -132,7 +132,7 @@ bool Templates::add(std::shared_ptr<const Template> t, std::string& error)
         error = "template " + t->name + " has the identifier of template " + known->name;
         return false;
     }
-    by_id_.emplace_back(t->id, t.get());
+    by_id_.emplace(t->id.text(), t.get());
     by_name_.emplace(t->name, std::move(t));
     return true;
 }
@@ -145,10 +145,8 @@ const Template* Templates::find(const std::string& name) const
 
 const Template* Templates::find(const Guid& id) const
 {
-    for (const auto& [key, t] : by_id_)
-        if (key == id)
-            return t;
-    return nullptr;
+    auto it = by_id_.find(id.text());
+    return it == by_id_.end() ? nullptr : it->second;
 }
 
 uint32_t primitive_size(Primitive p)

@@ -60,16 +60,6 @@ namespace {
 
     uint64_t saturating_add(uint64_t a, uint64_t b) { return a > UINT64_MAX - b ? UINT64_MAX : a + b; }
 
-    // How deep a template's members nest, so deep chains are refused before they are read.
-    uint32_t nesting_of(const Template& t)
-    {
-        uint32_t deepest = 0;
-        for (const Member& m : t.members)
-            if (m.type)
-                deepest = std::max(deepest, nesting_of(*m.type));
-        return deepest + 1;
-    }
-
     template <typename T> void append(std::vector<uint8_t>& out, T value)
     {
         uint8_t bytes[sizeof(T)];
@@ -208,7 +198,12 @@ bool Parser::parse_template(std::string& error)
             return false;
         }
     }
-    if (nesting_of(*t) > kMaxDepth) {
+    // Members nest one level deeper than the deepest template they use; each template knows
+    // its own depth, so this stays one pass however the templates are stacked.
+    for (const Member& m : t->members)
+        if (m.type)
+            t->nesting = std::max(t->nesting, m.type->nesting + 1);
+    if (t->nesting > kMaxDepth) {
         error = "template " + t->name + " nests deeper than 64 levels";
         return false;
     }

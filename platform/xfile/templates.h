@@ -51,6 +51,7 @@ struct Template {
     // Numbers one instance holds at least; 0 for a template of empty members only. Used to
     // check a count against the bytes left before anything is allocated for it.
     uint64_t min_values = 0;
+    uint32_t nesting = 1; // levels of template-typed members, this one included
 };
 
 class Templates {
@@ -76,7 +77,7 @@ public:
 
 private:
     std::map<std::string, std::shared_ptr<const Template>> by_name_;
-    std::vector<std::pair<Guid, const Template*>> by_id_;
+    std::map<std::string, const Template*> by_id_; // keyed by the identifier's text
 };
 
 // Identifiers of the templates that the model loader and the mesh reader tell apart.

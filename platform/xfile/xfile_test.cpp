@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -321,6 +322,29 @@ TEST(XFileText, OversizedFilesAndNamesAreRefused)
     EXPECT_FALSE(read_text("xof 0303txt 0032 Frame " + std::string(kMaxNameBytes + 1, 'n') + " { }", error));
     EXPECT_NE(error.find("64 KiB"), std::string::npos) << error;
     EXPECT_TRUE(read_text("xof 0303txt 0032 Frame " + std::string(kMaxNameBytes, 'n') + " { }", error)) << error;
+}
+
+TEST(XFileTemplates, StackedTemplatesAreCheckedInOnePassAndTooDeepOnesRefused)
+{
+    // Each template holds four of the one before: checking depth must not walk 4^n members.
+    auto stack = [](int levels) {
+        std::string text = "xof 0303txt 0032 template T0 { <00000000-0000-0000-0000-000000000000> DWORD v; }\n";
+        for (int i = 1; i < levels; ++i) {
+            char id[40];
+            std::snprintf(id, sizeof id, "<00000000-0000-0000-0000-%012d>", i);
+            const std::string below = "T" + std::to_string(i - 1);
+            text += "template T" + std::to_string(i) + " { " + id + " " + below + " a; " + below + " b; " + below
+                + " c; " + below + " d; }\n";
+        }
+        return text;
+    };
+    Templates t;
+    std::string error;
+    EXPECT_TRUE(t.register_block(bytes_of(stack(64)), error)) << error;
+    EXPECT_EQ(t.find("T63")->nesting, 64u);
+    Templates u;
+    EXPECT_FALSE(u.register_block(bytes_of(stack(65)), error));
+    EXPECT_NE(error.find("deeper than 64"), std::string::npos) << error;
 }
 
 TEST(XFileText, NestingDeeperThanTheLimitIsRefused)
