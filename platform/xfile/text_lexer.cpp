@@ -32,8 +32,7 @@ namespace {
                 return string(token, error);
             if (c == '<')
                 return guid(token, error);
-            if (is_digit(c)
-                || ((c == '-' || c == '+' || c == '.') && pos_ + 1 < bytes_.size() && is_digit(bytes_[pos_ + 1])))
+            if (starts_number())
                 return number(token, error);
             if (name_start(c))
                 return name(token, error);
@@ -80,6 +79,17 @@ namespace {
         uint32_t bytes_per_value() const override { return 1; }
 
     private:
+        // "5", "-5", "+5", ".5", "-.5".
+        bool starts_number() const
+        {
+            size_t p = pos_;
+            if (bytes_[p] == '-' || bytes_[p] == '+')
+                ++p;
+            if (p < bytes_.size() && bytes_[p] == '.')
+                ++p;
+            return p < bytes_.size() && is_digit(bytes_[p]);
+        }
+
         static std::string hex(uint8_t c)
         {
             const char* digits = "0123456789ABCDEF";

@@ -229,6 +229,19 @@ TEST(XFileText, MeshLocksAsTheLoaderReadsItAndResolvesReferences)
     EXPECT_TRUE(file->warnings().empty());
 }
 
+TEST(XFileText, NumberSpellings)
+{
+    std::string error;
+    auto file
+        = read_text("xof 0303txt 0032 Matrix4x4 m { 1, -2, +3, .5, -.5, 1., 1e2, -2.5E-1, 0x, 1,2,3,4,5,6,7 }", error);
+    ASSERT_FALSE(file) << "0x is no number";
+    file = read_text("xof 0303txt 0032 Matrix4x4 m { 1, -2, +3, .5, -.5, 1., 1e2, -2.5E-1, 9,1,2,3,4,5,6,7; }", error);
+    ASSERT_TRUE(file) << error;
+    const float expected[8] = { 1, -2, 3, 0.5f, -0.5f, 1, 100, -0.25f };
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(f32_at(file->top(0).lock(), 4 * i), expected[i]) << i;
+}
+
 TEST(XFileText, UnresolvedReferenceIsNotFetchableAndWarns)
 {
     const std::string text = "xof 0303txt 0032 Frame A { { Nowhere } Frame B { } }";
