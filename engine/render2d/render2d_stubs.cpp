@@ -9,5 +9,3 @@ bool SurfaceInitialize() { return true; }
 void SurfaceFinalize() { }
 bool FontInitialize() { return true; }
 void FontFinalize() { }
-bool Point2DInitialize() { return true; }
-void Point2DFinalize() { }
