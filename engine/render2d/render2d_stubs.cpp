@@ -5,7 +5,5 @@
 #include "engine/core/engine_api.h"
 
 // ---- Managers -----------------------------------------------------------------------------
-bool SurfaceInitialize() { return true; }
-void SurfaceFinalize() { }
 bool FontInitialize() { return true; }
 void FontFinalize() { }

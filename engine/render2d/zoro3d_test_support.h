@@ -26,6 +26,7 @@ public:
     std::optional<Result> failReset; // make every reset fail with this
     std::optional<uint32_t> devCaps; // replace the capability bits the device reports
     std::optional<uint32_t> filterCaps;
+    std::optional<Result> failSurfaces; // make every plain, render-target and depth surface creation fail
 
     size_t Count(const std::string& name) const
     {
@@ -51,6 +52,27 @@ public:
         if (filterCaps)
             caps->texture_filter_caps = *filterCaps;
         return r;
+    }
+    Result create_offscreen_plain_surface(uint32_t width, uint32_t height, plat::gfx::Format format,
+        plat::gfx::Pool pool, plat::gfx::Surface** surface) override
+    {
+        if (failSurfaces)
+            return *failSurfaces;
+        return ZoroDevice::create_offscreen_plain_surface(width, height, format, pool, surface);
+    }
+    Result create_render_target(uint32_t width, uint32_t height, plat::gfx::Format format,
+        plat::gfx::MultiSample multiSample, uint32_t quality, bool lockable, plat::gfx::Surface** surface) override
+    {
+        if (failSurfaces)
+            return *failSurfaces;
+        return ZoroDevice::create_render_target(width, height, format, multiSample, quality, lockable, surface);
+    }
+    Result create_depth_stencil_surface(uint32_t width, uint32_t height, plat::gfx::Format format,
+        plat::gfx::MultiSample multiSample, uint32_t quality, bool discard, plat::gfx::Surface** surface) override
+    {
+        if (failSurfaces)
+            return *failSurfaces;
+        return ZoroDevice::create_depth_stencil_surface(width, height, format, multiSample, quality, discard, surface);
     }
     Result test_cooperative_level() override
     {
