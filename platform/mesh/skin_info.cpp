@@ -1,6 +1,7 @@
 #include "platform/mesh/skin_info.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <map>
 
@@ -13,6 +14,9 @@ namespace {
         float weight = 0;
     };
     using Influences = std::vector<Influence>;
+
+    // A weight a file left at zero, or made no number at all, moves nothing.
+    bool counts_as_influence(float weight) { return weight != 0 && std::isfinite(weight); }
 
     void by_falling_weight(Influences& list)
     {
@@ -47,7 +51,7 @@ uint32_t SkinInfo::max_vertex_influences() const
     std::vector<uint32_t> counts(vertex_count_, 0);
     for (const Bone& b : bones_)
         for (size_t i = 0; i < b.vertices.size() && i < b.weights.size(); ++i)
-            if (b.vertices[i] < vertex_count_ && b.weights[i] != 0)
+            if (b.vertices[i] < vertex_count_ && counts_as_influence(b.weights[i]))
                 ++counts[b.vertices[i]];
     return counts.empty() ? 0 : *std::max_element(counts.begin(), counts.end());
 }
@@ -73,7 +77,7 @@ bool SkinInfo::convert_to_indexed_blended_mesh(
     for (uint32_t b = 0; b < bone_count(); ++b) {
         const Bone& bone = bones_[b];
         for (size_t i = 0; i < bone.vertices.size() && i < bone.weights.size(); ++i)
-            if (bone.vertices[i] < vertex_count_ && bone.weights[i] != 0)
+            if (bone.vertices[i] < vertex_count_ && counts_as_influence(bone.weights[i]))
                 per_vertex[bone.vertices[i]].push_back({ b, bone.weights[i] });
     }
     for (Influences& list : per_vertex) {
