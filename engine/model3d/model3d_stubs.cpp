@@ -19,8 +19,6 @@ void ModelFinalize() { }
 void ZoroShader_ReleaseAll() { }
 
 // ---- Tables set up with the window ----------------------------------------------------------
-bool KeyCurveInitialize() { return true; }
-void KeyCurveReleaseAll() { }
 bool CameraInitialize() { return true; }
 void CameraFinalize() { }
 bool LightInitialize() { return true; }
