@@ -16,7 +16,6 @@ bool FontSprite3DInitialize() { return true; }
 void FontSprite3DFinalize() { }
 bool ModelInitialize() { return true; }
 void ModelFinalize() { }
-void ZoroShader_ReleaseAll() { }
 
 // ---- Tables set up with the window ----------------------------------------------------------
 bool CameraInitialize() { return true; }
