@@ -27,8 +27,6 @@ constexpr const char* kDeclarations = "half4x4 mTransform;\t\t\t\t// 座標変�
 
 constexpr const char* kMorphDeclaration = "half MorphWeight;\t\t\t\t// モーフィングの重み\n";
 
-constexpr const char* kBoneDeclaration = "half4x3 mBoneMatrixArray[%d];\t// ボーン行列パレット\n";
-
 constexpr const char* kLightDeclarations = "half4 LightAmbient;\t\t\t\t// 環境光\n"
                                            "half4 LightSpecular;\t\t\t// スペキュラ色\n"
                                            "half4 LightDirection[4];\t\t// ライトの向き\n"
@@ -75,8 +73,6 @@ constexpr const char* kOutput = "struct VS_OUTPUT\n"
                                 "\thalf3 TexUV1\t\t: TEXCOORD1;\t\t// テクスチャ座標１\n"
                                 "\thalf Fog\t\t\t: FOG;\t\t\t// フォグ\n"
                                 "};\n\n";
-
-constexpr const char* kHead = "VS_OUTPUT VertexShader_%02d( const VS_INPUT Input )\n{\n";
 
 constexpr const char* kLocals = "\thalf4 vLightColor;\n"
                                 "\thalf4 vPosLocal;\n"
@@ -200,11 +196,18 @@ constexpr const char* kTechnique = "technique Technique00\n"
                                    "\t}\n"
                                    "}\n";
 
-// The formatted pieces go through a work buffer of the generator's fixed size.
-std::string Format(const char* pattern, int value)
+// The two formatted pieces go through a work buffer of the generator's fixed size.
+std::string BoneDeclaration(int paletteSize)
 {
     char work[1024];
-    std::snprintf(work, sizeof work, pattern, value);
+    std::snprintf(work, sizeof work, "half4x3 mBoneMatrixArray[%d];\t// ボーン行列パレット\n", paletteSize);
+    return work;
+}
+
+std::string Head(int index)
+{
+    char work[1024];
+    std::snprintf(work, sizeof work, "VS_OUTPUT VertexShader_%02d( const VS_INPUT Input )\n{\n", index);
     return work;
 }
 
@@ -271,7 +274,7 @@ std::string ShaderBuildSource(ShaderFlags f, uint32_t maxFaceInfluences, uint32_
     if (f & InputMorph)
         s += kMorphDeclaration;
     if (f & InputSkinned)
-        s += Format(kBoneDeclaration, static_cast<int>(paletteSize));
+        s += BoneDeclaration(static_cast<int>(paletteSize));
     if (f & ColourLights)
         s += kLightDeclarations;
     if (f & Specular)
@@ -285,7 +288,7 @@ std::string ShaderBuildSource(ShaderFlags f, uint32_t maxFaceInfluences, uint32_
     Heading(s, "VERTEX_SHADER OUTPUT");
     s += kOutput;
     Heading(s, "VERTEX SHADER");
-    s += Format(kHead, 0);
+    s += Head(0);
 
     if (f & InputSkinned) {
         s += kBodySkinned;
