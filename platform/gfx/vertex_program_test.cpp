@@ -162,6 +162,15 @@ TEST_F(VertexProgramDraw, ProgramDrawsThroughTheDeclarationAndTheClipper)
     EXPECT_EQ(0xFF336699u, pixel(7, 15));
     EXPECT_EQ(0xFF000000u, pixel(8, 8));
     EXPECT_EQ(0xFF000000u, pixel(14, 2));
+    // What the program puts behind the near plane is cut away: z runs from 0.5 on the left edge
+    // to -0.5 on the right and crosses 0 at x = 0, pixel column 8.
+    fill(0);
+    const PosColor cut[4] = { { -1, 1, 0.5f, 0xFFFF0000 }, { 1, 1, -0.5f, 0xFFFF0000 }, { 1, -1, -0.5f, 0xFFFF0000 },
+        { -1, -1, 0.5f, 0xFFFF0000 } };
+    ASSERT_EQ(res::ok, dev().draw_primitive_up(PrimitiveType::TriangleFan, 2, std::as_bytes(std::span(cut)), 16));
+    EXPECT_EQ(0xFFFF0000u, pixel(4, 8));
+    EXPECT_EQ(0xFFFF0000u, pixel(7, 8));
+    EXPECT_EQ(0xFF000000u, pixel(9, 8));
     // A wider stride than the elements need is fine.
     fill(0);
     ASSERT_EQ(res::ok, left_half(0xFF00FF00, 24));
