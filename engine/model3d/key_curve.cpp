@@ -92,9 +92,10 @@ int32_t KeyCurveCreate(int32_t count)
     if (count < 1)
         return -1;
     const int32_t handle = KeyCurveAlloc();
-    if (handle < 0)
+    KeyCurveRecord* made = Record(handle);
+    if (!made)
         return -1;
-    KeyCurveRecord& record = *Record(handle);
+    KeyCurveRecord& record = *made;
     record.count = static_cast<uint32_t>(count);
     record.keys = std::make_unique<KeyFrameKey[]>(record.count);
     for (uint32_t i = 0; i < record.count; ++i) {

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 using namespace plat::fx;
@@ -19,7 +18,10 @@ std::string Sample(const char* name)
 {
     const char* root = std::getenv("TESSALY_SOURCE_DIR");
     std::ifstream in(std::string(root ? root : ".") + "/platform/fx/testdata/" + name + ".fx", std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.seekg(0, std::ios::end);
+    std::string text(size_t(std::max<std::streamoff>(in.tellg(), 0)), '\0');
+    in.seekg(0);
+    in.read(text.data(), std::streamsize(text.size()));
     EXPECT_FALSE(text.empty()) << name;
     return text;
 }

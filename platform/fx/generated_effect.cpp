@@ -2,7 +2,6 @@
 #include "platform/fx/generated_program.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -221,39 +220,33 @@ namespace {
                     return &p;
             return nullptr;
         }
-        const float* values(const char* name) const
+        // Copies a declared parameter's first floats; an undeclared one leaves the target alone.
+        void copy(const char* name, float* target, size_t count) const
         {
-            const Parameter* p = find(name);
-            return p ? p->values.data() : nullptr;
+            if (const Parameter* p = find(name))
+                std::copy_n(p->values.begin(), std::min(count, p->values.size()), target);
         }
 
         // The values as they stand now become what the program reads.
         void commit()
         {
             ProgramConstants& k = program_->constants;
-            std::memcpy(k.transform, values("mTransform"), sizeof k.transform);
-            k.extrusion = *values("VertexExtrusion");
-            std::memcpy(k.fog, values("FogParameter"), sizeof k.fog);
-            std::memcpy(k.fog_transform, values("FogTransform"), sizeof k.fog_transform);
-            k.slide_u = *values("SlideTextureU");
-            k.slide_v = *values("SlideTextureV");
-            std::memcpy(k.diffuse, values("MaterialDiffuse"), sizeof k.diffuse);
-            if (const float* v = values("MorphWeight"))
-                k.morph = *v;
+            copy("mTransform", &k.transform[0][0], 16);
+            copy("VertexExtrusion", &k.extrusion, 1);
+            copy("FogParameter", k.fog, 2);
+            copy("FogTransform", k.fog_transform, 4);
+            copy("SlideTextureU", &k.slide_u, 1);
+            copy("SlideTextureV", &k.slide_v, 1);
+            copy("MaterialDiffuse", k.diffuse, 4);
+            copy("MorphWeight", &k.morph, 1);
             if (const Parameter* p = find("mBoneMatrixArray"))
                 k.bones = p->values;
-            if (const float* v = values("LightAmbient"))
-                std::memcpy(k.ambient, v, sizeof k.ambient);
-            if (const float* v = values("LightSpecular"))
-                std::memcpy(k.light_specular, v, sizeof k.light_specular);
-            if (const float* v = values("LightDirection"))
-                std::memcpy(k.light_direction, v, sizeof k.light_direction);
-            if (const float* v = values("LightColor"))
-                std::memcpy(k.light_color, v, sizeof k.light_color);
-            if (const float* v = values("vCameraPos"))
-                std::memcpy(k.camera, v, sizeof k.camera);
-            if (const float* v = values("mWorldView"))
-                std::memcpy(k.world_view, v, sizeof k.world_view);
+            copy("LightAmbient", k.ambient, 4);
+            copy("LightSpecular", k.light_specular, 4);
+            copy("LightDirection", &k.light_direction[0][0], 16);
+            copy("LightColor", &k.light_color[0][0], 16);
+            copy("vCameraPos", k.camera, 4);
+            copy("mWorldView", &k.world_view[0][0], 16);
         }
 
         ProgramBinder* binder_;
