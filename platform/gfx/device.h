@@ -125,7 +125,7 @@ public:
     // A format and a declaration replace each other: setting one clears the other.
     Result set_fvf(uint32_t fvf);
     Result get_fvf(uint32_t* fvf) const;
-    // The list ends with decl_end. Elements must lie in stream 0 and be of a type up to USHORT4N.
+    // The list ends with decl_end. Elements must lie in stream 0 and be of a known type.
     Result create_vertex_declaration(const VertexElement* elements, VertexDeclaration** declaration);
     Result set_vertex_declaration(VertexDeclaration* declaration);
     Result get_vertex_declaration(VertexDeclaration** declaration) const;

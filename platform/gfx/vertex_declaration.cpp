@@ -1,6 +1,7 @@
 #include "platform/gfx/vertex_declaration.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace plat::gfx {
@@ -28,6 +29,40 @@ namespace {
     {
         uint16_t v;
         std::memcpy(&v, p, 2);
+        return v;
+    }
+
+    // IEEE half precision: 1 sign, 5 exponent and 10 fraction bits.
+    float half_to_float(uint16_t h)
+    {
+        const uint32_t sign = uint32_t(h >> 15) << 31;
+        const uint32_t exponent = (h >> 10) & 0x1F;
+        const uint32_t fraction = h & 0x3FF;
+        uint32_t bits;
+        if (exponent == 0) {
+            const float magnitude = std::ldexp(float(fraction), -24); // zero or subnormal
+            return sign ? -magnitude : magnitude;
+        }
+        if (exponent == 0x1F)
+            bits = sign | 0x7F800000u | (fraction << 13); // infinity or NaN
+        else
+            bits = sign | ((exponent + 112) << 23) | (fraction << 13);
+        float f;
+        std::memcpy(&f, &bits, 4);
+        return f;
+    }
+
+    // Signed 10-bit fields normalised: -512 and -511 both mean -1.
+    float snorm10(uint32_t field)
+    {
+        const int32_t v = int32_t(field << 22) >> 22;
+        return v <= -511 ? -1.0f : float(v) / 511.0f;
+    }
+
+    uint32_t read_u32(const std::byte* p)
+    {
+        uint32_t v;
+        std::memcpy(&v, p, 4);
         return v;
     }
 
@@ -86,6 +121,24 @@ namespace {
             v[0] = float(read_u16(p)) / 65535.0f;
             v[1] = float(read_u16(p + 2)) / 65535.0f;
             break;
+        case decl_type::udec3: {
+            const uint32_t w = read_u32(p);
+            v = { float(w & 0x3FF), float((w >> 10) & 0x3FF), float((w >> 20) & 0x3FF), 1.0f };
+            break;
+        }
+        case decl_type::dec3n: {
+            const uint32_t w = read_u32(p);
+            v = { snorm10(w), snorm10(w >> 10), snorm10(w >> 20), 1.0f };
+            break;
+        }
+        case decl_type::float16_4:
+            v[2] = half_to_float(read_u16(p + 4));
+            v[3] = half_to_float(read_u16(p + 6));
+            [[fallthrough]];
+        case decl_type::float16_2:
+            v[0] = half_to_float(read_u16(p));
+            v[1] = half_to_float(read_u16(p + 2));
+            break;
         default:
             break;
         }
@@ -128,11 +181,15 @@ uint32_t decl_type_size(uint8_t type)
     case decl_type::short2:
     case decl_type::short2n:
     case decl_type::ushort2n:
+    case decl_type::udec3:
+    case decl_type::dec3n:
+    case decl_type::float16_2:
         return 4;
     case decl_type::float2:
     case decl_type::short4:
     case decl_type::short4n:
     case decl_type::ushort4n:
+    case decl_type::float16_4:
         return 8;
     case decl_type::float3:
         return 12;

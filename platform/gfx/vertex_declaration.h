@@ -8,9 +8,9 @@
 
 namespace plat::gfx {
 
-// The checked element list of a declaration, without its end marker. Only stream 0 is drawn from
-// and only the element types up to USHORT4N are decoded; anything else is refused when the
-// declaration is made, so a draw never meets an element it cannot read.
+// The checked element list of a declaration, without its end marker. Only stream 0 is drawn from;
+// an element in another stream, of a type past FLOAT16_4 or with a tessellation method is refused
+// when the declaration is made, so a draw never meets an element it cannot read.
 class DeclarationLayout {
 public:
     // Reads elements up to decl_end (at most 64); invalid_call for a list it cannot take.

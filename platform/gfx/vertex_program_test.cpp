@@ -67,8 +67,9 @@ TEST(VertexDeclaration, RefusesWhatTheDeviceCannotRead)
         { "float3 position", { 0, 0, decl_type::float3, 0, decl_usage::position, 0 }, true },
         { "ushort4n", { 0, 0, decl_type::ushort4n, 0, decl_usage::texcoord, 7 }, true },
         { "second stream", { 1, 0, decl_type::float3, 0, decl_usage::position, 0 }, false },
-        { "packed 10-bit type", { 0, 0, decl_type::udec3, 0, decl_usage::normal, 0 }, false },
-        { "half floats", { 0, 0, decl_type::float16_2, 0, decl_usage::texcoord, 0 }, false },
+        { "packed 10-bit type", { 0, 0, decl_type::dec3n, 0, decl_usage::normal, 0 }, true },
+        { "half floats", { 0, 0, decl_type::float16_4, 0, decl_usage::texcoord, 0 }, true },
+        { "the unused marker type", { 0, 0, decl_type::unused, 0, decl_usage::texcoord, 0 }, false },
         { "type past the table", { 0, 0, 40, 0, decl_usage::position, 0 }, false },
         { "tessellation method", { 0, 0, decl_type::float3, 1, decl_usage::position, 0 }, false },
         { "usage past the table", { 0, 0, decl_type::float3, 0, 14, 0 }, false },
@@ -111,6 +112,13 @@ TEST(VertexDeclaration, DecodesEachTypeWithTheDefaultsForMissingComponents)
         { decl_type::short2, { 0xFF, 0xFF, 7, 0 }, { -1, 7, 0, 1 } },
         { decl_type::short4n, { 0x00, 0x80, 0xFF, 0x7F, 0, 0, 0x01, 0x80 }, { -1, 1, 0, -1 } },
         { decl_type::ushort2n, { 0xFF, 0xFF, 0, 0 }, { 1, 0, 0, 1 } },
+        // 10-bit fields x 1, y 2, z 1023.
+        { decl_type::udec3, { 0x01, 0x08, 0xF0, 0x3F }, { 1, 2, 1023, 1 } },
+        // x 511, y -511, z -512 (also -1).
+        { decl_type::dec3n, { 0xFF, 0x05, 0x08, 0x20 }, { 1, -1, -1, 1 } },
+        // 1.0, -2.0, 0.5 and a subnormal 2^-24 in half precision.
+        { decl_type::float16_4, { 0x00, 0x3C, 0x00, 0xC0, 0x00, 0x38, 0x01, 0x00 }, { 1, -2, 0.5f, 5.9604645e-8f } },
+        { decl_type::float16_2, { 0x00, 0x3C, 0x00, 0xC0 }, { 1, -2, 0, 1 } },
     };
     for (const Case& c : cases) {
         const VertexElement list[] = { { 0, 4, c.type, 0, decl_usage::texcoord, 1 }, decl_end };
