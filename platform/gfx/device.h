@@ -145,11 +145,13 @@ public:
     Result get_indices(IndexBuffer** buffer) const;
 
     // ---- Drawing --------------------------------------------------------------------------
-    // With a vertex program bound, each vertex of the range the primitives use is decoded by
-    // the declaration, run through the program, clipped, projected and rasterised. Otherwise vertices follow the
-    // current flexible vertex format: pre-transformed (x, y, z, rhw in pixels) or untransformed (x, y, z through world,
-    // view, projection and the viewport, clipped at the near and far planes), optional diffuse colour (white when
-    // absent) and up to eight texture coordinate sets.
+    // With a vertex program bound, each vertex of the range the primitives use is decoded by the
+    // declaration, run through the program, clipped, projected and rasterised. Otherwise vertices
+    // follow the current flexible vertex format: pre-transformed (x, y, z, rhw in pixels) or
+    // untransformed (x, y, z through world, view, projection and the viewport, clipped at the near
+    // and far planes), optional diffuse colour (white when absent) and up to eight texture
+    // coordinate sets. A declaration without a program draws nothing (invalid_call): the fixed
+    // stage here reads vertex formats only.
     Result draw_primitive(PrimitiveType type, uint32_t start_vertex, uint32_t primitive_count);
     Result draw_indexed_primitive(PrimitiveType type, int32_t base_vertex_index, uint32_t min_vertex_index,
         uint32_t num_vertices, uint32_t start_index, uint32_t primitive_count);
