@@ -4,6 +4,7 @@
 uint32_t CurrentScene = kSceneKeyConfig;
 int32_t SceneFrameCounter = 0;
 
+uint8_t OptionOverlayHoldsInput = 0;
 uint8_t SceneInitialized = 0;
 uint8_t ScenePhase = 0;
 int32_t SceneTimer = 0;

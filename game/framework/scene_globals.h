@@ -37,6 +37,10 @@ extern uint32_t CurrentScene;
 // use it as their clock.
 extern int32_t SceneFrameCounter;
 
+// Set by the dispatcher before the scene runs: the option overlay is not closed and reads pad 0,
+// so the menus beneath it take no pad input.
+extern uint8_t OptionOverlayHoldsInput;
+
 extern uint8_t SceneInitialized; // 0 until the scene's initialisation ran; its release clears it
 extern uint8_t ScenePhase; // the scene's own phase; each scene has a value at which it releases
 extern int32_t SceneTimer; // frames the scene counts itself

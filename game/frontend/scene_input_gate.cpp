@@ -1,5 +1,5 @@
 #include "game/frontend/scene_input_gate.h"
 
-#include "game/framework/option_overlay.h"
+#include "game/framework/scene_globals.h"
 
-bool SceneReadsInput() { return GetOptionOverlay().state == OptionOverlay::kClosed; }
+bool SceneReadsInput() { return OptionOverlayHoldsInput == 0; }
