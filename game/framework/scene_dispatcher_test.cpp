@@ -89,16 +89,11 @@ TEST_F(SceneDispatcherTest, FramesCountAndSceneSixRunsNothing)
     EXPECT_EQ(SceneInitialized, 0);
 }
 
-TEST_F(SceneDispatcherTest, ScenesNotYetBuiltPassOnTowardKeyConfiguration)
+TEST_F(SceneDispatcherTest, TheGameStartsInTheOpeningAndStaysThereWithoutInput)
 {
-    // Opening -> title -> key configuration, one frame each; key configuration then stays.
-    CurrentScene = kSceneOpening;
-    GameFrame();
-    EXPECT_EQ(CurrentScene, kSceneTitle);
-    GameFrame();
-    EXPECT_EQ(CurrentScene, kSceneKeyConfig);
-    GameFrames(3);
-    EXPECT_EQ(CurrentScene, kSceneKeyConfig);
+    EXPECT_EQ(CurrentScene, kSceneOpening);
+    GameFrames(5);
+    EXPECT_EQ(CurrentScene, kSceneOpening);
     EXPECT_EQ(SceneInitialized, 1);
 
     // The host lobby switches the music off before it runs.

@@ -1,7 +1,6 @@
 #include "game/framework/scene_globals.h"
 
-// The game boots into key configuration until the opening scene exists.
-uint32_t CurrentScene = kSceneKeyConfig;
+uint32_t CurrentScene = kSceneOpening;
 int32_t SceneFrameCounter = 0;
 
 uint8_t OptionOverlayHoldsInput = 0;

@@ -21,6 +21,7 @@ struct Shot {
     const char* name; // golden and screenshot file name
     uint64_t frame; // the frame pictured
     uint32_t scene; // the scene expected on it
+    uint32_t start; // the scene of the first frame
     std::vector<std::pair<uint64_t, uint32_t>> keys; // key held on a frame
 };
 
@@ -34,6 +35,7 @@ TEST_P(SceneScreenshots, MatchGoldenImages)
     const Shot& shot = GetParam();
     scenario::Script script;
     script.frame_limit = shot.frame;
+    script.start_scene = shot.start;
     script.capture(shot.frame);
     for (const auto& [frame, key] : shot.keys)
         script.tap(frame, key);
@@ -50,9 +52,9 @@ TEST_P(SceneScreenshots, MatchGoldenImages)
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, SceneScreenshots,
-    ::testing::Values(Shot { "scene-11-key-config", 40, kSceneKeyConfig, {} },
-        Shot { "scene-11-key-config-layout", 40, kSceneKeyConfig, { { 40, DIK_L } } },
-        Shot { "option-overlay", 60, kSceneKeyConfig, { { 20, DIK_F1 } } }),
+    ::testing::Values(Shot { "scene-11-key-config", 40, kSceneKeyConfig, kSceneKeyConfig, {} },
+        Shot { "scene-11-key-config-layout", 40, kSceneKeyConfig, kSceneKeyConfig, { { 40, DIK_L } } },
+        Shot { "option-overlay", 60, kSceneKeyConfig, kSceneKeyConfig, { { 20, DIK_F1 } } }),
     [](const ::testing::TestParamInfo<Shot>& info) {
         std::string name = info.param.name;
         for (char& c : name) {

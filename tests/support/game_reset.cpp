@@ -1,5 +1,9 @@
 #include "tests/support/game_reset.h"
 
+#include "game/field/object_tables.h"
+#include "game/field/party_state.h"
+#include "game/field/quest_state.h"
+#include "game/field/story_flags.h"
 #include "game/framework/bgm.h"
 #include "game/framework/game_callbacks.h"
 #include "game/framework/key_config_scene.h"
@@ -8,6 +12,9 @@
 #include "game/framework/scene_dispatcher.h"
 #include "game/framework/scene_globals.h"
 #include "game/framework/window_config.h"
+#include "game/frontend/new_char_scene.h"
+#include "game/frontend/opening_scene.h"
+#include "game/frontend/title_scene.h"
 
 #include <memory>
 
@@ -36,6 +43,31 @@ void ResetGameState()
     Renew(overlay.windowImage);
     Renew(overlay.arrowImage);
     Renew(overlay.gaugeImage);
+
+    OpeningImages& opening = GetOpeningImages();
+    for (CellImage* image : { &opening.logo, &opening.pressButton, &opening.wipe, &opening.particles })
+        Renew(*image);
+    for (auto* list : { &opening.cutIns, &opening.backgrounds })
+        for (CellImage& image : *list)
+            Renew(image);
+    for (CellImage& image : opening.layers)
+        Renew(image);
+    for (CellImage& image : GetTitlePictures())
+        Renew(image);
+    NewCharImages& newChar = GetNewCharImages();
+    for (CellImage& image : newChar.slots)
+        Renew(image);
+    for (CellImage* image :
+        { &newChar.ringIcons, &newChar.ringStatus, &newChar.ringDigits, &newChar.weaponIcons, &newChar.armourIcons })
+        Renew(*image);
+    ResetOpening();
+    ResetTitle();
+    ResetNewChar();
+    ResetPartyState();
+    ClearObjectPool();
+    QuestState = {};
+    CurrentStage = kStageTown;
+    PartyStoryFlags = 0;
 
     KeyConfigPads = {};
     KeyConfig.Reset();
