@@ -27,6 +27,10 @@ enum SceneNumber : uint32_t {
 };
 inline constexpr uint32_t kSceneCount = 13;
 
+// Scenes in which Escape is the cancel button (new character, file select, save menu): there it
+// only cancels; in every other scene it asks whether to quit the game.
+bool SceneTakesEscapeAsCancel(uint32_t scene);
+
 // A scene's result while it keeps running.
 inline constexpr int32_t kSceneRunning = -1;
 
