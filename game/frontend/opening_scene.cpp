@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "engine/core/engine_api.h"
+#include "engine/app/engine_api.h"
 #include "engine/render2d/zoro3d.h"
 #include "game/framework/bgm.h"
 #include "game/framework/key_config_table.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/core/engine_api.h"
+#include "engine/app/engine_api.h"
 #include "engine/render2d/zoro3d.h"
 #include "game/field/party_state.h"
 #include "game/framework/bgm.h"

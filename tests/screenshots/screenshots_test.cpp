@@ -7,8 +7,8 @@
 #include "game/field/char_status.h"
 #include "game/field/character_save.h"
 #include "game/field/game_object.h"
-#include "game/framework/option_overlay.h"
 #include "game/framework/scene_globals.h"
+#include "game/scenes/option_overlay.h"
 
 #include "platform/input/dik_codes.h"
 
