@@ -106,4 +106,25 @@ TEST_F(SceneDispatcherTest, TheGameStartsInTheOpeningAndStaysThereWithoutInput)
     Bgm::Reset();
 }
 
+TEST_F(SceneDispatcherTest, WhileTheOverlayIsOpenTheTitleMenuIgnoresPadZero)
+{
+    namespace in = plat::input;
+    CurrentScene = kSceneTitle;
+    GameFrames(5);
+    Press(DIK_Z); // the pictures snap into place: the menu
+    ASSERT_EQ(ScenePhase, 2);
+    Press(DIK_F1);
+    EXPECT_EQ(OptionOverlayHoldsInput, 1);
+    // Down changes the overlay's row, not the title's cursor; OK chooses nothing.
+    Press(DIK_DOWN);
+    Press(DIK_RETURN);
+    EXPECT_EQ(ScenePhase, 2);
+    EXPECT_EQ(GetOptionOverlay().cursor, 1);
+    Press(DIK_F1);
+    GameFrames(2);
+    EXPECT_EQ(OptionOverlayHoldsInput, 0);
+    Press(DIK_RETURN);
+    EXPECT_EQ(ScenePhase, 3);
+}
+
 } // namespace
