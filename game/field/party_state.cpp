@@ -1,13 +1,13 @@
 #include "game/field/party_state.h"
 
 #include "game/field/character_save.h"
+#include "game/field/player_sprite_set.h"
 
 int32_t SaveCharCount = 0;
 int32_t PlayerCount = 0;
 int32_t ConfirmedCount = 0;
 std::array<int32_t, kPartySlots> PlayerState {};
 std::array<int32_t, kPartySlots> PartyJoined {};
-std::array<int32_t, kPartySlots> PartyLook {};
 
 int32_t LoadSaveCharacters()
 {

@@ -6,7 +6,8 @@
 
 // Who plays, as the front end settles it: the title and the new-character scene load the save
 // characters, the file select lets each player join with one of them, and the stage select and
-// the field take the party from here. PartySaveIndex and PartyJob live with the object tables.
+// the field take the party from here. PartySaveIndex and PartyJob live with the object tables,
+// PartyLook (each player's picture variant) with the player sprite sets.
 
 // A player's place in the file select.
 enum PlayerJoinState : int32_t {
@@ -21,7 +22,6 @@ extern int32_t PlayerCount; // joined players
 extern int32_t ConfirmedCount; // joined players whose choice is confirmed
 extern std::array<int32_t, kPartySlots> PlayerState; // PlayerJoinState; the new-character scene's state word is [0]
 extern std::array<int32_t, kPartySlots> PartyJoined; // 1 joined
-extern std::array<int32_t, kPartySlots> PartyLook; // picture variant of each player's character, 0..3
 
 // Loads save characters 0, 1, ... into SaveCharacters until the first that is missing or damaged
 // (a gap ends the list, so every slot below the count holds a character); sets SaveCharCount and

@@ -6,10 +6,11 @@
 
 #include "game/field/char_status.h"
 #include "game/field/character_save.h"
+#include "game/field/field_state.h"
 #include "game/field/game_object.h"
 #include "game/field/object_tables.h"
 #include "game/field/party_state.h"
-#include "game/field/quest_state.h"
+#include "game/field/player_sprite_set.h"
 #include "game/framework/input_test_frame.h"
 #include "game/framework/scene_globals.h"
 #include "game/frontend/new_char_scene.h"
@@ -56,7 +57,7 @@ protected:
         ResetPartyState();
         ClearObjectPool();
         QuestState = {};
-        CurrentStage = kStageTown;
+        CurrentStage = 0;
         for (GameObject& o : SaveCharacters)
             o = GameObject(GameObject::Zero {});
         SaveCharStatus = {};

@@ -4,9 +4,10 @@
 #include <array>
 #include <cstring>
 
+#include "game/field/field_state.h"
 #include "game/field/object_tables.h"
 #include "game/field/party_state.h"
-#include "game/field/quest_state.h"
+#include "game/field/player_sprite_set.h"
 #include "game/field/story_flags.h"
 #include "game/framework/bgm.h"
 #include "game/framework/game_input.h"
@@ -19,6 +20,11 @@
 #include "game/frontend/scene_input_gate.h"
 
 namespace {
+
+// Stages whose state the party takes from its characters: the town, the eight quest stages and
+// one more the stat blocks carry.
+constexpr int kMergedQuestStages = 10;
+constexpr int32_t kStageTown = 0;
 
 constexpr uint32_t kSeMove = 14;
 constexpr uint32_t kSeBack = 15;

@@ -137,7 +137,7 @@ TEST_F(LoginTest, TheEndChoiceWaitsForEveryJoinedPlayer)
     EXPECT_EQ(StepsUntilResult(61), kLoginGoOn);
     EXPECT_EQ(SceneInitialized, 0);
     EXPECT_EQ(PlayerCount, 2);
-    EXPECT_EQ(CurrentStage, kStageTown);
+    EXPECT_EQ(CurrentStage, 0); // the town
 }
 
 TEST_F(LoginTest, WhilePlayerZeroLeavesTheOthersCannotChangeTheParty)

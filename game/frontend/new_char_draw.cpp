@@ -5,6 +5,7 @@
 
 #include "game/field/object_tables.h"
 #include "game/field/party_state.h"
+#include "game/field/player_sprite_set.h"
 #include "game/field/ring_menu_state.h"
 #include "game/framework/key_config_table.h"
 #include "game/framework/scene_globals.h"

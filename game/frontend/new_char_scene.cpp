@@ -10,6 +10,7 @@
 #include "game/field/item_database.h"
 #include "game/field/object_tables.h"
 #include "game/field/party_state.h"
+#include "game/field/player_sprite_set.h"
 #include "game/field/ring_menu_state.h"
 #include "game/framework/bgm.h"
 #include "game/framework/key_config_table.h"

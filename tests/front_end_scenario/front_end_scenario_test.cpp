@@ -10,7 +10,7 @@
 #include "game/field/item_database.h"
 #include "game/field/object_tables.h"
 #include "game/field/party_state.h"
-#include "game/field/quest_state.h"
+#include "game/field/field_state.h"
 #include "game/framework/scene_globals.h"
 #include "game/frontend/new_char_scene.h"
 #include "game/frontend/opening_scene.h"
@@ -149,7 +149,7 @@ TEST(FrontEndScenario, NewCharacterThenLoadGameAndGoOnWithIt)
     ASSERT_GT(stageSelect, login);
     EXPECT_EQ(result.watch("save index 0")[stageSelect - 1], 0);
     // The character's town and first stage are open, and the party's table says so.
-    EXPECT_EQ(result.watch("quest 1")[stageSelect - 1], kQuestCanStart);
+    EXPECT_EQ(result.watch("quest 1")[stageSelect - 1], kQuestOpen);
     EXPECT_EQ(result.watch("saves")[login - 1], 1);
 
     // Every picture the four scenes load was found in the sample set.

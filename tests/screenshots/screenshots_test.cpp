@@ -6,7 +6,9 @@
 
 #include "game/field/char_status.h"
 #include "game/field/character_save.h"
+#include "game/field/field_state.h"
 #include "game/field/game_object.h"
+#include "game/field/object_tables.h"
 #include "game/framework/scene_globals.h"
 #include "game/scenes/option_overlay.h"
 
@@ -16,6 +18,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 
 namespace {
@@ -29,6 +32,8 @@ struct Shot {
     uint32_t start; // the scene of the first frame
     std::vector<std::pair<uint64_t, uint32_t>> keys; // key pushed on a frame (held three frames)
     int saves = 0; // save characters "Save/Char00.sav" onwards, there before the start
+    std::optional<scenario::FieldParty> field = {}; // a party entering the field after frame 5
+    int32_t push = 0; // the velocity its first player is given then
 };
 
 // A save character of job `slot` mod 7 named after its slot.
@@ -63,6 +68,13 @@ TEST_P(SceneScreenshots, MatchGoldenImages)
         script.hold(frame, frame + 2, key);
     const int saves = shot.saves;
     script.before_start([saves](const std::filesystem::path&) { WriteSaves(saves); });
+    if (shot.field) {
+        script.enter_field(5, *shot.field);
+        script.on_frame(6, [push = shot.push](const scenario::FrameView&) {
+            if (PartyObjects[0] != nullptr)
+                PartyObjects[0]->vx = push;
+        });
+    }
     script.watch("scene", [] { return int64_t(CurrentScene); });
     scenario::Scenario game(script);
     const scenario::Result& result = game.run();
@@ -87,7 +99,10 @@ INSTANTIATE_TEST_SUITE_P(Scenes, SceneScreenshots,
         Shot { "scene-02-new-character-points", 40, kSceneNewChar, kSceneNewChar,
             { { 5, DIK_DOWN }, { 11, DIK_DOWN }, { 17, DIK_RETURN }, { 23, DIK_RIGHT }, { 29, DIK_RIGHT } } },
         Shot { "scene-03-login-two-players", 40, kSceneLogin, kSceneLogin,
-            { { 5, DIK_Z }, { 11, DIK_W }, { 17, DIK_Z }, { 23, DIK_J } }, 3 }),
+            { { 5, DIK_Z }, { 11, DIK_W }, { 17, DIK_Z }, { 23, DIK_J } }, 3 },
+        // Stage 1 with its quest running: the quest line over the field, scrolled right.
+        Shot { "scene-9-field", 90, kSceneField, kSceneKeyConfig, {}, 0,
+            scenario::FieldParty { 1, kQuestRunning, { {} } }, 6 }),
     [](const ::testing::TestParamInfo<Shot>& info) {
         std::string name = info.param.name;
         for (char& c : name) {

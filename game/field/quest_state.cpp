@@ -1,4 +1,0 @@
-#include "game/field/quest_state.h"
-
-int32_t CurrentStage = kStageTown;
-std::array<int32_t, kQuestStageCount> QuestState {};
