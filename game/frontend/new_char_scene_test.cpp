@@ -281,6 +281,22 @@ TEST_F(NewCharTest, NoOnTheOverwriteQuestionGoesBackAndYesSavesTheCharacter)
     EXPECT_GE(status.skills[0].level, 0);
 }
 
+TEST_F(NewCharTest, ADamagedSaveIsOfferedAsTheFreeSlotAndReplacedOnlyAfterYes)
+{
+    WriteSave(0, "Old");
+    {
+        std::ofstream damaged("Save/Char01.sav", std::ios::binary);
+        damaged << "not a character";
+    }
+    Start(1);
+    ToOverwriteQuestion();
+    EXPECT_EQ(PartySaveIndex[0], 1);
+    EXPECT_EQ(std::filesystem::file_size("Save/Char01.sav"), 15u);
+    Push(DIK_RETURN);
+    ASSERT_EQ(State(), kNewCharSaved);
+    EXPECT_EQ(std::filesystem::file_size("Save/Char01.sav"), kCharacterFileBytes);
+}
+
 TEST_F(NewCharTest, CancelInTheMenuLeavesWithoutSaving)
 {
     Start();
