@@ -213,15 +213,16 @@ namespace {
                 label = parts[parts.size() - 2] + " " + label;
         }
         label = e.param("label").value_or(label);
-        const uint32_t w = cells.w * cell->w, h = cells.h * cell->h;
+        const Size2 one = *cell;
+        const uint32_t w = cells.w * one.w, h = cells.h * one.h;
+        const std::vector<std::string> cellTexts = SplitCellLabels(e.param("cells-text").value_or(""));
         Canvas& canvas = canvas_;
         if (style == "field")
             PaintField(canvas, *font, label, w, h);
         else if (style == "backloop")
             PaintBackLoop(canvas, *font, label, w, h);
         else if (style == "cells")
-            PaintCells(canvas, *font, label, cells.w, cells.h, cell->w, cell->h, !e.has("nokey"),
-                SplitCellLabels(e.param("cells-text").value_or("")));
+            PaintCells(canvas, *font, label, cells.w, cells.h, one.w, one.h, !e.has("nokey"), cellTexts);
         else {
             error = "unknown picture style " + style;
             return false;
