@@ -1,9 +1,7 @@
 #include "game/field/message_script.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <iterator>
 #include <memory>
 #include <string>
 

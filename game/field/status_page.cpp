@@ -22,6 +22,9 @@ void DrawStatusPage(int32_t x, int32_t y, GameObject* object, CharStatus* status
         return;
     if (status == nullptr)
         status = GetCharStatus(object);
+    // Character creation shows the page before any field has loaded the ring's pictures.
+    if (RingPictures.status.GetTexture() == nullptr || RingPictures.statusParts.GetTexture() == nullptr)
+        LoadRingImages();
     const int32_t y0 = std::max(y, 0);
     RingPictures.status.Draw(x, y0, nullptr, false, 0);
 
