@@ -106,3 +106,12 @@ void FontSprite2DRelease(CFontSprite2D* font);
 void FontSprite2DClear(CFontSprite2D* font, int32_t spacing);
 void FontSprite2DFlush(CFontSprite2D* font);
 void FontSprite2DRender(CFontSprite2D* font);
+
+// ---- System fonts ---------------------------------------------------------------------------
+class CFont;
+
+CFont* FontCreate(const char* face, uint32_t size, bool italic, bool bold);
+void FontPush(CFont* font, bool updateTarget);
+void FontPop();
+// Formats once into 1024 bytes and draws the result with the current font; its width, 0 without one.
+int32_t FontDrawText(int32_t x, int32_t y, uint32_t colour, const char* format, ...) TESSALY_PRINTF(4, 5);

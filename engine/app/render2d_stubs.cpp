@@ -7,7 +7,5 @@
 // ---- Managers -----------------------------------------------------------------------------
 bool SurfaceInitialize() { return true; }
 void SurfaceFinalize() { }
-bool FontInitialize() { return true; }
-void FontFinalize() { }
 bool Point2DInitialize() { return true; }
 void Point2DFinalize() { }
