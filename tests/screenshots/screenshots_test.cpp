@@ -4,13 +4,16 @@
 #include "tests/support/scenario.h"
 #include "tests/support/test_output.h"
 
-#include "game/scenes/option_overlay.h"
+#include "game/field/field_state.h"
+#include "game/field/object_tables.h"
 #include "game/framework/scene_globals.h"
+#include "game/scenes/option_overlay.h"
 
 #include "platform/input/dik_codes.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 
 namespace {
@@ -22,6 +25,8 @@ struct Shot {
     uint64_t frame; // the frame pictured
     uint32_t scene; // the scene expected on it
     std::vector<std::pair<uint64_t, uint32_t>> keys; // key held on a frame
+    std::optional<scenario::FieldParty> field = {}; // a party entering the field after frame 5
+    int32_t push = 0; // the velocity its first player is given then
 };
 
 // Test names carry the picture's name, not the record's bytes.
@@ -37,6 +42,13 @@ TEST_P(SceneScreenshots, MatchGoldenImages)
     script.capture(shot.frame);
     for (const auto& [frame, key] : shot.keys)
         script.tap(frame, key);
+    if (shot.field) {
+        script.enter_field(5, *shot.field);
+        script.on_frame(6, [push = shot.push](const scenario::FrameView&) {
+            if (PartyObjects[0] != nullptr)
+                PartyObjects[0]->vx = push;
+        });
+    }
     script.watch("scene", [] { return int64_t(CurrentScene); });
     scenario::Scenario game(script);
     const scenario::Result& result = game.run();
@@ -52,7 +64,9 @@ TEST_P(SceneScreenshots, MatchGoldenImages)
 INSTANTIATE_TEST_SUITE_P(Scenes, SceneScreenshots,
     ::testing::Values(Shot { "scene-11-key-config", 40, kSceneKeyConfig, {} },
         Shot { "scene-11-key-config-layout", 40, kSceneKeyConfig, { { 40, DIK_L } } },
-        Shot { "option-overlay", 60, kSceneKeyConfig, { { 20, DIK_F1 } } }),
+        Shot { "option-overlay", 60, kSceneKeyConfig, { { 20, DIK_F1 } } },
+        // Stage 1 with its quest running: the quest line over the field, scrolled right.
+        Shot { "scene-9-field", 90, kSceneField, {}, scenario::FieldParty { 1, kQuestRunning, { {} } }, 6 }),
     [](const ::testing::TestParamInfo<Shot>& info) {
         std::string name = info.param.name;
         for (char& c : name) {

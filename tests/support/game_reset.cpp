@@ -1,13 +1,21 @@
 #include "tests/support/game_reset.h"
 
+#include "game/field/exp_table.h"
+#include "game/field/field_scene.h"
+#include "game/field/field_state.h"
+#include "game/field/map_parts.h"
+#include "game/field/object_tables.h"
+#include "game/field/player_sprite_set.h"
+#include "game/field/spawn_queue.h"
 #include "game/framework/bgm.h"
 #include "game/framework/game_callbacks.h"
-#include "game/scenes/key_config_scene.h"
 #include "game/framework/key_config_table.h"
-#include "game/scenes/option_overlay.h"
-#include "game/scenes/scene_dispatcher.h"
 #include "game/framework/scene_globals.h"
 #include "game/framework/window_config.h"
+#include "game/frontend/net_session.h"
+#include "game/scenes/key_config_scene.h"
+#include "game/scenes/option_overlay.h"
+#include "game/scenes/scene_dispatcher.h"
 
 #include <memory>
 
@@ -43,6 +51,26 @@ void ResetGameState()
     GetWindowConfig().quitting = 0;
     CurrentMouse = {};
     PreviousMouse = {};
+    GetNetSession().Stop();
+
+    // The field: its state, the untripled experience table, the pool and the party.
+    ResetFieldState();
+    ResetExpTable();
+    DamageDealt = {};
+    SpawnQueue = {};
+    MapParts = {};
+    ResetPartySpriteSets();
+    ResetFieldScenePictures();
+    ClearObjectPool();
+    PartyObjects.fill(nullptr);
+    EnemyObjects.fill(nullptr);
+    ShotObjects.fill(nullptr);
+    PickupObjects.fill(nullptr);
+    SaveCharacters.fill(GameObject {});
+    SaveCharStatus.fill(CharStatus {});
+    PartyStatus.fill(CharStatus {});
+    PartySaveIndex.fill(-1);
+    PartyJob.fill(-1);
 }
 
 } // namespace scenario

@@ -110,6 +110,11 @@ Script& Script::watch(std::string name, std::function<int64_t()> probe)
     return *this;
 }
 
+Script& Script::enter_field(uint64_t frame, FieldParty party)
+{
+    return on_frame(frame, [party = std::move(party)](const FrameView&) { EnterField(party); });
+}
+
 Script& Script::before_start(std::function<void(const fs::path& folder)> callback)
 {
     start_callbacks.push_back(std::move(callback));

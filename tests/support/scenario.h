@@ -14,6 +14,7 @@
 //
 // Frames count from 1: frame n is the n-th pass of the main loop. Input given for frame n is what
 // the engine's refresh at the start of frame n sees; callbacks for frame n run once it is drawn.
+#include "tests/support/field_entry.h"
 #include "tests/support/image.h"
 
 #include "engine/app/app_game_callbacks.h"
@@ -77,6 +78,8 @@ struct Script {
     // Samples a value of the game's state after every frame: Result::watch(name)[n - 1] is its
     // value after frame n. The generic way to follow scenes, globals and tables.
     Script& watch(std::string name, std::function<int64_t()> probe);
+    // After that frame the party enters the field (scene 9) on its stage, from set-up.
+    Script& enter_field(uint64_t frame, FieldParty party);
     // Runs with the game's folder as the current folder just before the program starts (files
     // a scenario begins with: a key table, saves).
     Script& before_start(std::function<void(const std::filesystem::path& folder)> callback);
