@@ -8,8 +8,6 @@ int32_t RunOpening() { return 0; } // -> title
 int32_t RunTitleScene() { return 2; } // -> key configuration
 int32_t RunNewCharScene() { return 1; } // -> title
 int32_t RunLoginScene() { return 1; } // -> title
-int32_t RunNetHostScene() { return 5; } // -> title
-int32_t RunNetClientScene() { return 5; } // -> login
 int32_t RunStageSelect() { return 2; } // -> ending
 int32_t RunSaveMenu() { return 1; } // -> title
 int32_t RunEnding() { return 0; } // -> title
