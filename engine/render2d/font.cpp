@@ -88,6 +88,7 @@ bool CFont::Create(const char* face, uint32_t size, bool italic, bool bold)
     size_ = size;
     metrics_ = font_->metrics();
     widths_.clear();
+    bitmaps_.clear();
     LogPrint("FONT FACE [ %s ] : FONT SIZE [ %u ] : ", face ? face : "", size);
     return true;
 }
@@ -157,7 +158,14 @@ uint32_t CFont::GetGlyphBitmap(uint16_t code, GLYPHMETRICS* metrics, const uint8
 {
     if (!font_ || !glyphBuffer_)
         return 0;
-    const auto bitmap = font_->render(code, antialias ? plat::glyph::Mode::Gray65 : plat::glyph::Mode::Mono);
+    // Screens redraw the same texts every frame; each glyph is rasterised once per form.
+    const uint32_t key = uint32_t { code } | (antialias ? 0x10000u : 0u);
+    auto known = bitmaps_.find(key);
+    if (known == bitmaps_.end())
+        known = bitmaps_
+                    .emplace(key, font_->render(code, antialias ? plat::glyph::Mode::Gray65 : plat::glyph::Mode::Mono))
+                    .first;
+    const std::optional<plat::glyph::GlyphBitmap>& bitmap = known->second;
     if (!bitmap || bitmap->bits.size() > glyphBufferSize_)
         return 0;
     std::memcpy(glyphBuffer_.get(), bitmap->bits.data(), bitmap->bits.size());

@@ -106,6 +106,7 @@ private:
     std::unique_ptr<uint8_t[]> glyphBuffer_;
     uint32_t glyphBufferSize_ = 0;
     std::unordered_map<uint16_t, std::optional<ABC>> widths_;
+    std::unordered_map<uint32_t, std::optional<plat::glyph::GlyphBitmap>> bitmaps_;
     bool open_ = false;
     bool antialiasTarget_ = false;
     bool updateTarget_ = false;
