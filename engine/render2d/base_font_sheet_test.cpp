@@ -182,3 +182,20 @@ TEST_F(FontSheetTest, AnAntialiasedAtlasKeepsTheEdgeLevels)
     EXPECT_GT(alphas.size(), 3u);
     FontSprite2DRelease(sheet);
 }
+
+TEST_F(FontSheetTest, AFailedBuildHandsTheFontBackClosedWithItsTarget)
+{
+    CTexture* target = TextureCreate(16, 16, FormatKind::AlphaUncompressedFirst);
+    ASSERT_NE(target, nullptr);
+    font_->SetTarget(target);
+    // Without the texture module no sheet can be made.
+    TextureFinalize();
+    log_.Take();
+    EXPECT_EQ(Make("AB"), nullptr);
+    EXPECT_NE(log_.Take().find("[red]Failed![/]"), std::string::npos);
+    EXPECT_FALSE(font_->IsOpen());
+    EXPECT_EQ(font_->GetTarget(), target);
+    EXPECT_EQ(font_->GetRefCount(), 1u) << "the failed atlas let go of its font";
+    font_->SetTarget(nullptr);
+    ASSERT_TRUE(TextureInitialize());
+}
