@@ -5,7 +5,3 @@
 #include "engine/app/engine_api.h"
 
 // ---- Managers -----------------------------------------------------------------------------
-bool SurfaceInitialize() { return true; }
-void SurfaceFinalize() { }
-bool Point2DInitialize() { return true; }
-void Point2DFinalize() { }
