@@ -4,8 +4,7 @@
 #include "engine/render2d/font.h"
 #include "engine/render2d/texture_api.h"
 #include "engine/render2d/zoro3d.h"
-#include "game/field/character_save.h"
-#include "game/field/object_tables.h"
+#include "game/field/party_state.h"
 #include "game/framework/bgm.h"
 #include "game/framework/key_config_table.h"
 #include "game/framework/scene_globals.h"
@@ -69,15 +68,6 @@ void LoadSceneImages()
     SceneSprites[4].Load("resource\\BMP\\title\\title05.bmp", 1, 1, 0, 0, false);
 }
 
-// Slots from 00 up to the first missing file, as the title reads them.
-void LoadSaveCharacterSlots()
-{
-    for (int32_t slot = 0; slot < kSaveSlots; ++slot) {
-        if (LoadCharacter(&SaveCharacters[static_cast<size_t>(slot)], slot) != 0)
-            break;
-    }
-}
-
 void InitCommon()
 {
     LoadSceneImages();
@@ -88,7 +78,7 @@ void InitCommon()
     SceneCursor = 0;
     SceneResult = kSceneRunning;
     SceneInitialized = 1;
-    LoadSaveCharacterSlots();
+    LoadSaveCharacters();
     // A font that cannot be made stays null: the screens then show their panels only.
     g_font = FontCreate(kLobbyFace, kLobbyFontSize, false, false);
 }

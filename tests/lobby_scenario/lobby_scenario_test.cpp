@@ -175,16 +175,6 @@ class LobbyScenario : public ::testing::Test {
 protected:
     void SetUp() override { NetLobbyHostPort = 0; }
     void TearDown() override { NetLobbyHostPort = kLobbyPort; }
-
-    // Starts the game in a lobby scene: after the first frame the scene is switched under the
-    // dispatcher, the way a changed start scene would have it.
-    static void StartIn(scenario::Script& script, uint32_t scene)
-    {
-        script.on_frame(1, [scene](const scenario::FrameView&) {
-            CurrentScene = scene;
-            SceneInitialized = 0;
-        });
-    }
 };
 
 } // namespace
@@ -201,7 +191,7 @@ TEST_F(LobbyScenario, HostListsItsClientStateAndChatsAndNoStranger)
 
     scenario::Script script;
     script.frame_limit = 120; // the lobbies settle within a few frames
-    StartIn(script, kSceneNetHost);
+    script.start_scene = kSceneNetHost; // no scene change leads here
     script.watch("scene", [] { return int64_t(CurrentScene); });
     script.every_frame([&](const scenario::FrameView& view) {
         NetSession& host = GetNetSession();
@@ -296,7 +286,7 @@ TEST_F(LobbyScenario, ClientListsThePeersItsHostReports)
 
     scenario::Script script;
     script.frame_limit = 120; // the lobbies settle within a few frames
-    StartIn(script, kSceneNetClient);
+    script.start_scene = kSceneNetClient;
     script.watch("scene", [] { return int64_t(CurrentScene); });
     script.every_frame([&](const scenario::FrameView& view) {
         if (shot)
