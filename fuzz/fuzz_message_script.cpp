@@ -21,6 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         }
         if (page->background < -1 || page->background > 7 || page->sound < -1 || page->sound > 9)
             std::abort();
+        if (page->choices < 0 || page->choices > MessagePage::kLines)
+            std::abort();
         if (page->speaker < -1 || page->speaker / 16 > 10)
             std::abort();
     }

@@ -121,6 +121,14 @@ private:
         page->speaker = SpeakerCode(key);
         int32_t choices = 0;
         ReadCsvInt(&choices, line, 1);
+        // A choice is a line of the page, so a page offers at most four; more would send the
+        // cursor off the window.
+        if (choices < 0 || choices > MessagePage::kLines) {
+            LogPrintRed("　エラー : %s の選択肢の数 %d は 0 から %d までです", name_, static_cast<int>(choices),
+                MessagePage::kLines);
+            LogNewLine();
+            choices = choices < 0 ? 0 : MessagePage::kLines;
+        }
         page->choices = choices;
         key[0] = '\0';
         ReadCsvString(key, sizeof key, line, 2);

@@ -138,6 +138,18 @@ TEST(MessageScript, LongLinesAreCutAtACharacterBoundaryAndReportedOnce)
     EXPECT_EQ(text.find("[red]"), text.rfind("[red]")) << "one line per script";
 }
 
+TEST(MessageScript, ChoiceCountsOutsideAPageAreBroughtIntoIt)
+{
+    LogCapture log;
+    const Pages pages = Parse("NO_CHAR,4,,\nNO_CHAR,2147483647,,\nNO_CHAR,-3,,\n", "many.dat");
+    ASSERT_EQ(pages.size(), 3u);
+    EXPECT_EQ(pages[0]->choices, 4);
+    EXPECT_EQ(pages[1]->choices, 4);
+    EXPECT_EQ(pages[2]->choices, 0);
+    const std::string text = log.Take();
+    EXPECT_NE(text.find("many.dat"), std::string::npos) << text;
+}
+
 TEST(MessageScript, LinesBeyondOneReadGoOnAsTheNextLine)
 {
     const std::string longLine = "x" + std::string(300, 'y');
