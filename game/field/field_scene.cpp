@@ -11,6 +11,7 @@
 #include "game/field/object_tables.h"
 #include "game/field/party.h"
 #include "game/field/pending_field_parts.h"
+#include "game/field/player_control.h"
 #include "game/field/player_sprite_set.h"
 #include "game/field/ring_menu.h"
 #include "game/field/shop.h"
@@ -27,8 +28,6 @@ std::array<CellImage, 3> FireworkSheets;
 
 namespace {
 
-constexpr int32_t kActionNone = 10;
-constexpr int32_t kActionHurt = 13;
 constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr int32_t kLastStage = 8;
 constexpr int32_t kScreenParticleLife = 240;
