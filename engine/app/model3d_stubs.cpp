@@ -18,9 +18,6 @@ bool ModelInitialize() { return true; }
 void ModelFinalize() { }
 
 // ---- Tables set up with the window ----------------------------------------------------------
-bool CameraInitialize() { return true; }
-void CameraFinalize() { }
-bool LightInitialize() { return true; }
 bool HierarchyMeshInitialize() { return true; }
 void HierarchyMeshReleaseAll() { }
 bool MapMeshInitialize() { return true; }
