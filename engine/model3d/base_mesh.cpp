@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <string>
 #include <strings.h>
 
 namespace {
@@ -413,3 +415,95 @@ void CBaseMesh::SetFlags(uint8_t value, uint8_t mask)
 }
 
 uint8_t CBaseMesh::GetFlags() { return flags_; }
+
+void CBaseMesh::TransformFollowing(const CMatrix* parent, const CMatrix* root)
+{
+    if (!GetParent())
+        return;
+    for (CBaseObject* next = GetNext(); next; next = next->GetNext())
+        if (auto* frame = dynamic_cast<CBaseFrame*>(next))
+            frame->UpdateTransform(parent, root);
+}
+
+uint32_t CBaseMesh::RenderFollowing()
+{
+    uint32_t drawn = 0;
+    if (!GetParent())
+        return 0;
+    for (CBaseObject* next = GetNext(); next; next = next->GetNext())
+        if (auto* frame = dynamic_cast<CBaseFrame*>(next))
+            drawn += frame->Render();
+    return drawn;
+}
+
+void CBaseMesh::OptimizeMesh(plat::mesh::Mesh& mesh)
+{
+    mesh.optimize(plat::mesh::optimize_attrsort | plat::mesh::optimize_vertexcache);
+    mesh.build_attribute_table();
+}
+
+bool CBaseMesh::ConvertGeometry(const plat::mesh::Mesh& mesh, uint32_t fvf)
+{
+    namespace pm = plat::mesh;
+    pm::Mesh clone;
+    std::string error;
+    if (!mesh.clone(mesh.options(), fvf, clone, error)) {
+        LogPrintRed("メッシュのコンバートに失敗 [ %s ]", error.c_str());
+        LogNewLine();
+        return false;
+    }
+    const uint32_t vertexCount = clone.vertex_count();
+    const uint32_t indexCount = 3 * clone.face_count();
+    auto* vertices = new CVertexBuffer(vertexCount);
+    auto* indices = new CMeshIndex(indexCount);
+    AdoptGeometry(vertices, indices, vertexType_);
+
+    const pm::VertexLayout& layout = clone.layout();
+    const bool sourceColour = (mesh.fvf() & pm::fvf_diffuse) != 0;
+    MeshVertex* out = vertices->GetBuffer();
+    for (uint32_t i = 0; i < vertexCount; ++i) {
+        const uint8_t* v = clone.vertex(i);
+        MeshVertex& m = out[i];
+        std::memcpy(m.position, v, sizeof m.position);
+        std::memcpy(m.morphPosition, v, sizeof m.morphPosition);
+        if (layout.normal >= 0) {
+            std::memcpy(m.normal, v + layout.normal, sizeof m.normal);
+            std::memcpy(m.morphNormal, v + layout.normal, sizeof m.morphNormal);
+        }
+        const uint32_t weights = std::min<uint32_t>(layout.weights, 3);
+        std::memcpy(m.blendWeights, v + 12, weights * sizeof(float));
+        if (layout.indices >= 0)
+            std::memcpy(&m.blendIndices, v + layout.indices, sizeof m.blendIndices);
+        m.colour = 0xFFFFFFFF;
+        if (sourceColour && layout.diffuse >= 0)
+            std::memcpy(&m.colour, v + layout.diffuse, sizeof m.colour);
+        if (layout.tex_count > 0)
+            std::memcpy(m.uv, v + layout.tex_offset[0], sizeof m.uv);
+    }
+
+    std::array<float, 3> lo {}, hi {}, centre {};
+    float radius = 0;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(out);
+    pm::compute_bounding_box(bytes, vertexCount, sizeof(MeshVertex), lo, hi);
+    // A flat mesh still gets a box with some depth, so that its volume has proper planes.
+    constexpr double kFlat = static_cast<double>(0.001f);
+    for (int axis = 0; axis < 3; ++axis) {
+        if (lo[axis] == hi[axis]) {
+            lo[axis] = static_cast<float>(lo[axis] - kFlat);
+            hi[axis] = static_cast<float>(hi[axis] + kFlat);
+        }
+        boxMin_[axis] = lo[axis];
+        boxMax_[axis] = hi[axis];
+    }
+    pm::compute_bounding_sphere(bytes, vertexCount, sizeof(MeshVertex), centre, radius);
+    std::copy(centre.begin(), centre.end(), sphereCentre_);
+    sphereRadius_ = radius;
+
+    std::copy(clone.indices().begin(), clone.indices().end(), indices->GetBuffer());
+    ComputeNormals();
+    if (!vertices->Create(vsMajor_, vsMinor_, vertexType_) || !indices->Create(vsMajor_, vsMinor_))
+        return false;
+    CreateCollision();
+    BuildMaterialArray();
+    return true;
+}

@@ -2,6 +2,7 @@
 #include "engine/model3d/frame.h"
 #include "engine/model3d/mesh_buffers.h"
 #include "engine/model3d/view_volume.h"
+#include "platform/mesh/skin_info.h"
 
 #include <cstdint>
 #include <vector>
@@ -59,6 +60,14 @@ public:
     // Case-insensitive; -1 when none has the name.
     virtual int32_t FindMaterial(const char* name);
     virtual bool IsMorph();
+    // Points each bone at the world matrix of the frame named like it.
+    virtual void LinkBones(CFrame** frames, uint32_t count) = 0;
+    // Builds the geometry from a mesh of the .x reader, which the caller keeps (static meshes
+    // reorder it in place). Materials must already be children. False after a red log line.
+    virtual bool LoadMesh(plat::mesh::Mesh& mesh, const plat::mesh::SkinInfo* skin, const uint32_t* adjacency) = 0;
+    virtual bool IsSkinned() = 0;
+    virtual uint32_t GetMaxFaceInfluences() = 0;
+    virtual uint32_t GetPaletteSize() = 0;
     // Any set bit hides the mesh.
     virtual void SetFlags(uint8_t value, uint8_t mask);
     virtual uint8_t GetFlags();
@@ -83,6 +92,16 @@ protected:
     void ComputeBounds();
     // The bounding box carried by the world matrix, after each transform pass.
     void UpdateWorldVolume();
+    // The meshes after this one in its parent object's child chain (loaded meshes have none).
+    void TransformFollowing(const CMatrix* parent, const CMatrix* root);
+    uint32_t RenderFollowing();
+    // Faces sorted by attribute and vertices renumbered for the cache, face order otherwise kept;
+    // the attribute table rebuilt.
+    static void OptimizeMesh(plat::mesh::Mesh& mesh);
+    // Copies a clone of the mesh in the given format into new buffers, computes bounds and
+    // normals and makes the device buffers. False after a red line, or when a device buffer
+    // cannot be made.
+    bool ConvertGeometry(const plat::mesh::Mesh& mesh, uint32_t fvf);
 
     CVertexBuffer* vertices_ = nullptr;
     CMeshIndex* indices_ = nullptr;

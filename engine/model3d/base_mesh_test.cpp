@@ -31,6 +31,11 @@ public:
         UpdateWorldVolume();
     }
     uint32_t Render() override { return 0; }
+    void LinkBones(CFrame**, uint32_t) override { }
+    bool LoadMesh(plat::mesh::Mesh&, const plat::mesh::SkinInfo*, const uint32_t*) override { return false; }
+    bool IsSkinned() override { return false; }
+    uint32_t GetMaxFaceInfluences() override { return 0; }
+    uint32_t GetPaletteSize() override { return 0; }
     void AddMaterial(const char* name)
     {
         auto* material = new CMaterial;

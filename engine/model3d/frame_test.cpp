@@ -20,6 +20,11 @@ public:
     }
     void UpdateTransform(const CMatrix* parent, const CMatrix*) override { world_ = *parent; }
     uint32_t Render() override { return 5; }
+    void LinkBones(CFrame**, uint32_t) override { }
+    bool LoadMesh(plat::mesh::Mesh&, const plat::mesh::SkinInfo*, const uint32_t*) override { return false; }
+    bool IsSkinned() override { return false; }
+    uint32_t GetMaxFaceInfluences() override { return 0; }
+    uint32_t GetPaletteSize() override { return 0; }
 };
 
 CFrame* NewFrame(const char* name)
