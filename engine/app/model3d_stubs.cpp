@@ -14,8 +14,6 @@ bool Sprite3DInitialize() { return true; }
 void Sprite3DFinalize() { }
 bool FontSprite3DInitialize() { return true; }
 void FontSprite3DFinalize() { }
-bool ModelInitialize() { return true; }
-void ModelFinalize() { }
 
 // ---- Tables set up with the window ----------------------------------------------------------
 bool HierarchyMeshInitialize() { return true; }
