@@ -16,7 +16,5 @@ bool FontSprite3DInitialize() { return true; }
 void FontSprite3DFinalize() { }
 
 // ---- Tables set up with the window ----------------------------------------------------------
-bool HierarchyMeshInitialize() { return true; }
-void HierarchyMeshReleaseAll() { }
 bool MapMeshInitialize() { return true; }
 void MapMeshReleaseAll() { }
