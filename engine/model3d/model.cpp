@@ -86,10 +86,10 @@ void CModel::AddTopFrame(CFrame* frame)
         topFrames_.push_back(frame);
 }
 
-void CModel::UpdateTransform(const CMatrix* world)
+void CModel::UpdateTransform(const CMatrix* matrix)
 {
     if (CFrame* top = GetTopFrame())
-        top->UpdateTransform(world, world);
+        top->UpdateTransform(matrix, matrix);
 }
 
 void CModel::UpdateAnimation(float timeA, float timeB, uint32_t mode)

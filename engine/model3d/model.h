@@ -31,7 +31,7 @@ public:
     // Takes over the caller's reference.
     virtual void AddTopFrame(CFrame* frame);
     // The world matrix is both the parent and the root of the tree.
-    virtual void UpdateTransform(const CMatrix* world);
+    virtual void UpdateTransform(const CMatrix* matrix);
     virtual void UpdateAnimation(float timeA, float timeB, uint32_t mode);
     // Draws every mesh; the primitives drawn.
     virtual uint32_t Rendering();

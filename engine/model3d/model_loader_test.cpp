@@ -247,9 +247,9 @@ std::vector<uint8_t> SkinnedTriangle(uint32_t bones)
 {
     Node mesh { "Mesh", "Skin", {}, {} };
     mesh.add({ V::i(3) });
-    for (float x : { 0.0f, 1.0f, 0.0f })
-        mesh.add({ V::f(x), V::f(x == 0 ? 0.0f : 0.0f), V::f(0) });
-    mesh.groups[3][1] = V::f(1); // the third corner goes up
+    const float corners[3][2] = { { 0, 0 }, { 1, 0 }, { 0, 1 } };
+    for (const auto& corner : corners)
+        mesh.add({ V::f(corner[0]), V::f(corner[1]), V::f(0) });
     mesh.add({ V::i(1) });
     mesh.add({ V::i(3), V::i(0), V::i(1), V::i(2) });
     for (uint32_t b = 0; b < bones; ++b) {
