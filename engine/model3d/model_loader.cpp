@@ -121,7 +121,7 @@ bool CModelLoader::LoadFromFile(const char* file, uint16_t vsMajor, uint16_t vsM
     const uint32_t read = FileRead(stream, size, block.get());
     FileClose(stream);
     const bool result = LoadFromMemory(block.get(), read, vsMajor, vsMinor, manager);
-    char resolved[1024] = {};
+    char resolved[kFilePathSize] = {};
     if (model_ && FileResolvePath(resolved, file))
         model_->SetName(resolved);
     return result;

@@ -1,10 +1,15 @@
 #include "engine/model3d/model_loader.h"
 
+#include "engine/core/file_system.h"
 #include "engine/model3d/key_curve.h"
 #include "engine/model3d/material.h"
 #include "engine/model3d/mesh.h"
 #include "engine/model3d/model3d_test_support.h"
+#include "tools/pack/pack_writer.h"
 #include "tools/xfile-maker/sample_models.h"
+
+#include <filesystem>
+#include <fstream>
 
 #include <cmath>
 #include <string>
@@ -223,6 +228,10 @@ TEST_F(ModelLoaderTest, TopLevelShapes)
         { "two meshes on one frame", "xof 0303txt 0032\nFrame A { " + mesh + mesh + "}\n", true, "A", 1, 1 },
         { "two top frames", "xof 0303txt 0032\nFrame A { }\nFrame B { Frame C { } }\n", true, "A", 1, 0 },
         { "unnamed frame", "xof 0303txt 0032\nFrame { }\n", true, "NO_NAME", 1, 0 },
+        { "material past the list",
+            "xof 0303txt 0032\nFrame F { Mesh M { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; "
+            "MeshMaterialList { 1; 1; 3;; Material { 1;1;1;1;; 0; 0;0;0;; 0;0;0;; } } } }\n",
+            true, "F", 1, 0 },
         { "nothing to show", "xof 0303txt 0032\nMaterial X { 1;1;1;1;; 0; 0;0;0;; 0;0;0;; }\n", false, "", 0, 0 },
         { "not a .x file", "hello", false, "", 0, 0 },
     };
@@ -323,6 +332,49 @@ TEST_F(ModelLoaderTest, LoadedMeshesSurviveALossAndAReset)
     model->Release();
 }
 
+TEST_F(ModelLoaderTest, SamplesLoadLooseAndFromAnArchive)
+{
+    std::string folder = (std::filesystem::temp_directory_path() / "tessaly_models_XXXXXX").string();
+    ASSERT_NE(nullptr, mkdtemp(folder.data()));
+    std::vector<PackSource> sources;
+    for (const char* name : { "cube", "strip", "ground" })
+        for (xmaker::Form form : { xmaker::Form::Text, xmaker::Form::Binary }) {
+            const std::string file = std::string(name) + (form == xmaker::Form::Binary ? "_bin" : "") + ".x";
+            sources.push_back({ "resource\\MODEL\\" + file, Sample(name, form), false });
+            std::filesystem::create_directories(folder + "/resource/MODEL");
+            std::ofstream out(folder + "/resource/MODEL/" + file, std::ios::binary);
+            out.write(reinterpret_cast<const char*>(sources.back().data.data()),
+                static_cast<std::streamsize>(sources.back().data.size()));
+        }
+    // The archive holds the files stored, under the same names: models are read as streams,
+    // which see an entry as it is stored.
+    const std::string pack = folder + "/models.pak";
+    std::string error;
+    ASSERT_TRUE(PackWriteFile(pack, sources, &error)) << error;
+
+    for (bool packed : { false, true }) {
+        const std::string looseFolder = folder + "/";
+        const std::string emptyFolder = folder + "/none/";
+        FileSetPackFile(0, packed ? emptyFolder.c_str() : looseFolder.c_str(), packed ? pack.c_str() : nullptr);
+        for (const PackSource& source : sources) {
+            CModelLoader loader;
+            log_.Take();
+            ASSERT_TRUE(loader.LoadFromFile(source.name.c_str(), 2, 0, ModelGetManager()))
+                << source.name << (packed ? " packed" : " loose") << "\n"
+                << log_.Take();
+            CModel* model = nullptr;
+            ASSERT_TRUE(loader.GetModel(&model));
+            EXPECT_EQ(1u, model->GetMeshCount()) << source.name;
+            EXPECT_NE(std::string::npos, std::string(model->GetName()).find(source.name.substr(15)))
+                << model->GetName();
+            model->Release();
+        }
+        FileSetPackFile(0, nullptr, nullptr);
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+
 TEST_F(ModelLoaderTest, FilesComeThroughTheFileSystem)
 {
     CModelLoader loader;
@@ -331,6 +383,21 @@ TEST_F(ModelLoaderTest, FilesComeThroughTheFileSystem)
     EXPECT_NE(std::string::npos, log_.Take().find("[red]ファイルが読み込めませんでした[/]"));
     CModel* model = nullptr;
     EXPECT_FALSE(loader.GetModel(&model));
+
+    // A file past 64 MiB is refused before anything is read into memory.
+    std::string folder = (std::filesystem::temp_directory_path() / "tessaly_big_XXXXXX").string();
+    ASSERT_NE(nullptr, mkdtemp(folder.data()));
+    {
+        std::ofstream make(folder + "/big.x", std::ios::binary);
+    }
+    std::filesystem::resize_file(folder + "/big.x", (64u << 20) + 1);
+    const std::string slot = folder + "/";
+    FileSetPackFile(0, slot.c_str(), nullptr);
+    EXPECT_FALSE(loader.LoadFromFile("big.x", 2, 0, ModelGetManager()));
+    EXPECT_NE(std::string::npos, log_.Take().find("[red]")) << "big";
+    FileSetPackFile(0, nullptr, nullptr);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
 }
 
 } // namespace
