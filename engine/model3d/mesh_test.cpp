@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,55 @@ namespace pm = plat::mesh;
 namespace {
 
 constexpr uint32_t kBackground = 0xFF000000;
+
+// An effect that notes which parameters reach it, and the float arrays it is given.
+class ParameterEffect : public plat::fx::Effect {
+public:
+    using Handle = plat::fx::Handle;
+    gfx::Result on_lost_device() override { return gfx::res::ok; }
+    gfx::Result on_reset_device() override { return gfx::res::ok; }
+    gfx::Result begin(uint32_t* passes, uint32_t) override
+    {
+        *passes = 1;
+        return gfx::res::ok;
+    }
+    gfx::Result end() override { return gfx::res::ok; }
+    gfx::Result begin_pass(uint32_t) override { return gfx::res::ok; }
+    gfx::Result end_pass() override { return gfx::res::ok; }
+    gfx::Result commit_changes() override { return gfx::res::ok; }
+    Handle get_parameter_by_name(Handle, const char*) const override { return nullptr; }
+    Handle get_parameter_by_semantic(Handle, const char*) const override { return nullptr; }
+    gfx::Result set_bool(Handle p, bool) override { return Note(p); }
+    gfx::Result set_bool_array(Handle p, const bool*, uint32_t) override { return Note(p); }
+    gfx::Result set_int(Handle p, int32_t) override { return Note(p); }
+    gfx::Result set_int_array(Handle p, const int32_t*, uint32_t) override { return Note(p); }
+    gfx::Result set_float(Handle p, float) override { return Note(p); }
+    gfx::Result set_float_array(Handle p, const float* values, uint32_t count) override
+    {
+        floats.assign(values, values + count);
+        return Note(p);
+    }
+    gfx::Result set_matrix(Handle p, const gfx::Matrix*) override { return Note(p); }
+    gfx::Result set_matrix_array(Handle p, const gfx::Matrix*, uint32_t) override { return Note(p); }
+    gfx::Result set_matrix_transpose(Handle p, const gfx::Matrix*) override { return Note(p); }
+    gfx::Result set_matrix_transpose_array(Handle p, const gfx::Matrix*, uint32_t) override { return Note(p); }
+    gfx::Result set_string(Handle p, const char*) override { return Note(p); }
+    gfx::Result set_texture(Handle p, gfx::Texture*) override { return Note(p); }
+    gfx::Result set_vector(Handle p, const gfx::Vec4*) override { return Note(p); }
+    gfx::Result set_vector_array(Handle p, const gfx::Vec4*, uint32_t) override { return Note(p); }
+    const plat::fx::Configuration& configuration() const override { return configuration_; }
+
+    std::vector<std::string> names;
+    std::vector<float> floats;
+
+private:
+    gfx::Result Note(Handle p)
+    {
+        names.emplace_back(p ? p : "");
+        return gfx::res::ok;
+    }
+    plat::fx::Configuration configuration_;
+};
 
 // A quad at z = 0.5 covering x -0.5..0 and y -0.5..0.5, two triangles with the given attributes.
 pm::Mesh Quad(uint32_t fvf, uint32_t attribute0 = 0, uint32_t attribute1 = 0)
@@ -214,6 +264,47 @@ TEST_F(MeshTest, SkinnedMeshFollowsItsBonesAndAnUnknownBoneFollowsTheModel)
         arm->Release();
         mesh->Release();
     }
+}
+
+TEST_F(MeshTest, ShaderParametersFollowTheFlagsInTheirOrder)
+{
+    CMesh* mesh = NewMesh<CMesh>(1);
+    pm::Mesh source = Quad(pm::fvf_xyz | pm::fvf_normal);
+    ASSERT_TRUE(mesh->LoadMesh(source, nullptr, nullptr));
+    auto* shader = new CShader;
+    auto effect = std::make_unique<ParameterEffect>();
+    ParameterEffect* seen = effect.get();
+    shader->AdoptEffect(std::move(effect));
+    CMatrix identity;
+    identity.Identity();
+
+    struct Case {
+        uint32_t flags;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        { 0x1 | 0x20, { "mTransform" } },
+        { 0xFFF,
+            { "FogParameter", "FogTransform", "SlideTextureU", "SlideTextureV", "VertexExtrusion", "MorphWeight",
+                "vCameraPos", "mTransform", "mWorld", "mWorldView", "LightAmbient", "LightSpecular", "LightColor",
+                "LightDirection" } },
+    };
+    for (const Case& c : cases) {
+        mesh->SetShader(shader, c.flags);
+        seen->names.clear();
+        mesh->SetShaderParameter(&identity);
+        EXPECT_EQ(c.names, seen->names) << std::hex << c.flags;
+    }
+    // No fog range set: the fog is off instead of a division by nothing.
+    EXPECT_EQ((std::vector<float> { 0.0f, 1.0f }), seen->floats);
+
+    // A hidden mesh sends nothing.
+    mesh->SetFlags(0x80, 0x80);
+    seen->names.clear();
+    EXPECT_EQ(0u, mesh->Render());
+    EXPECT_TRUE(seen->names.empty());
+    shader->Release();
+    mesh->Release();
 }
 
 TEST_F(MeshTest, RangesPastTheMaterialsAreLoggedOnceAndNotDrawn)

@@ -12,6 +12,7 @@
 #include <fstream>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -80,7 +81,8 @@ TEST_F(ModelLoaderTest, SamplesLoadTheSameFromTextAndBinary)
         { "strip", { "Bone0", "Bone1" }, 1, true, "[ Bone0 ]\n　[bold][ StripMesh ][/]\n　[ Bone1 ]\n" },
         { "ground", { "Ground" }, 1, false, "[ Ground ]\n　[bold][ GroundMesh ][/]\n" },
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
+        std::vector<MeshVertex> firstForm;
         for (xmaker::Form form : { xmaker::Form::Text, xmaker::Form::Binary }) {
             std::string log;
             CModel* model = Load(Sample(c.model, form), &log);
@@ -93,8 +95,17 @@ TEST_F(ModelLoaderTest, SamplesLoadTheSameFromTextAndBinary)
                 EXPECT_STREQ(c.frames[i].c_str(), model->GetFrameArray()[i]->GetName());
             ASSERT_EQ(c.meshes, model->GetMeshCount());
             EXPECT_EQ(c.skinned, model->GetMeshArray()[0]->IsSkinned());
+            // Both forms give the same vertices, byte for byte.
+            CVertexBuffer* vertices = model->GetMeshArray()[0]->GetVertices();
+            const std::vector<MeshVertex> these(vertices->GetBuffer(), vertices->GetBuffer() + vertices->GetCount());
+            if (firstForm.empty())
+                firstForm = these;
+            else
+                EXPECT_EQ(0, std::memcmp(firstForm.data(), these.data(), these.size() * sizeof(MeshVertex))) << c.model;
+            EXPECT_EQ(firstForm.size(), these.size()) << c.model;
             model->Release();
         }
+    }
 }
 
 TEST_F(ModelLoaderTest, CubeMaterialsKeepTheirColoursAndTextureNames)
