@@ -159,8 +159,11 @@ bool CModelLoader::LoadFromMemory(
 
     CFrame* top = model_->GetTopFrame();
     if (!top) {
+        // Nothing to hang a tree on: the load fails and leaves no half-built model to hand out.
         LogPrintRed("フレームもメッシュもありません");
         LogNewLine();
+        model_->Release();
+        model_ = nullptr;
         return false;
     }
     if (model_->GetTopFrames().size() > 1) {

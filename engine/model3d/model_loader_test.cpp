@@ -51,8 +51,10 @@ protected:
         CModel* model = nullptr;
         {
             CModelLoader loader;
-            if (loader.LoadFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size()), 2, 0, ModelGetManager()))
-                loader.GetModel(&model);
+            const bool loaded
+                = loader.LoadFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size()), 2, 0, ModelGetManager());
+            // A failed load leaves no model to hand out.
+            EXPECT_EQ(loaded, loader.GetModel(&model));
         }
         if (log)
             *log = log_.Take();
