@@ -1,10 +1,12 @@
 #include "engine/model3d/model_loader.h"
 
 #include "engine/core/file_system.h"
+#include "engine/model3d/camera.h"
 #include "engine/model3d/key_curve.h"
 #include "engine/model3d/material.h"
 #include "engine/model3d/mesh.h"
 #include "engine/model3d/model3d_test_support.h"
+#include "engine/model3d/zoro_shader.h"
 #include "tools/pack/pack_writer.h"
 #include "tools/xfile-maker/sample_models.h"
 
@@ -386,6 +388,46 @@ TEST_F(ModelLoaderTest, SamplesLoadLooseAndFromAnArchive)
     }
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
+}
+
+TEST_F(ModelLoaderTest, ALoadedCubeDrawsUnderACamera)
+{
+    CameraInitialize();
+    LightInitialize();
+    // The view leaves the world as it is; the projection shrinks it to a quarter and pushes it
+    // half a unit into the depth range.
+    auto* slot = new CameraSlot;
+    slot->view.Identity();
+    slot->projection.Scaling(0.25f, 0.25f, 0.25f);
+    slot->projection.m[3][2] = 0.5f;
+    slot->viewProjection = slot->view * slot->projection;
+    ASSERT_TRUE(CameraSetSlot(1, slot));
+    CameraApply(1);
+
+    CModel* model = Load(Sample("cube", xmaker::Form::Text));
+    ASSERT_NE(nullptr, model);
+    uint32_t flags = 0;
+    CShader* shader = ZoroShader_Create(0x1, 0, 0, &flags);
+    ASSERT_NE(nullptr, shader);
+    model->GetMeshArray()[0]->SetShader(shader, flags);
+    ZoroShader_Release(shader);
+
+    ASSERT_TRUE(Zoro3D_BeginFrame());
+    ASSERT_TRUE(Zoro3D_BeginScene());
+    Zoro3D_Clear(plat::gfx::clear_target, 0xFF000000, nullptr);
+    Zoro3D_SetRenderState(static_cast<uint32_t>(plat::gfx::RenderState::CullMode), plat::gfx::cull_none);
+    EXPECT_EQ(12u, model->Rendering());
+    Zoro3D_EndScene();
+    // The box spans x -1..1 and, lifted by its frame, y 0..2: clip x -0.25..0.25 (pixels 24..40
+    // of 64) and y 0..0.5 (rows 12..24 of 48).
+    EXPECT_NE(0xFF000000u, Pixel(32, 18));
+    EXPECT_NE(0xFF000000u, Pixel(25, 13));
+    for (const auto& [x, y] : { std::pair { 20, 18 }, std::pair { 44, 18 }, std::pair { 32, 9 }, std::pair { 32, 28 } })
+        EXPECT_EQ(0xFF000000u, Pixel(x, y)) << x << "," << y;
+    model->Release();
+    CameraFinalize();
+    Zoro3D_SetCameraApply(nullptr);
+    ZoroShader_ReleaseAll();
 }
 
 TEST_F(ModelLoaderTest, FilesComeThroughTheFileSystem)
