@@ -3,6 +3,8 @@
 # clang++ is present, builds the libFuzzer targets and runs each briefly over its corpus.
 set -euo pipefail
 cd "$(dirname "$0")"
+# The compiler cache keys on paths relative to the checkout, so a clone in another folder reuses it.
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 ./scripts/install-deps.sh
 cmake -S . -B build/check -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSALY_CHECKED=ON
 cmake --build build/check

@@ -8,6 +8,9 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
 else()
     set(TESSALY_CXX_FLAGS -finput-charset=UTF-8 -fexec-charset=CP932 -Wall -Wextra)
 endif()
+# Paths in debug info and __FILE__ are relative to the checkout, so that a clone in another folder
+# produces the same objects and the compiler cache (with CCACHE_BASEDIR set by the scripts) hits.
+add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=)
 # libFuzzer targets (fuzz/) need every library built with coverage instrumentation.
 option(TESSALY_FUZZ "Build the libFuzzer targets (Clang only)" OFF)
 if(TESSALY_FUZZ AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
