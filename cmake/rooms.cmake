@@ -3,10 +3,14 @@
 
 # Flags for all project code: narrow literals are Shift-JIS bytes, as the game's data is.
 # Clang cannot re-encode literals, so its builds (the fuzzing configuration) keep them UTF-8.
+# Beyond -Wall -Wextra: shadowed names, functions with no declaration in a header (they belong in an
+# anonymous namespace), non-literal formats, and GCC's checks for copy-paste slips in conditions.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-    set(TESSALY_CXX_FLAGS -Wall -Wextra)
+    set(TESSALY_CXX_FLAGS -Wall -Wextra -Wshadow -Wmissing-prototypes -Wformat=2 -Wnull-dereference)
 else()
-    set(TESSALY_CXX_FLAGS -finput-charset=UTF-8 -fexec-charset=CP932 -Wall -Wextra)
+    set(TESSALY_CXX_FLAGS -finput-charset=UTF-8 -fexec-charset=CP932 -Wall -Wextra -Wshadow
+        -Wmissing-declarations -Wformat=2 -Wduplicated-cond -Wduplicated-branches -Wlogical-op
+        -Wnull-dereference)
 endif()
 # Paths in debug info and __FILE__ are relative to the checkout, so that a clone in another folder
 # produces the same objects and the compiler cache (with CCACHE_BASEDIR set by the scripts) hits.

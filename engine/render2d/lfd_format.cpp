@@ -1,6 +1,7 @@
 #include "engine/render2d/lfd_format.h"
 
 #include <cctype>
+#include <cstdarg>
 #include <cstdio>
 
 namespace {
@@ -10,10 +11,13 @@ uint16_t ReadU16(std::span<const uint8_t> data, size_t at)
     return static_cast<uint16_t>(data[at] | (data[at + 1] << 8));
 }
 
-std::string Format(const char* format, unsigned a, unsigned b)
+[[gnu::format(printf, 1, 2)]] std::string Format(const char* format, ...)
 {
     char text[160];
-    std::snprintf(text, sizeof text, format, a, b);
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
     return text;
 }
 

@@ -53,8 +53,8 @@ INSTANTIATE_TEST_SUITE_P(Scenes, SceneScreenshots,
     ::testing::Values(Shot { "scene-11-key-config", 40, kSceneKeyConfig, {} },
         Shot { "scene-11-key-config-layout", 40, kSceneKeyConfig, { { 40, DIK_L } } },
         Shot { "option-overlay", 60, kSceneKeyConfig, { { 20, DIK_F1 } } }),
-    [](const ::testing::TestParamInfo<Shot>& info) {
-        std::string name = info.param.name;
+    [](const ::testing::TestParamInfo<Shot>& shot) {
+        std::string name = shot.param.name;
         for (char& c : name) {
             if (c == '-')
                 c = '_';
