@@ -3,10 +3,9 @@
 // hook (declared with the engine's API), the quit request, and the objects they own.
 #include "engine/core/engine_api.h"
 #include "game/framework/bgm.h"
+#include "game/framework/cell_image.h"
 #include "game/framework/draw_lists.h"
 #include "game/framework/game_input.h"
-#include "game/framework/cell_image.h"
-#include "game/framework/text_writer.h"
 #include "game/framework/se_bank.h"
 #include "game/framework/sound_manager.h"
 #include "game/framework/text_writer.h"

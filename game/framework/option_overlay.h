@@ -1,8 +1,8 @@
 #pragma once
 #include <cstdint>
 
-#include "game/framework/option_file.h"
 #include "game/framework/cell_image.h"
+#include "game/framework/option_file.h"
 #include "game/framework/text_writer.h"
 
 // The option overlay: a small window that F1 slides down over any scene, showing the music and
