@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the checked configuration (sanitizers, warnings as errors) and runs every test; then, when
+# Builds the checked configuration (sanitizers, warnings as errors) and runs every test, the
+# formatting check among them; then, when
 # clang++ is present, builds the libFuzzer targets and runs each briefly over its corpus.
 set -euo pipefail
 cd "$(dirname "$0")"
