@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the checked configuration (sanitizers, warnings as errors) and runs every test, the
-# formatting check among them; then, when
-# clang++ is present, builds the libFuzzer targets and runs each briefly over its corpus.
+# formatting check among them; then, when clang++ is present, builds the libFuzzer targets and runs
+# each briefly over its corpus.
 set -euo pipefail
 cd "$(dirname "$0")"
 # The compiler cache keys on paths relative to the checkout, so a clone in another folder reuses it.
