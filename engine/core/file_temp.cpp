@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -85,7 +86,7 @@ bool FileExtractToTemp(const char* name, char* outPath)
     }
 
     // Created exclusively with owner-only access: an existing file is never reused or followed.
-    UniqueFd out(::open(outPath, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
+    plat::os::UniqueFd out(::open(outPath, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
     if (!out) {
         LogPrintRed("FileExtractToTemp: cannot create \"%s\": %s", outPath, std::strerror(errno));
         LogNewLine();
