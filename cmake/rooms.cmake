@@ -44,9 +44,6 @@ function(tessaly_room target)
         add_library(${target} STATIC ${sources})
         target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
         target_link_libraries(${target} PUBLIC ${ROOM_DEPS})
-        # The frame, the renderers and the game rooms call each other both ways: let the linker
-        # pass over such a cycle of static libraries more than twice.
-        set_target_properties(${target} PROPERTIES LINK_INTERFACE_MULTIPLICITY 4)
         tessaly_apply_flags(${target})
     else()
         add_library(${target} INTERFACE)

@@ -1,5 +1,5 @@
 #include "engine/core/fiber_set.h"
-#include "engine/core/app.h"
+#include "engine/core/frame_link.h"
 
 #include "platform/fiber/fiber.h"
 

@@ -1,6 +1,6 @@
 #include "engine/render2d/primitive2d.h"
 
-#include "engine/core/app.h"
+#include "engine/core/frame_link.h"
 #include "engine/core/log.h"
 #include "engine/render2d/zoro3d.h"
 #include "engine/render2d/zoro_device.h"

@@ -597,7 +597,7 @@ void Zoro3D_Refresh(void* window)
         return;
     const uint32_t result = device->present(nullptr, nullptr, window, nullptr);
     if (result == gfx::res::driver_internal_error) {
-        AppExit();
+        FrameRequestExit();
     } else if (result == gfx::res::device_lost) {
         const uint32_t level = device->test_cooperative_level();
         if (level == gfx::res::device_lost)

@@ -1,6 +1,6 @@
 #include "engine/render2d/zoro_simple.h"
 
-#include "engine/core/app.h"
+#include "engine/core/frame_link.h"
 #include "engine/core/log.h"
 #include "engine/core/math_table.h"
 #include "engine/render2d/texture_api.h"

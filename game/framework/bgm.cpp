@@ -1,6 +1,6 @@
 #include "game/framework/bgm.h"
 
-#include "engine/core/engine_api.h"
+#include "engine/app/engine_api.h"
 
 #include <array>
 #include <cstdio>

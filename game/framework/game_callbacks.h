@@ -1,7 +1,8 @@
 #pragma once
-// The game's side of the program's spine: the boot and main callbacks and the window-message
-// hook (declared with the engine's API), the quit request, and the objects they own.
-#include "engine/core/engine_api.h"
+// The game's side of the program's spine: the boot callback and the window-message hook (the
+// main callback, which runs every scene, is in game/scenes), the quit request, and the objects
+// they own.
+#include "engine/app/engine_api.h"
 #include "game/framework/bgm.h"
 #include "game/framework/cell_image.h"
 #include "game/framework/draw_lists.h"
@@ -12,6 +13,11 @@
 #include "game/framework/trig_table.h"
 
 #include <memory>
+
+// Configures the engine before anything is started; false ends the run at once.
+bool GameBoot();
+// Asks whether to end the game when Escape is pressed; the result is ignored.
+bool OnEscapeKey(uint32_t message, uint32_t wParam, uint32_t lParam);
 
 // The window scale factor: the game draws 640 x 480 and the window is that times this.
 inline constexpr float kWindowScale = 1.0f;

@@ -1,6 +1,6 @@
 #include "game/framework/se_bank.h"
 
-#include "engine/core/engine_api.h"
+#include "engine/app/engine_api.h"
 #include "game/framework/sound_manager.h"
 
 #include <array>

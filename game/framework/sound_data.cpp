@@ -1,6 +1,6 @@
 #include "game/framework/sound_data.h"
 
-#include "engine/core/engine_api.h"
+#include "engine/app/engine_api.h"
 
 #include <memory>
 #include <vector>

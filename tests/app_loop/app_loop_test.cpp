@@ -2,7 +2,7 @@
 // 60 frames a second on the virtual clock, Escape answered Yes, and a clean shut-down.
 #include "tests/support/scenario.h"
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "game/framework/game_callbacks.h"
 
 #include "platform/window/window.h"

@@ -1,11 +1,12 @@
 // The whole program, headless, from boot to the quit question: four players finish the key
 // configuration (pads 0 and 1 on the keyboard, pads 2 and 3 on controllers) by scripted input,
 // and "key.cfg" holds the rearranged table.
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "game/framework/game_callbacks.h"
-#include "game/framework/key_config_scene.h"
 #include "game/framework/key_config_table.h"
-#include "game/framework/scene_dispatcher.h"
+#include "game/scenes/game_entry.h"
+#include "game/scenes/key_config_scene.h"
+#include "game/scenes/scene_dispatcher.h"
 
 #include "platform/input/input.h"
 #include "platform/os/clock.h"
@@ -21,14 +22,6 @@ namespace {
 
 namespace in = plat::input;
 namespace w = plat::window;
-
-// Names the callbacks so the linker takes them from the game's library (the engine calls them).
-struct GameCallbacks {
-    bool (*boot)();
-    void (*main)(int, char**);
-    bool (*hook)(uint32_t, uint32_t, uint32_t);
-};
-[[gnu::used]] const GameCallbacks kGameCallbacks { GameBoot, GameMain, OnEscapeKey };
 
 constexpr int kControllers = 4;
 
@@ -127,7 +120,7 @@ TEST(KeyConfigScenario, FourPadsRearrangeTheirButtonsAndTheTableIsSaved)
     w::script_message(quitStep, w::Message { nullptr, w::WM_KEYDOWN, w::VK_ESCAPE, 1 });
     plat::os::script_box_answers({ plat::os::BoxAnswer::Yes });
 
-    EXPECT_EQ(AppRun(nullptr, 0, nullptr), 0);
+    EXPECT_EQ(AppRun(GameCallbacks(), nullptr, 0, nullptr), 0);
 
     EXPECT_EQ(in::script_steps_left(), 0u);
     ASSERT_EQ(plat::os::shown_boxes().size(), 1u);

@@ -4,7 +4,7 @@
 #include "tests/support/scenario.h"
 #include "tests/support/test_output.h"
 
-#include "game/framework/option_overlay.h"
+#include "game/scenes/option_overlay.h"
 #include "game/framework/scene_globals.h"
 
 #include "platform/input/dik_codes.h"

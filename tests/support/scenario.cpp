@@ -6,10 +6,9 @@
 #include "tests/support/png_file.h"
 #include "tests/support/test_output.h"
 
-#include "engine/core/app.h"
-#include "engine/core/app_module_table.h"
+#include "engine/app/app.h"
+#include "engine/app/app_module_table.h"
 #include "engine/core/rand_seed.h"
-#include "game/framework/game_callbacks.h"
 
 #include "platform/os/clock.h"
 #include "platform/rand/rand.h"
@@ -28,16 +27,6 @@ namespace fs = std::filesystem;
 namespace w = plat::window;
 
 namespace {
-
-// The engine finds the game's three callbacks by name. Naming them here makes the linker take
-// them from the game's library (linked after this one) before it reaches the engine's, which is
-// what calls them; every program that runs scenarios links this file.
-struct GameCallbacks {
-    bool (*boot)();
-    void (*main)(int, char**);
-    bool (*hook)(uint32_t, uint32_t, uint32_t);
-};
-[[gnu::used]] const GameCallbacks kGameCallbacks { GameBoot, GameMain, OnEscapeKey };
 
 std::string ReadWholeFile(const fs::path& path)
 {
@@ -325,7 +314,7 @@ const Result& Scenario::run()
     Run::running = &run;
 
     const double start = plat::clock::now_ms();
-    run.result.exit_code = AppRun(nullptr, 0, nullptr);
+    run.result.exit_code = AppRun(script.game, nullptr, 0, nullptr);
     run.result.elapsed_ms = plat::clock::now_ms() - start;
 
     Run::running = nullptr;

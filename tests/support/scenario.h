@@ -16,6 +16,9 @@
 // the engine's refresh at the start of frame n sees; callbacks for frame n run once it is drawn.
 #include "tests/support/image.h"
 
+#include "engine/app/app_game_callbacks.h"
+#include "game/scenes/game_entry.h"
+
 #include "platform/input/input.h"
 #include "platform/os/os.h"
 
@@ -48,6 +51,7 @@ struct Script {
     uint32_t seed = kDefaultSeed; // the C run-time generator and the engine's generator
     uint64_t frame_limit = 300; // after this frame is drawn the harness asks the game to exit
     bool resources = true; // copy the sample set into the game's folder
+    AppGameCallbacks game = GameCallbacks(); // what the engine runs; a test may give a stub game
     std::vector<plat::input::ScriptedJoystick> pads; // controllers attached before the start
     std::vector<plat::os::BoxAnswer> box_answers; // Yes/No boxes, in order
     plat::os::BoxAnswer default_box_answer = plat::os::BoxAnswer::Yes; // once those run out

@@ -2,7 +2,7 @@
 // on the frames they were scripted for, the fixed seed, and the game's folder.
 #include "tests/support/scenario.h"
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "engine/core/rand_seed.h"
 #include "game/framework/game_callbacks.h"
 
@@ -38,6 +38,36 @@ TEST(Scenario, AsksTheGameToExitAfterTheFrameLimit)
     EXPECT_EQ(w::current(), nullptr);
     EXPECT_FALSE(AppIsStarted());
     EXPECT_EQ(game.run().frames, result.frames) << "a second run() returns the first result";
+}
+
+// The engine needs no game: a stub that only starts it and pumps frames gets its frames
+// counted, is asked to exit at the limit like the game, and the engine shuts down cleanly.
+TEST(Scenario, RunsTheEngineWithAStubGame)
+{
+    scenario::Script script;
+    script.frame_limit = 10;
+    script.resources = false;
+    script.game = AppGameCallbacks {};
+    script.game.boot = [] {
+        AppSetLogFile("stub_log", "html");
+        AppSetUseOption(APP_USE_INPUT);
+        return true;
+    };
+    script.game.main = [](int, char**) {
+        if (!AppStart())
+            return;
+        while (AppMessageLoop(false)) { }
+    };
+    scenario::Scenario stub(script);
+    const scenario::Result& result = stub.run();
+
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_TRUE(result.hit_frame_limit);
+    EXPECT_EQ(result.frames, 11u);
+    EXPECT_TRUE(result.wrote("stub_log.html"));
+    EXPECT_FALSE(result.wrote("system_log.html"));
+    EXPECT_EQ(w::current(), nullptr);
+    EXPECT_FALSE(AppIsStarted());
 }
 
 TEST(Scenario, InputReachesTheGameOnTheFrameItWasScriptedFor)

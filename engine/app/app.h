@@ -1,0 +1,49 @@
+#pragma once
+#include "engine/app/app_game_callbacks.h"
+#include "engine/app/engine_api.h"
+#include "engine/core/frame_link.h"
+
+#include <cstdarg>
+#include <cstdint>
+
+// The application frame: entry, run sequence, settings, window, message pump and frame pacing.
+// Engine modules call these directly; the game uses the public list in engine_api.h.
+
+// The engine banner: the default application name.
+extern const char* const kEngineBanner;
+
+// Runs the whole program: the game's boot, log, Zoro3D, window, the game's main, stop. Returns 0.
+int32_t AppRun(const AppGameCallbacks& game, void* instance, int argc, char** argv);
+
+void* AppGetInstanceHandle();
+void* AppGetWindowHandle();
+const char* AppGetApplicationName();
+void AppRestoreCurrentDirectory();
+
+// Internal steps of the run sequence, the window and the pump.
+void AppStop();
+bool AppCreateWindow();
+bool AppRegisterClass();
+bool AppCreateMainWindow();
+intptr_t AppWindowProc(void* window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+void AppSyncFrame();
+void AppToggleFullScreen();
+void AppApplyWindowStyle();
+int32_t AppMsgBoxV(uint32_t type, const char* caption, const char* format, va_list args) TESSALY_PRINTF(3, 0);
+
+// Statistics of the last full second (frames, 2D polygons per second and per frame, 3D per frame).
+struct AppFrameStats {
+    uint32_t fps, pps, ppf, ppf3d;
+};
+AppFrameStats AppGetFrameStats();
+uint32_t AppGetFrameRate();
+uint32_t AppGetUseOption();
+bool AppIsActive();
+bool AppIsStarted();
+
+// The executable's folder; tests set it to a temporary folder before AppRun.
+void AppSetExecutableFolder(const char* folder);
+const char* AppGetExecutableFolder();
+
+// Back to the state before the first AppRun (tests run the sequence many times in one process).
+void AppResetState();

@@ -1,0 +1,55 @@
+#pragma once
+#include <filesystem>
+#include <string>
+
+#include "game/framework/input_test_frame.h"
+#include "game/scenes/option_overlay.h"
+#include "game/scenes/scene_dispatcher.h"
+#include "game/framework/window_config.h"
+
+// The dispatcher's frames on the scripted input backend, in a temporary current folder so that
+// "key.cfg" and "Save/OptinoData.bin" are the test's own.
+class SceneTestFrame : public InputTestFrame {
+protected:
+    void SetUp() override
+    {
+        folder_ = std::filesystem::temp_directory_path()
+            / ("tessaly_scene_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_ / "Save");
+        previous_ = std::filesystem::current_path();
+        std::filesystem::current_path(folder_);
+        InputTestFrame::SetUp();
+        ResetSceneDispatcher();
+        GetOptionOverlay().Reset();
+    }
+    void TearDown() override
+    {
+        GetOptionOverlay().Reset();
+        ResetSceneDispatcher();
+        InputTestFrame::TearDown();
+        std::filesystem::current_path(previous_);
+        std::filesystem::remove_all(folder_);
+    }
+    // One whole frame of the game: input, then the dispatcher.
+    static void GameFrame()
+    {
+        Frame();
+        GetWindowConfig().UpdateScene();
+    }
+    static void GameFrames(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            GameFrame();
+    }
+    // Down long enough for the pad to take it, then up as long.
+    static void Press(uint32_t key)
+    {
+        plat::input::set_key(key, true);
+        GameFrames(3);
+        plat::input::set_key(key, false);
+        GameFrames(3);
+    }
+    std::filesystem::path folder_;
+    std::filesystem::path previous_;
+};
