@@ -7,9 +7,9 @@
 #include "game/framework/bgm.h"
 #include "game/framework/game_callbacks.h"
 #include "game/framework/key_config_table.h"
-#include "game/scenes/option_overlay.h"
 #include "game/framework/se_bank.h"
 #include "game/framework/window_config.h"
+#include "game/scenes/option_overlay.h"
 #include "platform/rand/rand.h"
 
 namespace {

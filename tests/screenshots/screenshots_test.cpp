@@ -4,8 +4,8 @@
 #include "tests/support/scenario.h"
 #include "tests/support/test_output.h"
 
-#include "game/scenes/option_overlay.h"
 #include "game/framework/scene_globals.h"
+#include "game/scenes/option_overlay.h"
 
 #include "platform/input/dik_codes.h"
 

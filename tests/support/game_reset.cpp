@@ -2,12 +2,12 @@
 
 #include "game/framework/bgm.h"
 #include "game/framework/game_callbacks.h"
-#include "game/scenes/key_config_scene.h"
 #include "game/framework/key_config_table.h"
-#include "game/scenes/option_overlay.h"
-#include "game/scenes/scene_dispatcher.h"
 #include "game/framework/scene_globals.h"
 #include "game/framework/window_config.h"
+#include "game/scenes/key_config_scene.h"
+#include "game/scenes/option_overlay.h"
+#include "game/scenes/scene_dispatcher.h"
 
 #include <memory>
 
