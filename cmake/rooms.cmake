@@ -35,6 +35,8 @@ endfunction()
 # tessaly_room(<target> [DEPS libs...] [TEST_DEPS libs...])
 function(tessaly_room target)
     cmake_parse_arguments(ROOM "" "" "DEPS;TEST_DEPS" ${ARGN})
+    # The header check compiles the room's headers with what the room and its tests see.
+    set_property(GLOBAL APPEND PROPERTY TESSALY_ROOM_LINKS ${target} ${ROOM_TEST_DEPS})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
     file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
     if(tests)
