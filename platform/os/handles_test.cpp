@@ -20,7 +20,7 @@ TEST(Handles, DescriptorClosesOnceWhenItsLastOwnerGoes)
     {
         UniqueFd writer(fds[1]);
         UniqueFd moved(std::move(writer));
-        EXPECT_FALSE(writer);
+        EXPECT_FALSE(writer); // NOLINT(bugprone-use-after-move): a moved-from owner is empty
         EXPECT_TRUE(IsOpen(fds[1]));
         // Taking another descriptor closes the one held before.
         moved = std::move(reader);

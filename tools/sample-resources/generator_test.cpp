@@ -333,7 +333,7 @@ TEST_F(GeneratorTest, BadLinesNameTheirLine)
         std::string path = manifest(std::string("# first\n\n") + c.line + "\n"), error;
         EXPECT_FALSE(run(path, "out", error)) << c.line;
         EXPECT_NE(error.find(c.why), std::string::npos) << c.line << " -> " << error;
-        EXPECT_NE(error.find("3"), std::string::npos) << error;
+        EXPECT_NE(error.find('3'), std::string::npos) << error;
     }
 }
 
