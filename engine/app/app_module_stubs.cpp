@@ -4,7 +4,3 @@
 #include "engine/app/app_modules.h"
 #include "engine/app/engine_api.h"
 
-// ---- Sockets ----------------------------------------------------------------------------
-bool SocketInitialize() { return true; }
-void SocketFinalize() { }
-void SocketOnEvent(void*, uint32_t, uint32_t) { }

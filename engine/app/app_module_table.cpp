@@ -77,6 +77,7 @@ AppModuleTable AppRealModules()
         .inputOnMiddleDoubleClick = ZoroInput_OnMiddleDoubleClick,
         .mciOnNotify = MciOnNotify,
         .socketOnEvent = SocketOnEvent,
+        .socketPoll = SocketPoll,
         .mediaOnGraphEvent = ZoroMedia_OnGraphEvent,
     };
 }

@@ -55,6 +55,8 @@ struct AppModuleTable {
     void (*inputOnMiddleDoubleClick)();
     bool (*mciOnNotify)(uint32_t flags, uint32_t deviceId);
     void (*socketOnEvent)(void* window, uint32_t socket, uint32_t lParam);
+    // Once a frame: posts the sockets' events to the window as the pump's messages.
+    void (*socketPoll)();
     void (*mediaOnGraphEvent)();
 };
 

@@ -65,6 +65,7 @@ void MapMeshReleaseAll();
 bool SocketInitialize();
 void SocketFinalize();
 void SocketOnEvent(void* window, uint32_t socket, uint32_t lParam);
+void SocketPoll();
 
 // Optional modules (use-option bits 8 media, 2 sound, 4 music, 1 input)
 bool ZoroMedia_Initialize();

@@ -27,6 +27,7 @@ bool AppMessageLoop(bool noSleep)
     const AppModuleTable& modules = AppModules();
     modules.inputRefresh();
     modules.inputRefreshJoystick();
+    modules.socketPoll();
     // Runs the null sink by the clock and passes on finished media streams.
     AudioOutputUpdate();
     modules.zoro3dBeginFrame();

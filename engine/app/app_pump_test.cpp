@@ -1,6 +1,8 @@
 #include "engine/app/app_test_support.h"
 #include "engine/core/ime_text.h"
 #include "engine/core/log.h"
+#include "engine/core/socket_layer.h"
+#include "platform/net/net.h"
 
 #include <fstream>
 #include <iterator>
@@ -160,6 +162,23 @@ TEST_F(MessagePump, MessagesReachTheirModules)
     EXPECT_EQ(handled,
         (std::vector<std::string> { "double-click left", "double-click right", "double-click middle", "wheel -120",
             "MciOnNotify 1", "SocketOnEvent 77", "ZoroMedia_OnGraphEvent" }));
+}
+
+TEST_F(MessagePump, EachStepLooksAtTheSocketsAndTheirEventsComeBackAsMessages)
+{
+    AppModules().socketPoll = SocketPoll;
+    ASSERT_TRUE(SocketListen(window_, plat::net::kLoopback, 0));
+    const plat::net::Socket client = plat::net::open_tcp();
+    plat::net::connect(client, { plat::net::kLoopback, SocketListenPort() });
+    for (int i = 0; i < 1000 && CallsStartingWith("SocketOnEvent").empty(); ++i)
+        ASSERT_TRUE(AppMessageLoop(true));
+    // One accept event waits for its handler (a stand-in here, which takes nothing): the poll
+    // does not post it again every frame.
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(AppMessageLoop(true));
+    EXPECT_EQ(CallsStartingWith("SocketOnEvent").size(), 1u);
+    plat::net::close(client);
+    SocketFinalize();
 }
 
 TEST_F(MessagePump, TypedCharactersGoToTheTextBuffer)

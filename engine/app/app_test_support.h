@@ -112,6 +112,7 @@ inline AppModuleTable RecordingModules()
     table.mciOnNotify = [](uint32_t flags, uint32_t) { return Record("MciOnNotify " + std::to_string(flags)); };
     table.socketOnEvent = [](void*, uint32_t socket, uint32_t) { Record("SocketOnEvent " + std::to_string(socket)); };
     table.mediaOnGraphEvent = [] { Record("ZoroMedia_OnGraphEvent"); };
+    table.socketPoll = [] {};
     return table;
 }
 

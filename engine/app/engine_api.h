@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/dik_codes.h"
+#include "engine/core/host_info.h"
 #include "engine/core/mouse_data.h"
 
 #include <cstdint>
@@ -106,3 +107,11 @@ void FontSprite2DRelease(CFontSprite2D* font);
 void FontSprite2DClear(CFontSprite2D* font, int32_t spacing);
 void FontSprite2DFlush(CFontSprite2D* font);
 void FontSprite2DRender(CFontSprite2D* font);
+
+// ---- Sockets ------------------------------------------------------------------------------
+// Host lookups (a dotted address by address, anything else by name) and the engine's list of
+// accepted connections. hostName buffers hold 256 bytes, addresses 64, the local name 260.
+bool SocketGetHostInfo(const char* host, HostInfo* out);
+void SocketGetHostName(char* out);
+uint32_t SocketGetConnectionCount();
+void SocketGetConnectionInfo(uint32_t index, char* hostName, char* address);

@@ -2,6 +2,7 @@
 
 #include "game/framework/game_callbacks.h"
 #include "game/framework/window_config.h"
+#include "game/frontend/net_session.h"
 #include "game/scenes/option_overlay.h"
 
 MouseData CurrentMouse {};
@@ -60,6 +61,9 @@ void GameMain(int, char**)
 
     while (AppMessageLoop(false))
         RunFrame();
+
+    // The lobby's sender thread ends with the loop, not with the program.
+    GetNetSession().Stop();
 
     GetOptionOverlay().Shutdown();
     g_soundManager.reset();

@@ -42,7 +42,12 @@ void ApplyEffectVolume(int32_t volume)
 
 } // namespace
 
-OptionOverlay& GetOptionOverlay() { return g_overlay; }
+OptionOverlay& GetOptionOverlay()
+{
+    static const bool published = (PublishOptionOverlay(&g_overlay.options, &g_overlay.state), true);
+    (void)published;
+    return g_overlay;
+}
 
 bool ReadOptionFile()
 {

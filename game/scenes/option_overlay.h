@@ -3,6 +3,7 @@
 
 #include "game/framework/cell_image.h"
 #include "game/framework/option_file.h"
+#include "game/framework/option_switches.h"
 #include "game/framework/text_writer.h"
 
 // The option overlay: a small window that F1 slides down over any scene, showing the music and
@@ -50,9 +51,9 @@ private:
     void ChangeVolume(int32_t delta);
 };
 
+// The overlay; its record and state are handed to the gameplay (option_switches.h) the first
+// time it is asked for.
 OptionOverlay& GetOptionOverlay();
-// The switches and volumes the gameplay reads.
-inline const OptinoData& GetOptinoData() { return GetOptionOverlay().options; }
 
 // The overlay's record from and to "Save/OptinoData.bin". A failed write shows the player one
 // message box a run and is logged every time.

@@ -9,6 +9,7 @@
 #include "engine/app/app.h"
 #include "engine/app/app_module_table.h"
 #include "engine/core/rand_seed.h"
+#include "game/framework/scene_globals.h"
 
 #include "platform/os/clock.h"
 #include "platform/rand/rand.h"
@@ -108,6 +109,11 @@ Script& Script::watch(std::string name, std::function<int64_t()> probe)
 {
     probes.emplace_back(std::move(name), std::move(probe));
     return *this;
+}
+
+Script& Script::enter_field(uint64_t frame, FieldParty party)
+{
+    return on_frame(frame, [party = std::move(party)](const FrameView&) { EnterField(party); });
 }
 
 Script& Script::before_start(std::function<void(const fs::path& folder)> callback)
@@ -284,6 +290,7 @@ const Result& Scenario::run()
     plat::input::reset_scripted();
     AppResetState();
     ResetGameState();
+    CurrentScene = script.start_scene;
     plat::os::clear_shown_boxes();
     plat::os::script_box_answers(script.box_answers);
     plat::os::set_default_box_answer(script.default_box_answer);

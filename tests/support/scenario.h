@@ -14,6 +14,7 @@
 //
 // Frames count from 1: frame n is the n-th pass of the main loop. Input given for frame n is what
 // the engine's refresh at the start of frame n sees; callbacks for frame n run once it is drawn.
+#include "tests/support/field_entry.h"
 #include "tests/support/image.h"
 
 #include "engine/app/app_game_callbacks.h"
@@ -50,6 +51,7 @@ using FrameCallback = std::function<void(const FrameView&)>;
 struct Script {
     uint32_t seed = kDefaultSeed; // the C run-time generator and the engine's generator
     uint64_t frame_limit = 300; // after this frame is drawn the harness asks the game to exit
+    uint32_t start_scene = 0; // the scene of the first frame (0, the opening, as the game starts)
     bool resources = true; // copy the sample set into the game's folder
     AppGameCallbacks game = GameCallbacks(); // what the engine runs; a test may give a stub game
     std::vector<plat::input::ScriptedJoystick> pads; // controllers attached before the start
@@ -77,6 +79,8 @@ struct Script {
     // Samples a value of the game's state after every frame: Result::watch(name)[n - 1] is its
     // value after frame n. The generic way to follow scenes, globals and tables.
     Script& watch(std::string name, std::function<int64_t()> probe);
+    // After that frame the party enters the field (scene 9) on its stage, from set-up.
+    Script& enter_field(uint64_t frame, FieldParty party);
     // Runs with the game's folder as the current folder just before the program starts (files
     // a scenario begins with: a key table, saves).
     Script& before_start(std::function<void(const std::filesystem::path& folder)> callback);

@@ -17,11 +17,27 @@
 #include "tools/sample-resources/manifest_reader.h"
 #include "tools/sample-resources/pack_output.h"
 #include "tools/sample-resources/placeholder_picture.h"
+#include "tools/xfile-maker/sample_models.h"
 
 namespace samples {
 namespace fs = std::filesystem;
 
 namespace {
+
+    // "A|B||D": one label per cell, in cell order; an empty one keeps the picture's name.
+    std::vector<std::string> SplitCellLabels(const std::string& text)
+    {
+        std::vector<std::string> labels;
+        if (text.empty())
+            return labels;
+        size_t start = 0;
+        for (size_t bar = text.find('|'); bar != std::string::npos; bar = text.find('|', start)) {
+            labels.push_back(text.substr(start, bar - start));
+            start = bar + 1;
+        }
+        labels.push_back(text.substr(start));
+        return labels;
+    }
 
     bool iequal(const std::string& a, const std::string& b)
     {
@@ -82,6 +98,7 @@ namespace {
         bool Music(const ManifestEntry& e, std::string& error);
         bool Text(const ManifestEntry& e, std::string& error);
         bool MapParts(const ManifestEntry& e, std::string& error);
+        bool XModel(const ManifestEntry& e, std::string& error);
         bool Store(const std::string& game_name, std::vector<uint8_t> data, bool packed, bool lzss, std::string& error);
         bool WriteLoose(const std::string& game_name, const std::vector<uint8_t>& data, std::string& error);
         const samples::LabelFont* Labels(std::string& error);
@@ -149,6 +166,8 @@ namespace {
             return Text(e, error);
         if (e.kind == "mapparts")
             return MapParts(e, error);
+        if (e.kind == "xmodel")
+            return XModel(e, error);
         if (e.kind == "folder") {
             std::error_code ec;
             fs::create_directories(OutputPath(options_.out_dir, e.path), ec);
@@ -198,14 +217,16 @@ namespace {
                 label = parts[parts.size() - 2] + " " + label;
         }
         label = e.param("label").value_or(label);
-        const uint32_t w = cells.w * cell->w, h = cells.h * cell->h;
+        const Size2 one = *cell;
+        const uint32_t w = cells.w * one.w, h = cells.h * one.h;
+        const std::vector<std::string> cellTexts = SplitCellLabels(e.param("cells-text").value_or(""));
         Canvas& canvas = canvas_;
         if (style == "field")
             PaintField(canvas, *font, label, w, h);
         else if (style == "backloop")
             PaintBackLoop(canvas, *font, label, w, h);
         else if (style == "cells")
-            PaintCells(canvas, *font, label, cells.w, cells.h, cell->w, cell->h, !e.has("nokey"));
+            PaintCells(canvas, *font, label, cells.w, cells.h, one.w, one.h, !e.has("nokey"), cellTexts);
         else {
             error = "unknown picture style " + style;
             return false;
@@ -345,6 +366,18 @@ namespace {
         }
         return WriteLoose(
             e.path, EncodeMapParts(static_cast<float>(size->w), static_cast<float>(size->h), *spawns), error);
+    }
+
+    bool Run::XModel(const ManifestEntry& e, std::string& error)
+    {
+        const std::string form = e.param("form").value_or("text");
+        auto model = xmaker::make_model(e.param("model").value_or(""));
+        if (!model || (form != "text" && form != "binary")) {
+            error = "xmodel needs model=cube|strip|ground and form=text|binary";
+            return false;
+        }
+        return Store(e.path, xmaker::write_file(*model, form == "text" ? xmaker::Form::Text : xmaker::Form::Binary),
+            !e.has("loose"), e.has("lzss"), error);
     }
 
     bool Run::Finish(std::string& error)

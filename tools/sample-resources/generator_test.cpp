@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -180,6 +181,31 @@ TEST_F(GeneratorTest, PicturesHaveTheirSizeAndTheColourKey)
     EXPECT_EQ(field.raw[row + 1 + 4 * 100 + 3], 0xFF);
 }
 
+TEST_F(GeneratorTest, CellTextsReplaceTheNameOnTheirCellsOnly)
+{
+    // Two cells side by side: a text for the first, an empty entry (the name) for the second.
+    std::string error;
+    ASSERT_TRUE(run(manifest("menu.png picture cells=2x1 cell=120x40 loose\n"), "plain", error)) << error;
+    ASSERT_TRUE(run(manifest("menu.png picture cells=2x1 cell=120x40 loose cells-text=QUIT|\n"), "texts", error))
+        << error;
+    const DecodedPng plain = decode_png(read_file(root_ / "plain" / "menu.png"));
+    const DecodedPng texts = decode_png(read_file(root_ / "texts" / "menu.png"));
+    ASSERT_EQ(plain.raw.size(), texts.raw.size());
+    const size_t stride = 240 * 3 + 1;
+    bool firstDiffers = false;
+    bool secondDiffers = false;
+    for (size_t y = 0; y < 40; ++y) {
+        for (size_t x = 0; x < 240; ++x) {
+            const size_t at = y * stride + 1 + 3 * x;
+            const bool differs
+                = !std::equal(plain.raw.begin() + at, plain.raw.begin() + at + 3, texts.raw.begin() + at);
+            (x < 120 ? firstDiffers : secondDiffers) |= differs;
+        }
+    }
+    EXPECT_TRUE(firstDiffers);
+    EXPECT_FALSE(secondDiffers);
+}
+
 TEST_F(GeneratorTest, SoundsMusicFontAndDataAreInTheirFormats)
 {
     std::string path = manifest(kSmallSet), error;
@@ -308,6 +334,21 @@ resource\WAV\00_01.wav sound loose
     ASSERT_TRUE(plat::os::set_current_dir(old_dir));
 }
 
+TEST_F(GeneratorTest, ModelsAreWrittenInTheirForm)
+{
+    std::string path = manifest("resource\\MODEL\\cube.x xmodel model=cube form=text loose\n"
+                                "resource\\MODEL\\strip_bin.x xmodel model=strip form=binary loose\n"),
+                error;
+    ASSERT_TRUE(run(path, "out", error)) << error;
+    auto text = read_file(root_ / "out" / "resource" / "MODEL" / "cube.x");
+    ASSERT_GT(text.size(), 16u);
+    EXPECT_EQ(std::string(text.begin(), text.begin() + 16), "xof 0303txt 0032");
+    EXPECT_NE(std::string(text.begin(), text.end()).find("\"maps\\cube.png\""), std::string::npos);
+    auto binary = read_file(root_ / "out" / "resource" / "MODEL" / "strip_bin.x");
+    ASSERT_GT(binary.size(), 16u);
+    EXPECT_EQ(std::string(binary.begin(), binary.begin() + 16), "xof 0303bin 0032");
+}
+
 TEST_F(GeneratorTest, BadLinesNameTheirLine)
 {
     struct Case {
@@ -326,6 +367,8 @@ TEST_F(GeneratorTest, BadLinesNameTheirLine)
         { "a.lfd font", "size=PIXELS" },
         { "a.txt text src=data/missing.txt", "cannot read" },
         { "a.pat mapparts size=10x10 spawn=32@1,2", "spawn=" },
+        { "a.x xmodel model=teapot", "model=cube|strip|ground" },
+        { "a.x xmodel model=cube form=zip", "form=text|binary" },
         { "a.bin blob", "unknown kind" },
         { "lonely", "no kind" },
     };

@@ -1,0 +1,63 @@
+#pragma once
+// Test helpers for the field: every field global, the object pool and the party back to their
+// start-up state around each test, and a player placed in a slot.
+#include <gtest/gtest.h>
+
+#include "game/field/exp_table.h"
+#include "game/field/field_state.h"
+#include "game/field/map_parts.h"
+#include "game/field/object_tables.h"
+#include "game/field/player_sprite_set.h"
+#include "game/field/spawn_queue.h"
+#include "game/framework/scene_globals.h"
+#include "platform/rand/rand.h"
+
+namespace fieldtest {
+
+inline void ResetField()
+{
+    ResetFieldState();
+    ResetExpTable();
+    DamageDealt = {};
+    SpawnQueue = {};
+    MapParts = {};
+    ClearObjectPool();
+    PartyObjects.fill(nullptr);
+    EnemyObjects.fill(nullptr);
+    ShotObjects.fill(nullptr);
+    PartySaveIndex.fill(-1);
+    PartyJob.fill(-1);
+    PartyStatus = {};
+    CurrentScene = kSceneField;
+    SceneFrameCounter = 0;
+    plat::rand::srand(1);
+}
+
+// A player of the job in a party slot, standing at (x, depth) with full health.
+inline GameObject* PlacePlayer(int32_t slot, int32_t x, int32_t depth, int32_t job = 0)
+{
+    GameObject* player = CreateObject(job, 0, 10, x, 0, depth, 0, 0, 0, slot, slot);
+    player->stats = NewCharacterStats;
+    player->exitTarget = -1;
+    PartyObjects[static_cast<size_t>(slot)] = player;
+    PartyJob[static_cast<size_t>(slot)] = job;
+    return player;
+}
+
+// The field the movement rules work on: stage, quest and field as if loaded, width in tiles.
+inline void EnterField(int32_t stage, int32_t quest, int32_t field, int32_t widthTiles = 40, int32_t heightTiles = 30)
+{
+    CurrentStage = LastLoadedStage = stage;
+    CurrentQuest = LastLoadedQuest = quest;
+    CurrentField = LastLoadedField = field;
+    MapWidthTiles = widthTiles;
+    MapHeightTiles = heightTiles;
+}
+
+class FieldTest : public ::testing::Test {
+protected:
+    void SetUp() override { ResetField(); }
+    void TearDown() override { ResetField(); }
+};
+
+} // namespace fieldtest

@@ -1,0 +1,366 @@
+#include "game/frontend/net_session.h"
+
+#include "engine/app/engine_api.h"
+#include "engine/core/log.h"
+#include "engine/core/socket_error_text.h"
+#include "platform/paths/paths.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace net = plat::net;
+
+namespace {
+
+bool ParsePort(const std::string& text, int32_t& port)
+{
+    errno = 0;
+    char* end = nullptr;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (errno != 0 || end == text.c_str() || *end != '\0' || value < 0 || value > 65535)
+        return false;
+    port = static_cast<int32_t>(value);
+    return true;
+}
+
+std::string Cut(const std::string& text, size_t limit) { return text.substr(0, SjisCutLength(text, limit)); }
+
+} // namespace
+
+NetSession::NetSession()
+{
+    m_own = PeerRecord {};
+    m_peers.fill(PeerRecord {});
+}
+
+NetSession::~NetSession() { Stop(); }
+
+bool NetSession::ReadSettings(const char* path)
+{
+    std::ifstream file(plat::paths::resolve(path ? path : ""), std::ios::binary);
+    if (!path || !file) {
+        AppMsgBox(MB_OK, "SaveDataが読み込めませんでした", "%s", "DATA読み込みエラー");
+        return false;
+    }
+    std::vector<std::string> values;
+    std::string value;
+    while (values.size() < 4 && file >> value)
+        values.push_back(value);
+    values.resize(4);
+    NetSettings settings;
+    settings.hostIp = Cut(values[0], 199);
+    settings.playerName = Cut(values[3], 99);
+    for (int i = 1; i <= 2; ++i) {
+        int32_t& port = i == 1 ? settings.destinationPort : settings.ownPort;
+        if (!values[i].empty() && !ParsePort(values[i], port)) {
+            LogPrintRed("%s : port %s is not 0..65535", path, values[i].c_str());
+            LogNewLine();
+            return false;
+        }
+    }
+    m_settings = settings;
+    return true;
+}
+
+bool NetSession::StartClient(int32_t port)
+{
+    if (m_started)
+        return false;
+    NetSettings settings = m_settings;
+    if (port != 0) {
+        settings.destinationPort = port;
+        settings.ownPort = port;
+    } else if (ReadSettings(kNetSettingFile)) {
+        settings = m_settings;
+    }
+    m_frameTime = 0;
+    m_reserved = 0;
+    return StartClient(settings, true);
+}
+
+bool NetSession::StartHost(int32_t port)
+{
+    if (m_started)
+        return false;
+    NetSettings settings = m_settings;
+    if (port != 0) {
+        settings.destinationPort = port;
+        settings.ownPort = port;
+    } else if (ReadSettings(kNetSettingFile)) {
+        settings = m_settings;
+    }
+    return StartHost(settings);
+}
+
+bool NetSession::StartClient(const NetSettings& settings, bool sendThread)
+{
+    return Start(settings, false, sendThread);
+}
+
+bool NetSession::StartHost(const NetSettings& settings) { return Start(settings, true, false); }
+
+bool NetSession::ResolveDestination()
+{
+    uint32_t ip = 0;
+    if (!net::parse_ipv4(m_settings.hostIp, ip)) {
+        net::HostEntry entry;
+        if (m_settings.hostIp.empty() || !net::resolve_name(m_settings.hostIp, entry) || entry.addresses.empty()
+            || !net::parse_ipv4(entry.addresses[0], ip)) {
+            LogPrintRed("NetSession : host \"%s\" not found", m_settings.hostIp.c_str());
+            LogNewLine();
+            return false;
+        }
+    }
+    m_destination = net::Address { ip, static_cast<uint16_t>(m_settings.destinationPort) };
+    return true;
+}
+
+bool NetSession::Start(const NetSettings& settings, bool host, bool sendThread)
+{
+    if (m_started)
+        return false;
+    m_settings = settings;
+    m_settings.hostIp = Cut(settings.hostIp, 199);
+    m_settings.playerName = Cut(settings.playerName, 99);
+    int32_t checked = 0;
+    if (!ParsePort(std::to_string(settings.ownPort), checked)
+        || !ParsePort(std::to_string(settings.destinationPort), checked)) {
+        LogPrintRed("NetSession : ports must be 0..65535");
+        LogNewLine();
+        return false;
+    }
+    m_host = host;
+    if (!host && !ResolveDestination())
+        return false;
+
+    const net::Address bindAddress { 0, static_cast<uint16_t>(m_settings.ownPort) };
+    m_socket = host ? net::open_tcp() : net::open_udp();
+    bool ok = m_socket != net::kInvalidSocket && net::bind(m_socket, bindAddress);
+    net::Address bound;
+    ok = ok && net::local_address(m_socket, bound);
+    if (ok && host) {
+        // Datagram clients reach the host on the same port number as the stream ones.
+        ok = net::listen(m_socket, 4) && (m_udp = net::open_udp()) != net::kInvalidSocket
+            && net::bind(m_udp, { 0, bound.port });
+    }
+    if (!ok) {
+        char text[1024] = {};
+        const int error = net::last_error();
+        GetWinsockErrorText(error, text);
+        LogPrintRed("NetSession : port %d can't be opened (%d %s)", m_settings.ownPort, error, text);
+        LogNewLine();
+        net::close(m_socket);
+        net::close(m_udp);
+        m_socket = m_udp = net::kInvalidSocket;
+        return false;
+    }
+    m_boundPort = bound.port;
+    m_receive.fill(0);
+    m_addressLength = 16;
+
+    SocketGetHostName(m_hostName.data());
+    m_own = PeerRecord {};
+    if (SocketGetHostInfo(m_hostName.data(), &m_hostInfo) && m_hostInfo.addressCount > 0)
+        CopyField(m_own.IP, m_hostInfo.addresses[0].data());
+    CopyField(m_own.Name, m_settings.playerName);
+    m_own.Port = m_boundPort;
+
+    m_chatCounter = 0;
+    m_history.fill(ChatMessage {});
+    m_chatCount = kChatHistory;
+    {
+        const std::lock_guard lock(m_queueLock);
+        m_queueCount = m_queueHead = 0;
+        m_headSent = 0;
+    }
+    m_clients.clear();
+    m_nextSource = 0;
+    m_connected = 0;
+    m_peers.fill(PeerRecord {});
+    m_states.fill(PlayerStateRecord {});
+    m_slotOrigins.fill(NetOrigin {});
+    m_ownSlot = -1;
+    m_started = true;
+    if (sendThread)
+        StartSendThread();
+    return true;
+}
+
+void NetSession::Stop()
+{
+    {
+        const std::lock_guard lock(m_wakeLock);
+        m_stopSender = true;
+    }
+    m_wake.notify_all();
+    if (m_sender.joinable())
+        m_sender.join();
+    m_stopSender = false;
+    {
+        const std::lock_guard lock(m_queueLock);
+        for (Client& client : m_clients)
+            net::close(client.socket);
+        m_clients.clear();
+        m_queueCount = m_queueHead = 0;
+        m_headSent = 0;
+    }
+    net::close(m_socket);
+    net::close(m_udp);
+    m_socket = m_udp = net::kInvalidSocket;
+    m_started = false;
+}
+
+bool NetSession::Queue(std::span<const uint8_t> data, const NetOrigin& target)
+{
+    if (data.size() > kSendEntryBytes) {
+        LogPrintRed("NetSession : a message of %zu bytes is over %zu and not sent", data.size(), kSendEntryBytes);
+        LogNewLine();
+        return false;
+    }
+    {
+        const std::lock_guard lock(m_queueLock);
+        if (m_queueCount >= kSendQueueLength) {
+            LogPrintRed("NetSession : send queue full, message dropped");
+            LogNewLine();
+            return false;
+        }
+        SendQueueEntry& entry = m_queue[(m_queueHead + m_queueCount) % kSendQueueLength];
+        entry.length = static_cast<uint32_t>(data.size());
+        std::copy(data.begin(), data.end(), entry.data.begin());
+        entry.datagram = target.datagram;
+        entry.target = target.datagram ? target.from : net::Address {};
+        entry.socket = target.datagram ? net::kInvalidSocket : target.socket;
+        ++m_queueCount;
+    }
+    m_wake.notify_all();
+    return true;
+}
+
+bool NetSession::QueueStream(std::span<const uint8_t> data, net::Socket socket)
+{
+    return Queue(data, NetOrigin { false, socket, {} });
+}
+
+bool NetSession::QueueDatagram(std::span<const uint8_t> data, net::Address address)
+{
+    return Queue(data, NetOrigin { true, net::kInvalidSocket, address });
+}
+
+bool NetSession::QueueToHost(std::span<const uint8_t> data, const char* ip, int32_t port)
+{
+    net::Address target = m_destination;
+    if (ip) {
+        uint32_t parsed = 0;
+        if (!net::parse_ipv4(ip, parsed)) {
+            LogPrintRed("NetSession : \"%s\" is no address", ip);
+            LogNewLine();
+            return false;
+        }
+        target.ip = parsed;
+    }
+    if (port > 0 && port <= 65535)
+        target.port = static_cast<uint16_t>(port);
+    if (!m_started || target.port == 0)
+        return false;
+    return QueueDatagram(data, target);
+}
+
+bool NetSession::SendOwnPeerRecord()
+{
+    std::array<uint8_t, kPeerRecordBytes> bytes {};
+    EncodePeerRecord(m_own, bytes);
+    return QueueToHost(bytes);
+}
+
+int32_t NetSession::QueuedCount()
+{
+    const std::lock_guard lock(m_queueLock);
+    return m_queueCount;
+}
+
+int NetSession::DrainSendQueue()
+{
+    // The lock is held across the sends (which never wait) so that the main thread can't
+    // close a connection, and its number be reused, while its bytes are on their way.
+    const std::lock_guard lock(m_queueLock);
+    int sent = 0;
+    while (m_queueCount > 0) {
+        SendQueueEntry& entry = m_queue[m_queueHead % kSendQueueLength];
+        bool done = true;
+        if (entry.datagram) {
+            const std::span<const uint8_t> data(entry.data.data(), entry.length);
+            if (net::send_to(DatagramSocket(), data, entry.target) < 0) {
+                if (net::last_error() == net::kWouldBlock)
+                    break;
+                LogPrintRed("NetSession : datagram to %s:%u not sent (%d)", net::ipv4_text(entry.target.ip).c_str(),
+                    entry.target.port, net::last_error());
+                LogNewLine();
+            }
+        } else if (entry.socket != net::kInvalidSocket) {
+            const std::span<const uint8_t> rest(entry.data.data() + m_headSent, entry.length - m_headSent);
+            const long result = net::send(entry.socket, rest);
+            if (result < 0 && net::last_error() == net::kWouldBlock)
+                break;
+            if (result < 0) {
+                LogPrintRed("NetSession : send on a connection failed (%d)", net::last_error());
+                LogNewLine();
+            } else {
+                // A stream may take part of a message: the rest goes first next time.
+                m_headSent += static_cast<size_t>(result);
+                done = m_headSent >= entry.length;
+                if (!done)
+                    break;
+            }
+        }
+        if (done) {
+            m_headSent = 0;
+            m_queueHead = (m_queueHead + 1) % kSendQueueLength;
+            --m_queueCount;
+            ++sent;
+        }
+    }
+    return sent;
+}
+
+void NetSession::SenderLoop()
+{
+    std::unique_lock lock(m_wakeLock);
+    while (!m_stopSender) {
+        lock.unlock();
+        DrainSendQueue();
+        lock.lock();
+        m_wake.wait_for(lock, std::chrono::milliseconds(3), [this] { return m_stopSender; });
+    }
+}
+
+void NetSession::StartSendThread()
+{
+    if (!m_sender.joinable())
+        m_sender = std::thread([this] { SenderLoop(); });
+}
+
+// The lobby lets go of its handle; the thread itself runs until the session stops.
+void NetSession::CloseSendThread() { }
+
+void NetSession::AddChat(const ChatMessage& message)
+{
+    for (size_t i = m_history.size() - 1; i > 0; --i)
+        m_history[i] = m_history[i - 1];
+    m_history[0] = message;
+    m_history[0].ID = m_chatCounter;
+    ++m_chatCounter;
+}
+
+NetSession& GetNetSession()
+{
+    static NetSession session;
+    return session;
+}
+
+void UpdateNetHostScene() { GetNetSession().UpdateHost(); }
+
+void SendOwnPeerRecord() { GetNetSession().SendOwnPeerRecord(); }

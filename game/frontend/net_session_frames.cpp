@@ -1,0 +1,235 @@
+#include "game/frontend/net_session.h"
+
+#include "engine/core/log.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace net = plat::net;
+
+namespace {
+
+constexpr int kPacketsPerFrame = 20;
+
+void LogRefusal(const char* what, const NetOrigin& origin, const std::string& why)
+{
+    if (origin.datagram) {
+        LogPrintRed("NetSession : %s from %s:%u refused: %s", what, net::ipv4_text(origin.from.ip).c_str(),
+            origin.from.port, why.c_str());
+    } else {
+        LogPrintRed("NetSession : %s from connection %d refused: %s", what, origin.socket, why.c_str());
+    }
+    LogNewLine();
+}
+
+} // namespace
+
+void NetSession::HandleJoin(std::span<const uint8_t> packet, const NetOrigin& origin)
+{
+    PeerRecord record;
+    std::string why;
+    if (!DecodePeerRecord(packet, record, why)) {
+        LogRefusal("join", origin, why);
+        return;
+    }
+    // A peer is where its packets come from, whatever its record says.
+    CopyField(record.IP, net::ipv4_text(origin.from.ip));
+    if (origin.datagram && record.Port != origin.from.port) {
+        LogRefusal("join", origin, "its Port is not its source port");
+        return;
+    }
+    int32_t slot = -1;
+    const Register result = RegisterSlot(slot, record, origin, why);
+    if (result == Register::Refused) {
+        LogRefusal("join", origin, why);
+        return;
+    }
+    JoinReply reply;
+    reply.slot = result == Register::Full ? kSlotFull : static_cast<uint8_t>(slot);
+    reply.frameTime = m_frameTime;
+    reply.chatCounter = m_chatCounter;
+    reply.peers.assign(m_peers.begin(), m_peers.begin() + m_connected);
+    const std::vector<uint8_t> bytes = EncodeJoinReply(reply);
+    Queue(bytes, origin);
+}
+
+void NetSession::HandleState(std::span<const uint8_t> packet, const NetOrigin& origin)
+{
+    PlayerStateRecord state;
+    std::string why;
+    if (!DecodePlayerState(packet, state, why)) {
+        LogRefusal("state", origin, why);
+        return;
+    }
+    if (state.No >= kMaxPeers || m_peers[state.No].Port == 0 || SlotOf(origin) != state.No) {
+        char text[64];
+        std::snprintf(text, sizeof text, "slot %u is not the sender's", state.No);
+        LogRefusal("state", origin, text);
+        return;
+    }
+    m_states[state.No] = state;
+    GameObject& object = m_peers[state.No].object;
+    object.x = state.x;
+    object.height = state.y;
+    object.depth = state.z;
+
+    // A sender that claims to have seen chats not yet written gets none.
+    const uint32_t behind = m_chatCounter >= state.lastMessageId ? m_chatCounter - state.lastMessageId : 0;
+    const int newChats = static_cast<int>(std::min<uint32_t>(behind, kChatHistory));
+    StateReply reply;
+    reply.No = state.No;
+    reply.frameTime = m_frameTime;
+    reply.chatCounter = m_chatCounter;
+    reply.states.assign(m_states.begin(), m_states.begin() + m_connected);
+    for (int entry = newChats - 1; entry >= 0; --entry)
+        reply.chats.push_back(m_history[entry]);
+    const std::vector<uint8_t> bytes = EncodeStateReply(reply);
+    Queue(bytes, origin);
+}
+
+void NetSession::HandleChat(std::span<const uint8_t> packet, const NetOrigin& origin)
+{
+    ChatMessage chat;
+    std::string why;
+    if (!DecodeChat(packet, chat, why)) {
+        LogRefusal("chat", origin, why);
+        return;
+    }
+    const int slot = SlotOf(origin);
+    if (slot < 0) {
+        LogRefusal("chat", origin, "the sender holds no slot");
+        return;
+    }
+    chat.sender = static_cast<uint8_t>(slot);
+    AddChat(chat);
+}
+
+void NetSession::UpdateHost()
+{
+    if (!m_started || !m_host)
+        return;
+    Accept();
+
+    bool everyoneCaughtUp = true;
+    for (int i = 0; i < kMaxPeers; ++i) {
+        if (m_peers[i].Port != 0 && m_states[i].Time < m_frameTime)
+            everyoneCaughtUp = false;
+    }
+    if (everyoneCaughtUp)
+        ++m_frameTime;
+
+    std::array<uint8_t, kReceiveBytes> packet {};
+    for (int i = 0; i < kPacketsPerFrame; ++i) {
+        size_t size = 0;
+        NetOrigin origin;
+        const int32_t result = Receive(packet, size, origin);
+        if (result == kReceiveRefused)
+            continue;
+        if (result != kReceiveData)
+            break;
+        const std::span<const uint8_t> bytes(packet.data(), size);
+        switch (packet[0]) {
+        case kPacketJoin:
+            HandleJoin(bytes, origin);
+            break;
+        case kPacketState:
+            HandleState(bytes, origin);
+            break;
+        case kPacketChat:
+            HandleChat(bytes, origin);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void NetSession::HandleReply(std::span<const uint8_t> packet)
+{
+    const NetOrigin host { true, net::kInvalidSocket, m_destination };
+    std::string why;
+    if (packet[0] == kPacketJoinReply) {
+        JoinReply reply;
+        if (!DecodeJoinReply(packet, reply, why)) {
+            LogRefusal("join reply", host, why);
+            return;
+        }
+        m_ownSlot = reply.slot == kSlotFull ? -1 : reply.slot;
+        m_own.No = m_ownSlot < 0 ? 0 : m_ownSlot;
+        m_frameTime = reply.frameTime;
+        m_peers.fill(PeerRecord {});
+        std::copy(reply.peers.begin(), reply.peers.end(), m_peers.begin());
+        m_connected = static_cast<int32_t>(reply.peers.size());
+        return;
+    }
+    if (packet[0] == kPacketStateReply) {
+        StateReply reply;
+        if (!DecodeStateReply(packet, reply, why)) {
+            LogRefusal("state reply", host, why);
+            return;
+        }
+        m_frameTime = reply.frameTime;
+        std::copy(reply.states.begin(), reply.states.end(), m_states.begin());
+        for (const ChatMessage& chat : reply.chats) {
+            if (chat.ID < m_chatCounter)
+                continue; // already shown
+            m_chatCounter = chat.ID;
+            AddChat(chat);
+        }
+        m_chatCounter = reply.chatCounter;
+        return;
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "kind %u", packet[0]);
+    LogRefusal("reply", host, text);
+}
+
+void NetSession::UpdateClient()
+{
+    if (!m_started || m_host)
+        return;
+    SendOwnPeerRecord();
+    std::array<uint8_t, kReceiveBytes> packet {};
+    for (int i = 0; i < kPacketsPerFrame; ++i) {
+        size_t size = 0;
+        NetOrigin origin;
+        const int32_t result = Receive(packet, size, origin);
+        if (result == kReceiveRefused)
+            continue;
+        if (result != kReceiveData)
+            break;
+        if (size > 0)
+            HandleReply(std::span<const uint8_t>(packet.data(), size));
+    }
+}
+
+bool NetSession::SendState(int32_t x, int32_t y, int32_t z, uint32_t pad)
+{
+    if (!m_started || m_host || m_ownSlot < 0)
+        return false;
+    PlayerStateRecord state;
+    state.No = static_cast<uint8_t>(m_ownSlot);
+    state.connect_max = static_cast<uint8_t>(m_connected);
+    state.lastMessageId = m_chatCounter;
+    state.x = x;
+    state.y = y;
+    state.z = z;
+    state.pad = pad;
+    state.Time = m_frameTime;
+    std::array<uint8_t, kPlayerStateBytes> bytes {};
+    EncodePlayerState(state, bytes);
+    return QueueToHost(bytes);
+}
+
+bool NetSession::SendChat(std::string_view text)
+{
+    if (!m_started || m_host || m_ownSlot < 0)
+        return false;
+    ChatMessage chat;
+    chat.sender = static_cast<uint8_t>(m_ownSlot);
+    chat.ID = m_chatCounter;
+    SetChatText(chat, text);
+    std::array<uint8_t, kChatMessageBytes> bytes {};
+    EncodeChat(chat, bytes);
+    return QueueToHost(bytes);
+}

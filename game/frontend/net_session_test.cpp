@@ -1,0 +1,583 @@
+#include "game/frontend/net_session.h"
+
+#include "engine/render2d/log_capture_test_support.h"
+#include "game/field/le_bytes.h"
+#include "platform/os/os.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+namespace net = plat::net;
+
+namespace {
+
+PeerRecord Player(const char* name, int32_t port)
+{
+    PeerRecord record;
+    CopyField(record.Name, name);
+    CopyField(record.object.name, name);
+    record.Port = port;
+    return record;
+}
+
+std::vector<uint8_t> JoinBytes(const PeerRecord& record)
+{
+    std::vector<uint8_t> bytes(kPeerRecordBytes);
+    EncodePeerRecord(record, std::span<uint8_t, kPeerRecordBytes>(bytes.data(), kPeerRecordBytes));
+    return bytes;
+}
+
+std::vector<uint8_t> StateBytes(uint8_t slot, int32_t x, uint32_t lastId = 0)
+{
+    PlayerStateRecord state;
+    state.No = slot;
+    state.x = x;
+    state.lastMessageId = lastId;
+    std::vector<uint8_t> bytes(kPlayerStateBytes);
+    EncodePlayerState(state, std::span<uint8_t, kPlayerStateBytes>(bytes.data(), kPlayerStateBytes));
+    return bytes;
+}
+
+std::vector<uint8_t> ChatBytes(const char* text)
+{
+    ChatMessage chat;
+    SetChatText(chat, text);
+    std::vector<uint8_t> bytes(kChatMessageBytes);
+    EncodeChat(chat, std::span<uint8_t, kChatMessageBytes>(bytes.data(), kChatMessageBytes));
+    return bytes;
+}
+
+int CountRed(const std::string& log)
+{
+    int count = 0;
+    for (size_t at = log.find("[red]"); at != std::string::npos; at = log.find("[red]", at + 1))
+        ++count;
+    return count;
+}
+
+// A peer that speaks the wire directly, for what a well-behaved client never sends.
+struct RawDatagramPeer {
+    net::Socket socket = net::open_udp();
+    uint16_t port = 0;
+    RawDatagramPeer()
+    {
+        net::bind(socket, { net::kLoopback, 0 });
+        net::Address bound;
+        net::local_address(socket, bound);
+        port = bound.port;
+    }
+    ~RawDatagramPeer() { net::close(socket); }
+    void Send(uint16_t hostPort, std::span<const uint8_t> bytes)
+    {
+        net::send_to(socket, bytes, { net::kLoopback, hostPort });
+    }
+    std::vector<uint8_t> Take()
+    {
+        std::vector<uint8_t> buffer(kReceiveBytes);
+        net::Address from;
+        const long got = net::receive_from(socket, buffer, from);
+        buffer.resize(got > 0 ? static_cast<size_t>(got) : 0);
+        return buffer;
+    }
+};
+
+struct RawStreamPeer {
+    net::Socket socket = net::open_tcp();
+    explicit RawStreamPeer(uint16_t hostPort) { net::connect(socket, { net::kLoopback, hostPort }); }
+    ~RawStreamPeer() { net::close(socket); }
+    bool Send(std::span<const uint8_t> bytes)
+    {
+        size_t done = 0;
+        for (int i = 0; i < 100000 && done < bytes.size(); ++i) {
+            const long sent = net::send(socket, bytes.subspan(done));
+            if (sent > 0)
+                done += static_cast<size_t>(sent);
+        }
+        return done == bytes.size();
+    }
+    std::vector<uint8_t> Take()
+    {
+        std::vector<uint8_t> buffer(kReceiveBytes);
+        const long got = net::receive(socket, buffer);
+        buffer.resize(got > 0 ? static_cast<size_t>(got) : 0);
+        return buffer;
+    }
+    bool Closed()
+    {
+        std::array<uint8_t, 16> buffer {};
+        return net::receive(socket, buffer) == 0;
+    }
+};
+
+class NetSessionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        host = std::make_unique<NetSession>();
+        ASSERT_TRUE(host->StartHost(NetSettings { "", 0, 0, "Host" }));
+        ASSERT_NE(host->OwnPort(), 0);
+    }
+
+    std::unique_ptr<NetSession> MakeClient(const char* name)
+    {
+        auto client = std::make_unique<NetSession>();
+        EXPECT_TRUE(client->StartClient(NetSettings { "127.0.0.1", host->OwnPort(), 0, name }, false));
+        return client;
+    }
+
+    // One frame of the lobby on both sides. Loopback delivers at once, so nothing waits.
+    void Frame(std::initializer_list<NetSession*> clients)
+    {
+        for (NetSession* client : clients)
+            client->DrainSendQueue();
+        host->UpdateHost();
+        host->DrainSendQueue();
+        for (NetSession* client : clients) {
+            client->UpdateClient();
+            client->DrainSendQueue();
+        }
+    }
+    void Join(NetSession& client)
+    {
+        for (int i = 0; i < 10 && client.OwnSlot() < 0; ++i)
+            Frame({ &client });
+        host->UpdateHost(); // takes the join the client's frame just sent
+        host->DrainSendQueue();
+    }
+
+    LogCapture log;
+    std::unique_ptr<NetSession> host;
+};
+
+} // namespace
+
+TEST_F(NetSessionTest, HostAndClientsExchangeJoinStateAndChat)
+{
+    auto alice = MakeClient("Alice");
+    auto bob = MakeClient("Bob");
+    Join(*alice);
+    Join(*bob);
+    ASSERT_EQ(alice->OwnSlot(), 0);
+    ASSERT_EQ(bob->OwnSlot(), 1);
+    EXPECT_EQ(host->ConnectedCount(), 2);
+    // The second join's reply lists both players.
+    EXPECT_EQ(bob->ConnectedCount(), 2);
+    EXPECT_STREQ(bob->Peer(0).Name.data(), "Alice");
+    EXPECT_STREQ(bob->Peer(1).Name.data(), "Bob");
+    EXPECT_STREQ(host->Peer(1).IP.data(), "127.0.0.1");
+    EXPECT_EQ(host->Peer(1).Port, bob->OwnPort());
+    EXPECT_EQ(host->Peer(1).status, 1);
+
+    const uint32_t aliceTime = alice->FrameTime();
+    ASSERT_TRUE(alice->SendState(10, -20, 30, 0x85));
+    for (const char* text : { "hello", "こんにちは", "bye" })
+        ASSERT_TRUE(bob->SendChat(text));
+    Frame({ alice.get(), bob.get() });
+    const PlayerStateRecord& state = host->State(0);
+    EXPECT_EQ(state.x, 10);
+    EXPECT_EQ(state.y, -20);
+    EXPECT_EQ(state.z, 30);
+    EXPECT_EQ(state.pad, 0x85u);
+    EXPECT_EQ(state.Time, aliceTime);
+    EXPECT_EQ(host->Peer(0).object.x, 10);
+    EXPECT_EQ(host->Peer(0).object.height, -20);
+    EXPECT_EQ(host->Peer(0).object.depth, 30);
+    EXPECT_EQ(host->ChatCounter(), 3u);
+    for (int entry = 0; entry < 3; ++entry) {
+        EXPECT_EQ(host->Chat(entry).ID, static_cast<uint32_t>(2 - entry));
+        EXPECT_EQ(host->Chat(entry).sender, 1);
+    }
+    EXPECT_STREQ(host->Chat(1).text.data(), "こんにちは");
+
+    // The chats reach a client in the answer to its next state, and only once.
+    ASSERT_TRUE(alice->SendState(11, -20, 30, 0));
+    Frame({ alice.get() });
+    EXPECT_EQ(alice->ChatCounter(), 3u);
+    EXPECT_STREQ(alice->Chat(0).text.data(), "bye");
+    EXPECT_STREQ(alice->Chat(2).text.data(), "hello");
+    EXPECT_EQ(alice->State(0).x, 11);
+    EXPECT_EQ(CountRed(log.Take()), 0);
+}
+
+TEST_F(NetSessionTest, FrameTimeWaitsForTheSlowestPlayer)
+{
+    const uint32_t start = host->FrameTime();
+    host->UpdateHost();
+    EXPECT_EQ(host->FrameTime(), start + 1); // nobody connected
+    auto alice = MakeClient("Alice");
+    Join(*alice);
+    const uint32_t held = host->FrameTime();
+    host->UpdateHost();
+    host->UpdateHost();
+    EXPECT_EQ(host->FrameTime(), held); // Alice's state says Time 0
+}
+
+TEST_F(NetSessionTest, AFifthConnectionIsClosedAndTheFourKeepTheirs)
+{
+    std::vector<std::unique_ptr<RawStreamPeer>> peers;
+    for (int i = 0; i < 5; ++i) {
+        peers.push_back(std::make_unique<RawStreamPeer>(host->OwnPort()));
+        for (int tries = 0; tries < 10000 && !host->Accept(); ++tries) { }
+    }
+    EXPECT_EQ(host->ClientCount(), 4);
+    bool closed = false;
+    for (int i = 0; i < 10000 && !closed; ++i)
+        closed = peers[4]->Closed();
+    EXPECT_TRUE(closed);
+    // The four still get answers.
+    ASSERT_TRUE(peers[3]->Send(JoinBytes(Player("Dee", 5000))));
+    host->UpdateHost();
+    host->DrainSendQueue();
+    std::vector<uint8_t> reply;
+    for (int i = 0; i < 10000 && reply.empty(); ++i)
+        reply = peers[3]->Take();
+    ASSERT_EQ(reply.size(), 11 + 685u);
+    EXPECT_EQ(reply[2], 0);
+}
+
+TEST_F(NetSessionTest, RejoinKeepsTheSlotAndAFullHostAnswers255)
+{
+    std::vector<std::unique_ptr<RawDatagramPeer>> peers;
+    auto joinAndTake = [&](RawDatagramPeer& peer) {
+        peer.Send(host->OwnPort(), JoinBytes(Player("P", peer.port)));
+        host->UpdateHost();
+        host->DrainSendQueue();
+        std::vector<uint8_t> reply;
+        for (int i = 0; i < 10000 && reply.empty(); ++i)
+            reply = peer.Take();
+        return reply;
+    };
+    for (int i = 0; i < 4; ++i) {
+        peers.push_back(std::make_unique<RawDatagramPeer>());
+        const std::vector<uint8_t> reply = joinAndTake(*peers.back());
+        ASSERT_EQ(reply.size(), 11 + 685u * (i + 1));
+        EXPECT_EQ(reply[2], i);
+    }
+    const std::vector<uint8_t> again = joinAndTake(*peers[2]);
+    ASSERT_FALSE(again.empty());
+    EXPECT_EQ(again[2], 2);
+    EXPECT_EQ(host->ConnectedCount(), 4);
+    EXPECT_EQ(host->Peer(2).status, 1);
+
+    RawDatagramPeer fifth;
+    const std::vector<uint8_t> full = joinAndTake(fifth);
+    ASSERT_EQ(full.size(), 11 + 685u * 4);
+    EXPECT_EQ(full[1], 4);
+    EXPECT_EQ(full[2], kSlotFull);
+    int32_t slot = 0;
+    EXPECT_FALSE(host->RegisterPeer(slot, Player("Q", 9), NetOrigin { true, net::kInvalidSocket, { 1, 9 } }));
+    EXPECT_EQ(slot, -1);
+}
+
+TEST_F(NetSessionTest, ALaggingStateGetsTheFiveNewestChatsOldestFirst)
+{
+    RawDatagramPeer peer;
+    peer.Send(host->OwnPort(), JoinBytes(Player("P", peer.port)));
+    host->UpdateHost();
+    for (int i = 0; i < 9; ++i) {
+        const std::string text = "chat" + std::to_string(i);
+        peer.Send(host->OwnPort(), ChatBytes(text.c_str()));
+    }
+    host->UpdateHost();
+    ASSERT_EQ(host->ChatCounter(), 9u);
+    host->DrainSendQueue();
+    while (!peer.Take().empty()) { }
+
+    const auto ask = [&](uint32_t lastId) {
+        peer.Send(host->OwnPort(), StateBytes(0, 1, lastId));
+        host->UpdateHost();
+        host->DrainSendQueue();
+        std::vector<uint8_t> bytes;
+        for (int i = 0; i < 10000 && bytes.empty(); ++i)
+            bytes = peer.Take();
+        StateReply reply;
+        std::string error;
+        EXPECT_TRUE(DecodeStateReply(bytes, reply, error)) << error;
+        return reply;
+    };
+    const StateReply lagging = ask(0);
+    ASSERT_EQ(lagging.chats.size(), 5u);
+    for (size_t i = 0; i < 5; ++i)
+        EXPECT_EQ(std::string(lagging.chats[i].text.data()), "chat" + std::to_string(4 + i));
+    EXPECT_EQ(ask(7).chats.size(), 2u);
+    EXPECT_EQ(ask(9).chats.size(), 0u);
+    // A counter from the future gives nothing, not four thousand million chats.
+    EXPECT_EQ(ask(100).chats.size(), 0u);
+}
+
+TEST_F(NetSessionTest, MalformedPacketsAreRefusedAndTheGoodPeerKeepsItsPlace)
+{
+    RawDatagramPeer good;
+    good.Send(host->OwnPort(), JoinBytes(Player("Good", good.port)));
+    good.Send(host->OwnPort(), StateBytes(0, 55));
+    good.Send(host->OwnPort(), ChatBytes("first"));
+    host->UpdateHost();
+    ASSERT_EQ(host->ConnectedCount(), 1);
+    ASSERT_EQ(host->State(0).x, 55);
+    ASSERT_EQ(host->ChatCounter(), 1u);
+    host->DrainSendQueue();
+    log.Take();
+
+    RawDatagramPeer bad;
+    const std::vector<uint8_t> join = JoinBytes(Player("Bad", bad.port));
+    auto changed = [](std::vector<uint8_t> bytes, size_t at, int32_t value) {
+        le_bytes::PutI32(bytes, at, value);
+        return bytes;
+    };
+    auto filled = [](std::vector<uint8_t> bytes, size_t at, size_t count) {
+        std::memset(&bytes[at], 'A', count);
+        return bytes;
+    };
+    const struct {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    } datagrams[] = {
+        { "short join", std::vector<uint8_t>(join.begin(), join.end() - 1) },
+        { "long join",
+            [&] {
+                auto b = join;
+                b.push_back(0);
+                return b;
+            }() },
+        { "Port 0", changed(join, 49, 0) },
+        { "status 1", changed(join, 5, 1) },
+        { "unterminated IP", filled(join, 9, 20) },
+        { "unterminated Name", filled(join, 29, 20) },
+        { "bad job", changed(join, 53 + 64, 9) },
+        { "spoofed Port", changed(join, 49, good.port) },
+        { "state for another slot", StateBytes(0, 999) },
+        { "state for slot 4", StateBytes(4, 999) },
+        { "chat without a slot", ChatBytes("spam") },
+        { "200-byte chat", std::vector<uint8_t>(200, kPacketChat) },
+        { "unknown kind", std::vector<uint8_t>(27, 5) },
+        { "reply kind", std::vector<uint8_t>(27, kPacketStateReply) },
+        { "empty", {} },
+        { "garbage", std::vector<uint8_t>(5300, 0xEE) },
+    };
+    for (const auto& c : datagrams) {
+        bad.Send(host->OwnPort(), c.bytes);
+        host->UpdateHost();
+        EXPECT_GE(CountRed(log.Take()), 1) << c.what;
+    }
+
+    // The same over a stream: each bad packet on its own connection.
+    const struct {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        bool closes;
+    } streams[] = {
+        { "unknown kind", { 9, 1, 2, 3 }, true },
+        { "garbage", std::vector<uint8_t>(100, 0xEE), true },
+        { "status 1", changed(join, 5, 1), false },
+        { "unterminated Name", filled(join, 29, 20), false },
+        { "state for another slot", StateBytes(0, 999), false },
+        { "chat without a slot", ChatBytes("spam"), false },
+    };
+    for (const auto& c : streams) {
+        RawStreamPeer peer(host->OwnPort());
+        ASSERT_TRUE(peer.Send(c.bytes)) << c.what;
+        std::string text;
+        for (int i = 0; i < 1000 && CountRed(text) == 0; ++i) {
+            host->UpdateHost();
+            text += log.Take();
+        }
+        EXPECT_GE(CountRed(text), 1) << c.what;
+        if (c.closes) {
+            bool closed = false;
+            for (int i = 0; i < 10000 && !closed; ++i)
+                closed = peer.Closed();
+            EXPECT_TRUE(closed) << c.what;
+        }
+    }
+
+    EXPECT_EQ(host->ConnectedCount(), 1);
+    EXPECT_STREQ(host->Peer(0).Name.data(), "Good");
+    EXPECT_EQ(host->Peer(0).Port, good.port);
+    EXPECT_EQ(host->State(0).x, 55);
+    EXPECT_EQ(host->Peer(0).object.x, 55);
+    EXPECT_EQ(host->ChatCounter(), 1u);
+    EXPECT_STREQ(host->Chat(0).text.data(), "first");
+    EXPECT_EQ(host->Peer(1).Port, 0);
+}
+
+TEST_F(NetSessionTest, StreamsAreCutByPacketLengthAcrossSplitAndMergedWrites)
+{
+    RawStreamPeer peer(host->OwnPort());
+    const std::vector<uint8_t> join = JoinBytes(Player("Slow", 7777));
+    for (const uint8_t byte : join) {
+        ASSERT_TRUE(peer.Send(std::span(&byte, 1)));
+        host->UpdateHost();
+    }
+    for (int i = 0; i < 100 && host->ConnectedCount() == 0; ++i)
+        host->UpdateHost();
+    ASSERT_EQ(host->ConnectedCount(), 1);
+    EXPECT_EQ(host->Peer(0).Port, 7777);
+
+    // A state and a chat in one write, then each reaches its handler.
+    std::vector<uint8_t> both = StateBytes(0, 31);
+    const std::vector<uint8_t> chat = ChatBytes("together");
+    both.insert(both.end(), chat.begin(), chat.end());
+    ASSERT_TRUE(peer.Send(both));
+    for (int i = 0; i < 100 && host->ChatCounter() == 0; ++i)
+        host->UpdateHost();
+    EXPECT_EQ(host->State(0).x, 31);
+    EXPECT_EQ(host->ChatCounter(), 1u);
+    EXPECT_EQ(host->Chat(0).sender, 0);
+
+    // A second connection can't take the slot of the live one.
+    RawStreamPeer thief(host->OwnPort());
+    ASSERT_TRUE(thief.Send(JoinBytes(Player("Thief", 7777))));
+    for (int i = 0; i < 100; ++i)
+        host->UpdateHost();
+    EXPECT_STREQ(host->Peer(0).Name.data(), "Slow");
+    EXPECT_EQ(CountRed(log.Take()), 1);
+}
+
+TEST_F(NetSessionTest, TheQueueRefusesOversizedMessagesAndKeepsThirty)
+{
+    const std::vector<uint8_t> big(3201, 1);
+    EXPECT_FALSE(host->QueueDatagram(big, { net::kLoopback, 9 }));
+    const std::vector<uint8_t> small(10, 1);
+    RawDatagramPeer sink;
+    for (int i = 0; i < kSendQueueLength; ++i)
+        EXPECT_TRUE(host->QueueDatagram(small, { net::kLoopback, sink.port }));
+    EXPECT_FALSE(host->QueueDatagram(small, { net::kLoopback, sink.port }));
+    EXPECT_EQ(CountRed(log.Take()), 2);
+    EXPECT_EQ(host->DrainSendQueue(), kSendQueueLength);
+    EXPECT_EQ(host->QueuedCount(), 0);
+    int received = 0;
+    for (int i = 0; i < 100000 && received < kSendQueueLength; ++i)
+        received += sink.Take().size() == 10 ? 1 : 0;
+    EXPECT_EQ(received, kSendQueueLength);
+}
+
+TEST_F(NetSessionTest, TheSenderThreadDeliversAndStopsWithTheSession)
+{
+    auto client = std::make_unique<NetSession>();
+    ASSERT_TRUE(client->StartClient(NetSettings { "127.0.0.1", host->OwnPort(), 0, "Threaded" }, true));
+    ASSERT_TRUE(client->SendOwnPeerRecord());
+    // The only wait on real time in these tests, and a bounded one.
+    for (int i = 0; i < 2000 && host->ConnectedCount() == 0; ++i) {
+        host->UpdateHost();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(host->ConnectedCount(), 1);
+    client->Stop();
+    EXPECT_FALSE(client->Started());
+    EXPECT_EQ(client->ClientCount(), 0);
+    // Stopped, the session starts again.
+    EXPECT_TRUE(client->StartClient(NetSettings { "127.0.0.1", host->OwnPort(), 0, "Again" }, true));
+}
+
+namespace {
+
+std::string JapaneseName(int characters)
+{
+    std::string name;
+    for (int i = 0; i < characters; ++i)
+        name += "あ";
+    return name;
+}
+
+} // namespace
+
+TEST(NetSettingsFile, ReadsFourValuesWithinTheirLimits)
+{
+    const std::filesystem::path dir
+        = std::filesystem::temp_directory_path() / ("tessaly_net_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "NetSetting.txt").string();
+    const struct {
+        const char* what;
+        std::string text;
+        bool ok;
+        const char* ip;
+        int32_t destination, own;
+        size_t nameLength;
+    } cases[] = {
+        { "plain", "192.168.0.2\n12525\n12526\nAlice\n", true, "192.168.0.2", 12525, 12526, 5 },
+        { "one line", "host.example 1 2 Bob", true, "host.example", 1, 2, 3 },
+        { "long name", "h 1 2 " + std::string(150, 'n'), true, "h", 1, 2, 99 },
+        // A double-byte character that would straddle the limit is left out whole.
+        { "long Japanese name", "h 1 2 " + JapaneseName(60), true, "h", 1, 2, 98 },
+        { "port too large", "h 70000 2 Bob", false, "", 0, 0, 0 },
+        { "negative port", "h 1 -2 Bob", false, "", 0, 0, 0 },
+        { "port not a number", "h x 2 Bob", false, "", 0, 0, 0 },
+    };
+    for (const auto& c : cases) {
+        std::ofstream(path, std::ios::binary) << c.text;
+        NetSession session;
+        EXPECT_EQ(session.ReadSettings(path.c_str()), c.ok) << c.what;
+        if (!c.ok)
+            continue;
+        EXPECT_EQ(session.Settings().hostIp, c.ip) << c.what;
+        EXPECT_EQ(session.Settings().destinationPort, c.destination) << c.what;
+        EXPECT_EQ(session.Settings().ownPort, c.own) << c.what;
+        EXPECT_EQ(session.Settings().playerName.size(), c.nameLength) << c.what;
+    }
+    std::filesystem::remove_all(dir);
+
+    plat::os::clear_shown_boxes();
+    NetSession session;
+    EXPECT_FALSE(session.ReadSettings((dir / "missing.txt").string().c_str()));
+    ASSERT_EQ(plat::os::shown_boxes().size(), 1u);
+    EXPECT_EQ(plat::os::shown_boxes()[0].text, "DATA読み込みエラー");
+    EXPECT_EQ(plat::os::shown_boxes()[0].caption, "SaveDataが読み込めませんでした");
+}
+
+TEST_F(NetSessionTest, AClientTakesOnlyWellFormedAnswersFromItsHost)
+{
+    // A stand-in host that answers by hand.
+    RawDatagramPeer fakeHost;
+    NetSession client;
+    ASSERT_TRUE(client.StartClient(NetSettings { "127.0.0.1", fakeHost.port, 0, "Alice" }, false));
+    ASSERT_TRUE(client.SendOwnPeerRecord());
+    client.DrainSendQueue();
+    std::vector<uint8_t> join;
+    for (int i = 0; i < 10000 && join.empty(); ++i)
+        join = fakeHost.Take();
+    ASSERT_EQ(join.size(), kPeerRecordBytes); // the record alone, not a padded 5300-byte block
+
+    JoinReply reply;
+    reply.slot = 0;
+    PeerRecord alice;
+    ASSERT_TRUE([&] {
+        std::string error;
+        return DecodePeerRecord(join, alice, error);
+    }());
+    reply.peers = { alice };
+    const std::vector<uint8_t> good = EncodeJoinReply(reply);
+    std::vector<uint8_t> tooMany = good;
+    tooMany[1] = 5;
+    std::vector<uint8_t> bigBlob(2740, 0);
+    bigBlob[0] = kPacketJoinReply;
+    bigBlob[1] = 4;
+    const std::vector<std::vector<uint8_t>> bad { tooMany, bigBlob, std::vector<uint8_t>(good.begin(), good.end() - 1),
+        { kPacketStateReply, 0, 0 }, { kPacketJoin } };
+    auto deliver = [&](RawDatagramPeer& from, const std::vector<uint8_t>& bytes) {
+        from.Send(client.OwnPort(), bytes);
+        for (int i = 0; i < 3; ++i)
+            client.UpdateClient();
+    };
+    log.Take();
+    for (const auto& bytes : bad)
+        deliver(fakeHost, bytes);
+    EXPECT_EQ(CountRed(log.Take()), static_cast<int>(bad.size()));
+    EXPECT_EQ(client.OwnSlot(), -1);
+
+    // A good answer, but from someone else, is not the host's.
+    RawDatagramPeer stranger;
+    deliver(stranger, good);
+    EXPECT_EQ(CountRed(log.Take()), 1);
+    EXPECT_EQ(client.OwnSlot(), -1);
+
+    deliver(fakeHost, good);
+    EXPECT_EQ(client.OwnSlot(), 0);
+    EXPECT_EQ(client.ConnectedCount(), 1);
+    EXPECT_STREQ(client.Peer(0).Name.data(), "Alice");
+}

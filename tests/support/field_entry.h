@@ -1,0 +1,30 @@
+#pragma once
+// A party made in code for scenarios that start in the field, without the front end's scenes.
+#include "game/field/stat_block.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace scenario {
+
+struct PartyMember {
+    int32_t job = 0; // 0 sordman .. 6 novice
+    int32_t look = 0;
+    int32_t level = 0; // 0: as a new character
+    std::string name = "Tessa"; // Shift-JIS bytes, at most 20
+    std::optional<StatBlock> stats; // the new-character stats unless given
+};
+
+struct FieldParty {
+    int32_t stage = 1;
+    int32_t quest_state = -1; // the stage's quest state for everyone; -1 keeps the table's
+    std::vector<PartyMember> members { PartyMember {} }; // slots 0.. in order, at most 4
+};
+
+// Makes the members save characters 0.. (skills and starting equipment of their jobs), joins them
+// to the party with no player objects yet, and starts scene 9 on the stage from its set-up.
+void EnterField(const FieldParty& party);
+
+} // namespace scenario
