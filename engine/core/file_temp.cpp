@@ -19,10 +19,6 @@ namespace {
 
 uint32_t g_tempCounter = 0;
 
-struct StreamCloser {
-    void operator()(FileStream* stream) const { FileClose(stream); }
-};
-
 // The last part of a Windows-shaped name: what follows its last '\' or '/' (a Shift-JIS trail
 // byte 0x5C is no separator).
 std::string_view LastPart(std::string_view name)
@@ -61,7 +57,7 @@ bool FileExtractToTemp(const char* name, char* outPath)
         return false;
     outPath[0] = '\0';
     // The source is only read, so resources on a read-only disk extract as well.
-    std::unique_ptr<FileStream, StreamCloser> stream(FileOpen(name, true));
+    UniqueFileStream stream(FileOpen(name, true));
     if (!stream)
         return false;
 
