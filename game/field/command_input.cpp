@@ -1,5 +1,7 @@
 #include "game/field/command_input.h"
 
+#include <algorithm>
+
 #include "game/field/game_object.h"
 #include "game/framework/game_input.h"
 #include "game/framework/key_config_table.h"
@@ -113,33 +115,39 @@ bool IsDoubleTapUp(const GameObject* p) { return IsDoubleTap(p, kDirUp); }
 
 bool IsDoubleTapForward(const GameObject* p)
 {
+    // Runs here may add up past the 40 frames kept; read beyond them, the ring would hand back the
+    // newest entries as the oldest and a plain walk would dash by itself. The whole command must
+    // lie within the frames kept.
+    const auto run = [p](int32_t value, int32_t skip, int32_t max) {
+        return skip >= kCommandHistory ? 0 : R(p, value, skip, std::min(max, kCommandHistory - skip));
+    };
     int32_t v = 0;
-    const int32_t r1 = R(p, kDirRight, 0, 20);
+    const int32_t r1 = run(kDirRight, 0, 20);
     if (r1 > 0) {
         v = r1;
-        const int32_t n = R(p, kDirNeutral, v, 20);
+        const int32_t n = run(kDirNeutral, v, 20);
         if (n > 0) {
             v += n;
-            const int32_t r2 = R(p, kDirRight, v, 20);
+            const int32_t r2 = run(kDirRight, v, 20);
             if (r2 > 0) {
                 v += r2;
-                if (R(p, kDirNeutral, v, 5) > 0)
+                if (run(kDirNeutral, v, 5) > 0)
                     return true;
             }
         }
     }
     // The left side mirrors the right with run lengths: taps held longer than one frame (and the
     // pads accept no shorter change) dash to the left as they do to the right.
-    const int32_t l1 = R(p, kDirLeft, v, 20);
+    const int32_t l1 = run(kDirLeft, v, 20);
     if (l1 < 1)
         return false;
-    const int32_t n = R(p, kDirNeutral, v + l1, 20);
+    const int32_t n = run(kDirNeutral, v + l1, 20);
     if (n < 1)
         return false;
-    const int32_t l2 = R(p, kDirLeft, v + l1 + n, 20);
+    const int32_t l2 = run(kDirLeft, v + l1 + n, 20);
     if (l2 < 1)
         return false;
-    return R(p, kDirNeutral, v + l1 + n + l2, 5) > 0;
+    return run(kDirNeutral, v + l1 + n + l2, 5) > 0;
 }
 
 void CheckRestCommand(GameObject* p)

@@ -64,6 +64,7 @@ TEST(CommandInput, CommandsMatchHandMadeHistories)
             Join({ Span(N, 5), Span(L, 3), Span(N, 3), Span(L, 2) }), true },
         { "left then right", IsDoubleTapForward, Join({ Span(N, 5), Span(L, 3), Span(N, 3), Span(R, 2) }), false },
         { "right held", IsDoubleTapForward, Span(R, 40), false },
+        { "a walk of 20 frames seen around the ring", IsDoubleTapForward, Join({ Span(N, 20), Span(R, 20) }), false },
         { "up then down", IsUpDownCommand, Join({ Span(N, 2), Span(U, 3), Span(D, 2) }), true },
         { "up, a gap, then down", IsUpDownCommand, Join({ Span(N, 2), Span(U, 3), Span(L, 4), Span(D, 2) }), true },
         { "down held for the whole history", IsUpDownCommand, Span(D, 40), false },
@@ -71,8 +72,11 @@ TEST(CommandInput, CommandsMatchHandMadeHistories)
         { "up then down is not down-up", IsDownUpCommand, Join({ Span(N, 2), Span(U, 3), Span(D, 2) }), false },
     };
     for (const CommandCase& c : cases) {
-        const GameObject p = WithHistory(c.history);
-        EXPECT_EQ(c.test(&p), c.matches) << c.what;
+        // Wherever the newest entry sits in the ring.
+        for (const int32_t newest : { 17, 35 }) {
+            const GameObject p = WithHistory(c.history, newest);
+            EXPECT_EQ(c.test(&p), c.matches) << c.what << " at " << newest;
+        }
     }
 }
 

@@ -26,7 +26,7 @@ namespace {
 
 constexpr uint64_t kEnter = 5; // the party enters after this frame
 constexpr int32_t kWidth = 1280; // every sample field is 40 tiles wide
-constexpr int32_t kDashSpeed = 6; // the sordman's; walking is slower
+constexpr int32_t kDashSpeed = 6; // the sordman's
 constexpr uint64_t kTurn = 340; // field 1 is cleared by now
 constexpr uint64_t kFrames = 700;
 
@@ -55,10 +55,12 @@ TEST(FieldScenario, APlayerCrossesIntoTheNextFieldClearsItAndComesBack)
     script.enter_field(kEnter, scenario::FieldParty { 1, kQuestRunning, { scenario::PartyMember {} } });
     // Right through field 0 into field 1, on until field 1 is cleared, then left back into
     // field 0, then stand.
-    // The arrow keys walk (and, held on, dash) right through field 0 into field 1 and on until
+    // The arrow keys dash (a tap, then held) right through field 0 into field 1 and on until
     // field 1 is cleared, then left back into field 0.
-    script.hold(kEnter + 1, kTurn, DIK_RIGHT);
-    script.hold(kTurn + 3, kFrames - 10, DIK_LEFT);
+    script.hold(kEnter + 1, kEnter + 3, DIK_RIGHT);
+    script.hold(kEnter + 7, kTurn, DIK_RIGHT);
+    script.hold(kTurn + 3, kTurn + 5, DIK_LEFT);
+    script.hold(kTurn + 9, kFrames - 10, DIK_LEFT);
     script.watch("scene", [] { return int64_t(CurrentScene); });
     script.watch("field", [] { return int64_t(CurrentField); });
     script.watch("x", PlayerX);
