@@ -6,8 +6,6 @@
 #include "game/field/field_map.h"
 #include "game/field/object_tables.h"
 
-CellImage ItemSheet;
-
 void UpdatePlayers()
 {
     for (GameObject* player : PartyObjects) {
@@ -20,30 +18,19 @@ void StepAnimation(GameObject*, int32_t*) { }
 
 GameObject* SpawnEnemy(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) { return nullptr; }
 void UpdateEnemies() { }
+const HitBox* EnemyData::FindHitBox(int32_t, int32_t) { return nullptr; }
+
+int32_t ConvActive = 0;
+std::array<GameObject*, kPartySlots> AllyTarget {};
 
 void ClearPickups() { }
 void UpdatePickups() { }
 void UpdateShots() { }
 
-void ClearParticles() { }
-Particle* SpawnParticle(
-    int32_t, int32_t, float, float, float, float, float, float, int32_t, int32_t, int32_t, int32_t, int32_t)
-{
-    return nullptr;
-}
-void UpdateDrawParticles(int32_t) { }
-void ClearPopups() { }
-void UpdateDrawPopups() { }
-void DrawHud() { }
-
 void LoadMessageResources() { }
 void StartConversation(GameObject*, GameObject*, int32_t, int32_t) { }
 bool UpdateConversation() { return false; }
 void DrawMessageWindow() { }
-
-// Only the item sheet yet: the quest line draws its icon from it.
-void LoadFieldSprites() { ItemSheet.Load("resource\\BMP\\item.bmp", 14, 1, 0, 0, false); }
-void DrawFieldObjects() { }
 
 void UpdateMapEditor() { }
 void DrawMapEditor() { }
