@@ -46,7 +46,37 @@ void ForgetEffect(const Particle* particle)
 int32_t Cell(int32_t age, int32_t cells, int32_t life) { return age * cells / life; }
 int32_t Cell16(const Particle& p) { return std::min(Cell(p.age, 16, p.life), 15); }
 
-void Draw(Particle& p)
+void Move(Particle& p)
+{
+    switch (p.type) {
+    case kParticleRedSpark:
+    case kParticleBlueSpark:
+        p.x += p.vx;
+        p.y += p.vy;
+        p.z += p.vz;
+        p.vx *= kSparkDrag;
+        p.vy *= kSparkDrag;
+        p.vz *= kSparkDrag;
+        break;
+    case kParticleHit:
+        p.x += p.vx;
+        p.y += p.vy;
+        p.z += p.vz;
+        break;
+    case kParticleDust:
+        p.x += p.vx;
+        p.y += p.vy;
+        p.z += p.vz / 2;
+        break;
+    case kParticleSordmanSlash:
+        p.y += p.vy;
+        break;
+    default:
+        break;
+    }
+}
+
+void Draw(const Particle& p)
 {
     FieldSpriteSheets& s = FieldSheets;
     const int32_t X = static_cast<int32_t>(p.x) - CameraX;
@@ -55,12 +85,6 @@ void Draw(Particle& p)
     switch (p.type) {
     case kParticleRedSpark:
     case kParticleBlueSpark: {
-        p.x += p.vx;
-        p.y += p.vy;
-        p.z += p.vz;
-        p.vx *= kSparkDrag;
-        p.vy *= kSparkDrag;
-        p.vz *= kSparkDrag;
         // Tenths of the cell size, in float: whole-number scales would only give 0 or 1.
         const float scale = static_cast<float>(p.param1) / 10.0f;
         CellImage& sheet = p.type == kParticleRedSpark ? s.kuraiRed : s.kuraiBlue;
@@ -68,19 +92,12 @@ void Draw(Particle& p)
         break;
     }
     case kParticleHit:
-        p.x += p.vx;
-        p.y += p.vy;
-        p.z += p.vz;
         s.hitEffect.DrawCell(X - 64, Y - 64, static_cast<uint32_t>(Cell16(p)), flip, 0);
         break;
     case kParticleDust:
-        p.x += p.vx;
-        p.y += p.vy;
-        p.z += p.vz / 2;
         s.suna.DrawCell(X - 25, Y - 36, static_cast<uint32_t>(Cell16(p)), false, 0);
         break;
     case kParticleSordmanSlash: {
-        p.y += p.vy;
         const int32_t cell = std::min(Cell(p.age, 15, p.life), 55);
         s.sordmanEffects[0].DrawCellScaled(
             static_cast<int32_t>(p.x + p.vx) - CameraX + 25, Y, 1.0f, 1.0f, static_cast<uint32_t>(cell), false);
@@ -175,6 +192,7 @@ void UpdateDrawParticles(int32_t layer)
     for (Particle& particle : ParticlePool) {
         if (particle.active == 0 || (layer == 0) != (particle.layer == 0))
             continue;
+        Move(particle);
         Draw(particle);
         particle.age += 1;
         if (particle.age < particle.life)
