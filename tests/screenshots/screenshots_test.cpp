@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <optional>
 #include <ostream>
 
@@ -31,6 +32,23 @@ struct Shot {
 
 // Test names carry the picture's name, not the record's bytes.
 [[maybe_unused]] void PrintTo(const Shot& shot, std::ostream* out) { *out << shot.name; }
+
+// A sordman, an acolyte, an archer and a magician of different looks and levels.
+scenario::FieldParty FourJobs()
+{
+    scenario::FieldParty party { 1, kQuestExplained, {} };
+    const std::array<std::pair<int32_t, const char*>, 4> jobs
+        = { { { 0, "Tessa" }, { 1, "Ria" }, { 3, "Kou" }, { 5, "Mina" } } };
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        scenario::PartyMember member;
+        member.job = jobs[i].first;
+        member.look = int32_t(i);
+        member.level = int32_t(i * 6);
+        member.name = jobs[i].second;
+        party.members.push_back(member);
+    }
+    return party;
+}
 
 class SceneScreenshots : public ::testing::TestWithParam<Shot> { };
 
@@ -66,7 +84,9 @@ INSTANTIATE_TEST_SUITE_P(Scenes, SceneScreenshots,
         Shot { "scene-11-key-config-layout", 40, kSceneKeyConfig, { { 40, DIK_L } } },
         Shot { "option-overlay", 60, kSceneKeyConfig, { { 20, DIK_F1 } } },
         // Stage 1 with its quest running: the quest line over the field, scrolled right.
-        Shot { "scene-9-field", 90, kSceneField, {}, scenario::FieldParty { 1, kQuestRunning, { {} } }, 6 }),
+        Shot { "scene-9-field", 90, kSceneField, {}, scenario::FieldParty { 1, kQuestRunning, { {} } }, 6 },
+        // Four jobs standing in stage 1 with their status panels.
+        Shot { "scene-9-field-party", 12, kSceneField, {}, FourJobs(), 0 }),
     [](const ::testing::TestParamInfo<Shot>& info) {
         std::string name = info.param.name;
         for (char& c : name) {
