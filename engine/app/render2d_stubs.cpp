@@ -5,9 +5,5 @@
 #include "engine/app/engine_api.h"
 
 // ---- Managers -----------------------------------------------------------------------------
-bool SurfaceInitialize() { return true; }
-void SurfaceFinalize() { }
 bool FontInitialize() { return true; }
 void FontFinalize() { }
-bool Point2DInitialize() { return true; }
-void Point2DFinalize() { }

@@ -7,6 +7,7 @@
 #include "engine/core/slot_table.h"
 
 #include "platform/audio/ogg_dec.h"
+#include "platform/audio/oggdec_library.h"
 #include "platform/audio/output.h"
 #include "platform/audio/pcm.h"
 #include "platform/audio/volume.h"
@@ -25,11 +26,31 @@ struct SoundSlot {
     std::unique_ptr<plat::audio::OggDecInstance> instance; // sounds made by the decoder library
 };
 
+// The decoder library's entry points, all bound or none.
+struct DecoderEntries {
+    decltype(&OggDec_Initialize) initialize = nullptr;
+    decltype(&OggDec_Uninitialize) uninitialize = nullptr;
+    decltype(&OggDec_CreateInstanceFromFileEx) createInstanceFromFileEx = nullptr;
+    decltype(&OggDec_CreateInstanceFromMemory) createInstanceFromMemory = nullptr;
+    decltype(&OggDec_GetLastError) getLastError = nullptr;
+};
+
 struct SoundModule {
     bool started = false;
-    std::unique_ptr<plat::audio::OggDec> decoder;
+    bool decoderLoaded = false;
+    DecoderEntries decoder;
     SlotTable<SoundSlot, kZoroSoundSlotCount> slots;
 };
+
+struct StreamCloser {
+    void operator()(FileStream* stream) const { FileClose(stream); }
+};
+
+template <class F> bool Bind(const void* library, const char* name, F& out)
+{
+    out = reinterpret_cast<F>(plat::audio::oggdec_find(library, name));
+    return out != nullptr;
+}
 
 SoundModule& Module()
 {
@@ -51,33 +72,6 @@ uint32_t Fail(uint32_t handle)
 uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 uint32_t Get32(const uint8_t* p) { return Get16(p) | (static_cast<uint32_t>(Get16(p + 2)) << 16); }
 
-// The engine's WAV path: the file's samples in a static buffer voice.
-bool CreateWavBuffer(SoundSlot& slot, plat::audio::ByteReader& reader)
-{
-    std::vector<uint8_t> file;
-    if (!plat::audio::read_all(reader, file)) {
-        LogPrintRed("メモリ確保に失敗しました [%dKB]", static_cast<int>(reader.size() / 1024));
-        return false;
-    }
-    ZoroSoundWav wav;
-    std::string error;
-    if (!ZoroSound_ParseWav(file, wav, error)) {
-        LogPrintRed("WAVファイルを読み込めません : %s", error.c_str());
-        return false;
-    }
-    const plat::audio::PcmFormat format { wav.channels, wav.samplesPerSec, wav.bitsPerSample };
-    auto pcm = std::make_shared<plat::audio::PcmData>(plat::audio::pcm_to_float(format, wav.samples));
-    slot.voice = Mixer().create_buffer(std::move(pcm));
-    if (slot.voice == plat::audio::kNoVoice) {
-        LogPrintRed("サウンドバッファの生成に失敗しました");
-        return false;
-    }
-    Mixer().set_position(slot.voice, 0);
-    Mixer().set_volume(slot.voice, plat::audio::kVolumeMax);
-    Mixer().set_pan(slot.voice, plat::audio::kPanCenter);
-    return true;
-}
-
 } // namespace
 
 int32_t ZoroSound_Attenuation(float percent) { return plat::audio::percent_to_attenuation(percent); }
@@ -92,12 +86,34 @@ bool ZoroSound_Initialize()
         return true;
     module.slots.Clear();
     AudioOutputAcquire();
-    if (plat::audio::oggdec_enabled()) {
-        module.decoder = std::make_unique<plat::audio::OggDec>(Mixer());
+    // Without the decoder every sound takes the engine's own WAV path; the start still succeeds.
+    if (ZoroSound_LoadDecoder(".\\OggDec.dll")) {
         LogPrint("　■ OggDecを使用");
         LogNewLine();
     }
     module.started = true;
+    return true;
+}
+
+bool ZoroSound_LoadDecoder(const char* path)
+{
+    SoundModule& module = Module();
+    if (module.decoderLoaded)
+        return true;
+    const void* library = plat::audio::oggdec_open(path);
+    if (!library)
+        return false;
+    DecoderEntries entries;
+    if (!Bind(library, "OggDec_Initialize", entries.initialize)
+        || !Bind(library, "OggDec_Uninitialize", entries.uninitialize)
+        || !Bind(library, "OggDec_CreateInstanceFromFileEx", entries.createInstanceFromFileEx)
+        || !Bind(library, "OggDec_CreateInstanceFromMemory", entries.createInstanceFromMemory)
+        || !Bind(library, "OggDec_GetLastError", entries.getLastError))
+        return false;
+    if (!entries.initialize(nullptr, &Mixer(), 0, 0))
+        return false;
+    module.decoder = entries;
+    module.decoderLoaded = true;
     return true;
 }
 
@@ -111,7 +127,10 @@ void ZoroSound_Finalize()
             LogNewLine();
         }
     }
-    module.decoder.reset();
+    if (module.decoderLoaded)
+        module.decoder.uninitialize();
+    module.decoder = {};
+    module.decoderLoaded = false;
     if (module.started)
         AudioOutputRelease();
     module.started = false;
@@ -156,22 +175,33 @@ uint32_t ZoroSound_CreateFromFile(const char* name, uint32_t decoderFlags, bool 
     SoundSlot& slot = *FindSlot(handle);
 
     // The stream is held only while the sound is made: both paths copy what they need.
-    std::unique_ptr<FileStreamReader> reader = FileStreamReader::Open(name);
-    if (!reader) {
+    std::unique_ptr<FileStream, StreamCloser> stream(FileOpen(name, true));
+    if (!stream) {
         LogPrintRed("ファイル読み込みに失敗しました");
         return Fail(handle);
     }
-    if (useDecoder && module.decoder) {
-        slot.instance = module.decoder->create_instance(*reader, decoderFlags);
+    if (useDecoder && module.decoderLoaded) {
+        // The library reads the bytes in place: the loose file, or the entry's region of the archive.
+        slot.instance.reset(
+            module.decoder.createInstanceFromFileEx(stream->name.data(), stream->base, stream->size, decoderFlags));
         if (!slot.instance) {
+            std::array<char, kOggDecErrorSize> error {};
+            module.decoder.getLastError(error.data());
             LogPrintRed("OggDecインターフェースの確保に失敗しました");
-            LogPrintRed(" : %s", module.decoder->last_error().c_str());
+            LogPrintRed(" : %s", error.data());
             return Fail(handle);
         }
-    } else if (!CreateWavBuffer(slot, *reader)) {
-        return Fail(handle);
+    } else {
+        FileStreamReader reader(stream.release());
+        std::vector<uint8_t> file;
+        if (!plat::audio::read_all(reader, file)) {
+            LogPrintRed("メモリ確保に失敗しました [%dKB]", static_cast<int>(reader.size() / 1024));
+            return Fail(handle);
+        }
+        if (!ZoroSound_CreateWavBuffer(handle, file))
+            return Fail(handle);
     }
-    reader.reset();
+    stream.reset();
     LogPrintGreen("Success!");
     std::memcpy(slot.name.data(), name, std::strlen(name) + 1);
     LogNewLine();
@@ -249,7 +279,34 @@ bool ZoroSound_UsesDecoder(uint32_t handle)
     return slot && slot->instance;
 }
 
-bool ZoroSound_DecoderAvailable() { return Module().decoder != nullptr; }
+bool ZoroSound_DecoderAvailable() { return Module().decoderLoaded; }
+
+bool ZoroSound_CreateWavBuffer(uint32_t handle, std::span<const uint8_t> file)
+{
+    SoundSlot* slot = FindSlot(handle);
+    if (!slot)
+        return false;
+    ZoroSoundWav wav;
+    std::string error;
+    if (!ZoroSound_ParseWav(file, wav, error)) {
+        LogPrintRed("WAVファイルを読み込めません : %s", error.c_str());
+        return false;
+    }
+    const plat::audio::PcmFormat format { wav.channels, wav.samplesPerSec, wav.bitsPerSample };
+    auto pcm = std::make_shared<plat::audio::PcmData>(plat::audio::pcm_to_float(format, wav.samples));
+    const plat::audio::VoiceId voice = Mixer().create_buffer(std::move(pcm));
+    if (voice == plat::audio::kNoVoice) {
+        LogPrintRed("サウンドバッファの生成に失敗しました");
+        return false;
+    }
+    if (slot->voice != plat::audio::kNoVoice)
+        Mixer().destroy(slot->voice);
+    slot->voice = voice;
+    Mixer().set_position(voice, 0);
+    Mixer().set_volume(voice, plat::audio::kVolumeMax);
+    Mixer().set_pan(voice, plat::audio::kPanCenter);
+    return true;
+}
 
 bool ZoroSound_ParseWav(std::span<const uint8_t> file, ZoroSoundWav& out, std::string& error)
 {

@@ -16,7 +16,7 @@ inline constexpr uint32_t kZoroSoundSlotCount = 4096;
 inline constexpr uint32_t kZoroSoundNone = 0xFFFFFFFF;
 
 // Starts the module: takes the sound output and, unless turned off
-// (plat::audio::set_oggdec_enabled), the decoder library. Always succeeds.
+// (plat::audio::set_oggdec_enabled) or incomplete, the decoder library. Always succeeds.
 bool ZoroSound_Initialize();
 // Destroys every slot and gives back the output. Safe when never started.
 void ZoroSound_Finalize();
@@ -47,6 +47,13 @@ bool ZoroSound_DecoderAvailable();
 // Internal building blocks.
 uint32_t ZoroSound_AllocSlot();
 bool ZoroSound_DestroySlot(uint32_t handle);
+// Binds the five entry points of the decoder library and starts it; false (the decoder then
+// unavailable) when the library is turned off or lacks one of them.
+bool ZoroSound_LoadDecoder(const char* path);
+// The engine's WAV path: parses a whole WAV file and gives the slot a static buffer voice of its
+// samples at full volume, centred, at its start. False, with a red line, for a file it cannot
+// play; the slot is then unchanged.
+bool ZoroSound_CreateWavBuffer(uint32_t handle, std::span<const uint8_t> file);
 
 // The engine's own WAV reader: RIFF, form WAVE, chunks walked from offset 12 without padding;
 // the "fmt " chunk must say PCM (tag 1). Fills the format and the sample bytes' place.

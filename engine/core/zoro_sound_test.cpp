@@ -1,4 +1,5 @@
 #include "engine/core/sound_test_support.h"
+#include "platform/audio/oggdec_library.h"
 
 #include <cmath>
 #include <limits>
@@ -11,6 +12,21 @@ class ZoroSoundTest : public SoundTest { };
 
 class ZoroSoundNoDecoderTest : public SoundTest {
     bool DecoderEnabled() const override { return false; }
+};
+
+// The decoder library without one of its five entry points.
+class ZoroSoundIncompleteDecoderTest : public SoundTest {
+protected:
+    void SetUp() override
+    {
+        audio::oggdec_hide_entry("OggDec_CreateInstanceFromMemory");
+        SoundTest::SetUp();
+    }
+    void TearDown() override
+    {
+        SoundTest::TearDown();
+        audio::oggdec_hide_entry("");
+    }
 };
 
 TEST(ZoroSoundAttenuation, PercentCurve)
@@ -215,6 +231,67 @@ TEST_F(ZoroSoundNoDecoderTest, WithoutTheDecoderEverySoundTakesTheWavPath)
     ASSERT_NE(h, kZoroSoundNone);
     EXPECT_FALSE(ZoroSound_UsesDecoder(h));
     EXPECT_EQ(ZoroSound_CreateFromFile("a.ogg", 0, true), kZoroSoundNone);
+}
+
+TEST_F(ZoroSoundIncompleteDecoderTest, AMissingEntryPointLeavesTheDecoderOutAndTheStartSucceeds)
+{
+    EXPECT_FALSE(ZoroSound_DecoderAvailable());
+    EXPECT_FALSE(LogHas("OggDecを使用"));
+    Write("a.wav", ToneWav(100));
+    const uint32_t h = ZoroSound_CreateFromFile("a.wav", 0, true);
+    ASSERT_NE(h, kZoroSoundNone);
+    EXPECT_FALSE(ZoroSound_UsesDecoder(h));
+}
+
+TEST_F(ZoroSoundTest, TheDecoderIsStoppedWithTheModule)
+{
+    EXPECT_TRUE(LogHas("OggDecを使用"));
+    const Bytes ogg = audio::test::make_ogg(441, 44100, 1);
+    audio::OggDecInstance* instance = OggDec_CreateInstanceFromMemory(ogg.data(), uint32_t(ogg.size()), 0);
+    ASSERT_NE(instance, nullptr);
+    delete instance;
+    ZoroSound_Finalize();
+    EXPECT_FALSE(ZoroSound_DecoderAvailable());
+    EXPECT_EQ(OggDec_CreateInstanceFromMemory(ogg.data(), uint32_t(ogg.size()), 0), nullptr);
+    // Started again, it binds again.
+    ASSERT_TRUE(ZoroSound_Initialize());
+    EXPECT_TRUE(ZoroSound_DecoderAvailable());
+}
+
+TEST_F(ZoroSoundTest, PackedOggPlaysItsOwnRegionOfTheArchive)
+{
+    // Entries before and after the music: the decoder must read exactly the entry's bytes.
+    WritePack("data.bin",
+        { { "resource\\WAV\\a.wav", ToneWav(3000) }, { "resource\\BGM\\x.ogg", audio::test::make_ogg(4410, 44100, 1) },
+            { "resource\\WAV\\b.wav", ToneWav(5) } });
+    const uint32_t h = ZoroSound_CreateFromFile("resource\\BGM\\x.ogg", 0, true);
+    ASSERT_NE(h, kZoroSoundNone);
+    EXPECT_TRUE(ZoroSound_UsesDecoder(h));
+    ZoroSound_Play(h, false, 0);
+    Run(4000);
+    EXPECT_TRUE(ZoroSound_IsPlay(h));
+    Run(600);
+    EXPECT_FALSE(ZoroSound_IsPlay(h));
+}
+
+TEST_F(ZoroSoundTest, CreateWavBufferOnItsOwn)
+{
+    const uint32_t h = ZoroSound_AllocSlot();
+    ASSERT_NE(h, kZoroSoundNone);
+    EXPECT_EQ(ZoroSound_GetVoice(h), audio::kNoVoice);
+    EXPECT_FALSE(ZoroSound_CreateWavBuffer(h, Bytes { 'R', 'I', 'F', 'F' }));
+    EXPECT_EQ(ZoroSound_GetVoice(h), audio::kNoVoice);
+    EXPECT_TRUE(LogHas("WAVファイルを読み込めません"));
+
+    ASSERT_TRUE(ZoroSound_CreateWavBuffer(h, ToneWav(1234)));
+    const audio::VoiceId voice = ZoroSound_GetVoice(h);
+    ASSERT_NE(voice, audio::kNoVoice);
+    EXPECT_EQ(Mixer().length(voice), 1234u);
+    EXPECT_EQ(Mixer().position(voice), 0u);
+    EXPECT_EQ(Mixer().volume(voice), 0);
+    EXPECT_FALSE(ZoroSound_CreateWavBuffer(kZoroSoundNone, ToneWav(10)));
+    ZoroSound_Release(h);
+    EXPECT_FALSE(Mixer().exists(voice));
 }
 
 TEST(ZoroSoundLifecycle, CallsBeforeStartDoNothing)

@@ -87,10 +87,8 @@ bool CBaseFontSheet::LoadFromMemory(const uint8_t* data, uint32_t size, const ch
                 LogNewLine();
             }
         } else {
-            // Sheets inside a LAG archive need the LAG reader, which is not part of this engine
-            // yet: the sheet stays without texture and its glyphs draw as plain quads.
-            LogPrintRed("LAGアーカイブからの読み込みに未対応 [ %s / %s ]", texturePath, name.c_str());
-            LogNewLine();
+            // Any other path names a LAG archive holding every sheet under its sheet name.
+            sheets_[i] = TextureCreateFromLAG(texturePath, name.c_str(), kSheetFormatKind);
         }
     }
     index_ = file.index;

@@ -4,6 +4,8 @@
 #include "engine/render2d/font_code_index.h"
 #include "engine/render2d/primitive2d_test_support.h"
 #include "engine/render2d/sprite2d.h"
+#include "engine/render2d/texture.h"
+#include "tools/lag-writer/lag_writer.h"
 #include "tools/lfd-maker/lfd_writer.h"
 
 #include <gtest/gtest.h>
@@ -348,6 +350,41 @@ TEST_F(FontSprite2DTest, SystemFontSheetsAreNotBuiltYet)
     EXPECT_FALSE(font->Rebuild("abc", 100));
     EXPECT_FALSE(font->CBaseFontSheet::Create("abc", nullptr, false));
     EXPECT_NE(log_.Take().find("[red]"), std::string::npos);
+    FontSprite2DRelease(font);
+}
+
+// Any texture path not starting with a point names a LAG archive holding the sheets by name.
+TEST_F(FontSprite2DTest, SheetsFromALagArchiveDrawTheirGlyphs)
+{
+    std::vector<uint32_t> page(32 * 16, 0);
+    for (uint32_t y = 0; y < 12; ++y)
+        for (uint32_t x = 0; x < 12; ++x)
+            page[y * 32 + x] = x < 4 ? kWhite : (x >= 8 ? kGreen : 0);
+    WriteFile("font.lfd", MakeLfd().bytes);
+    WriteFile("fonts.lag", lag::Build(std::vector<lag::Entry> { lag::FromArgb("sheet0", 32, 16, page, true) }));
+    CFontSprite2D* font = FontSprite2DCreateFromFile("font.lfd", "fonts.lag", 1, 600, false);
+    ASSERT_NE(font, nullptr);
+    ASSERT_NE(font->GetSheet(0), nullptr);
+    EXPECT_STREQ(font->GetSheet(0)->GetName(), "fonts.lag[sheet0]");
+    FontSprite2DClear(font, 0);
+    FontSprite2DDrawString(font, "AB", 100, 50, 32767.0f, kWhite);
+    Draw(font);
+    for (int y : { 50, 55, 61 }) {
+        EXPECT_EQ(Pixel(101, y), kWhite) << y;
+        EXPECT_EQ(Pixel(104, y), kWhite) << y;
+        EXPECT_EQ(Pixel(105, y), kGreen) << y;
+        EXPECT_EQ(Pixel(108, y), kGreen) << y;
+    }
+    EXPECT_EQ(Pixel(100, 55), kBlack);
+    FontSprite2DRelease(font);
+
+    // A sheet missing from the archive leaves that sheet empty; the tables still load.
+    WriteFile("empty.lag", lag::Build(std::vector<lag::Entry> {}));
+    log_.Take();
+    font = FontSprite2DCreateFromFile("font.lfd", "empty.lag", 1, 600, false);
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->GetSheet(0), nullptr);
+    EXPECT_NE(log_.Take().find("Can't Load LAG File"), std::string::npos);
     FontSprite2DRelease(font);
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/file_system.h"
 #include "engine/core/log.h"
 #include "engine/core/math_table.h"
+#include "engine/render2d/lag_loader.h"
 #include "engine/render2d/texture.h"
 #include "engine/render2d/texture_api.h"
 #include "engine/render2d/zoro_device.h"
@@ -10,6 +11,8 @@
 #include "platform/gfx/image.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
 #include <memory>
 #include <span>
 
@@ -134,6 +137,24 @@ bool CSheet::CreateFromMemory(void* raw, uint32_t size, TextureFormatKind kind, 
     return ok;
 }
 
+bool CSheet::CreateFromLAG(const char* archive, const char* entry, TextureFormatKind kind)
+{
+    LogCreateFromArchive("CSheet::CreateFromLAG", archive ? archive : "", entry ? entry : "");
+    CLagLoader lag;
+    if (const char* error = lag.Load(archive, entry)) {
+        LogPrintRed("ファイルの読み込みに失敗しました [ %s ]", error);
+        LogNewLine();
+        return false;
+    }
+    const bool ok = CreateSheets(lag.GetData(), lag.GetDataSize(), kind, 0);
+    if (ok)
+        LogPrintGreen("Success!");
+    else
+        LogPrintRed("データの展開に失敗しました");
+    LogNewLine();
+    return ok;
+}
+
 void CSheet::SetPosition(float x, float y, uint32_t colour)
 {
     for (SheetTile& tile : tiles_) {
@@ -248,6 +269,28 @@ CSheet* CSheetMgr::CreateFromMemory(void* block, uint32_t size, TextureFormatKin
     return sheet;
 }
 
+CSheet* CSheetMgr::CreateFromLAG(const char* archive, const char* entry, TextureFormatKind kind)
+{
+    std::array<char, kFilePathSize> resolved {};
+    if (!archive || !entry || !FileResolvePath(resolved.data(), archive))
+        return nullptr;
+    std::array<char, kFilePathSize> name {};
+    const int length = std::snprintf(name.data(), name.size(), "%s[%s]", resolved.data(), entry);
+    if (length < 0 || static_cast<size_t>(length) >= name.size())
+        return nullptr;
+    if (CSheet* shared = FindShared<CSheet>(this, name.data()))
+        return shared;
+    CSheet* sheet = NewObject<CSheet>(this);
+    if (!sheet)
+        return nullptr;
+    if (!sheet->CreateFromLAG(resolved.data(), entry, kind)) {
+        sheet->Release();
+        return nullptr;
+    }
+    sheet->SetName(name.data());
+    return sheet;
+}
+
 bool SheetInitialize() { return ManagerInitialize(g_sheetMgr, Zoro3D_GetDevice()); }
 
 void SheetFinalize() { ManagerFinalize(g_sheetMgr); }
@@ -255,6 +298,11 @@ void SheetFinalize() { ManagerFinalize(g_sheetMgr); }
 CSheet* SheetCreateFromFile(const char* file, TextureFormatKind kind, uint32_t colorKey)
 {
     return g_sheetMgr ? g_sheetMgr->CreateFromFile(file, kind, colorKey) : nullptr;
+}
+
+CSheet* SheetCreateFromLAG(const char* archive, const char* entry, TextureFormatKind kind)
+{
+    return g_sheetMgr ? g_sheetMgr->CreateFromLAG(archive, entry, kind) : nullptr;
 }
 
 void SheetDraw(CSheet* sheet, float x, float y, uint32_t colour)

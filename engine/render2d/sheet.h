@@ -38,6 +38,8 @@ public:
     virtual bool CreateFromFile(const char* file, TextureFormatKind kind, uint32_t colorKey);
     // Takes over a block made by FileLoad and frees it (FileFree) whatever the outcome.
     virtual bool CreateFromMemory(void* block, uint32_t size, TextureFormatKind kind, uint32_t colorKey);
+    // One picture of a LAG archive, with no colour key.
+    virtual bool CreateFromLAG(const char* archive, const char* entry, TextureFormatKind kind);
     virtual int32_t GetWidth() const { return width_; }
     virtual int32_t GetHeight() const { return height_; }
     virtual void Draw(float x, float y, uint32_t colour);
@@ -76,6 +78,8 @@ public:
     virtual CSheet* CreateFromFile(const char* file, TextureFormatKind kind, uint32_t colorKey);
     // Never shared; takes over the block as CSheet::CreateFromMemory does.
     virtual CSheet* CreateFromMemory(void* block, uint32_t size, TextureFormatKind kind, uint32_t colorKey);
+    // Shared under "archive[entry]" as CTextureMgr::CreateFromLAG shares textures.
+    virtual CSheet* CreateFromLAG(const char* archive, const char* entry, TextureFormatKind kind);
 
 protected:
     ~CSheetMgr() override = default;
@@ -86,5 +90,6 @@ protected:
 bool SheetInitialize();
 void SheetFinalize();
 CSheet* SheetCreateFromFile(const char* file, TextureFormatKind kind, uint32_t colorKey);
+CSheet* SheetCreateFromLAG(const char* archive, const char* entry, TextureFormatKind kind);
 // A null sheet is ignored.
 void SheetDraw(CSheet* sheet, float x, float y, uint32_t colour);

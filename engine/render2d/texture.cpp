@@ -1,5 +1,7 @@
 #include "engine/render2d/texture.h"
 
+#include "engine/render2d/lag_loader.h"
+
 #include "engine/core/file_system.h"
 #include "engine/core/log.h"
 #include "engine/render2d/zoro3d_texts.h"
@@ -148,6 +150,21 @@ bool CTexture::CreateFromFile(const char* file, TextureFormatKind kind, uint32_t
 {
     LogCreateFromFile("CTexture::CreateFromFile", file ? file : "");
     const bool ok = LoadImageFromFile(file, kind, colorKey);
+    LogCreateResult(ok);
+    return ok;
+}
+
+bool CTexture::CreateFromLAG(const char* archive, const char* entry, TextureFormatKind kind)
+{
+    LogCreateFromArchive("CTexture::CreateFromLAG", archive ? archive : "", entry ? entry : "");
+    CLagLoader lag;
+    if (const char* error = lag.Load(archive, entry)) {
+        LogPrintRed("ファイルの読み込みに失敗しました [ %s ]", error);
+        LogNewLine();
+        LogCreateResult(false);
+        return false;
+    }
+    const bool ok = LoadImageFromMemory(lag.GetData(), lag.GetDataSize(), kind, 0);
     LogCreateResult(ok);
     return ok;
 }

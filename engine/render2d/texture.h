@@ -40,6 +40,8 @@ public:
     virtual bool CreateRenderTarget(uint32_t width, uint32_t height, TextureFormatKind kind);
     virtual bool CreateFromTexture(CTexture* source);
     virtual bool CreateFromFile(const char* file, TextureFormatKind kind, uint32_t colorKey);
+    // One picture of a LAG archive, with no colour key.
+    virtual bool CreateFromLAG(const char* archive, const char* entry, TextureFormatKind kind);
     // The data stays the caller's.
     virtual bool CreateFromMemory(const void* data, uint32_t size, TextureFormatKind kind, uint32_t colorKey);
     virtual bool LoadImageFromMemory(const void* data, uint32_t size, TextureFormatKind kind, uint32_t colorKey);
@@ -114,6 +116,9 @@ public:
     // Null, logging nothing, when the file system does not find the file.
     virtual CTexture* CreateFromFile(const char* file, TextureFormatKind kind, uint32_t colorKey);
     virtual CTexture* CreateFromMemory(const void* data, uint32_t size, TextureFormatKind kind, uint32_t colorKey);
+    // Shared under "archive[entry]" with the archive's name as the file system finds it; null,
+    // logging nothing, when the archive is nowhere.
+    virtual CTexture* CreateFromLAG(const char* archive, const char* entry, TextureFormatKind kind);
 
     float GetTexelOffset() const { return texelOffset_; }
     void SetTexelOffset(float offset) { texelOffset_ = offset; }

@@ -42,6 +42,11 @@ CTexture* TextureCreateFromFile(const char* file, TextureFormatKind kind, uint32
     return g_textureMgr ? g_textureMgr->CreateFromFile(file, kind, colorKey) : nullptr;
 }
 
+CTexture* TextureCreateFromLAG(const char* archive, const char* entry, TextureFormatKind kind)
+{
+    return g_textureMgr ? g_textureMgr->CreateFromLAG(archive, entry, kind) : nullptr;
+}
+
 void TextureRelease(CBaseObject* object)
 {
     if (object)

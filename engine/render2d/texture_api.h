@@ -19,6 +19,8 @@ CTexture* TextureCreate(uint32_t width, uint32_t height, TextureFormatKind kind)
 // Shared by the name the file system finds the file under; null (logging nothing) when it is
 // nowhere. The game passes kind 10 and 0xFFFF00FF.
 CTexture* TextureCreateFromFile(const char* file, TextureFormatKind kind, uint32_t colorKey);
+// One picture of a LAG archive (font sheets kept in one), shared under "archive[entry]".
+CTexture* TextureCreateFromLAG(const char* archive, const char* entry, TextureFormatKind kind);
 // Releases any engine object (textures, sheets); null is ignored.
 void TextureRelease(CBaseObject* object);
 void TextureAddRef(CBaseObject* object);

@@ -26,6 +26,11 @@ public:
     std::optional<Result> failReset; // make every reset fail with this
     std::optional<uint32_t> devCaps; // replace the capability bits the device reports
     std::optional<uint32_t> filterCaps;
+    std::optional<plat::gfx::Caps> caps; // replace the device's whole answer (before the bits above)
+    std::optional<Result> failSurfaces; // make every plain, render-target and depth surface creation fail
+    std::optional<Result> failCreateVertexBuffer; // make buffer and declaration creation fail
+    std::optional<Result> failCreateIndexBuffer;
+    std::optional<Result> failCreateVertexDeclaration;
 
     size_t Count(const std::string& name) const
     {
@@ -43,14 +48,37 @@ public:
         return out;
     }
 
-    Result get_device_caps(plat::gfx::Caps* caps) const override
+    Result get_device_caps(plat::gfx::Caps* out) const override
     {
-        const Result r = ZoroDevice::get_device_caps(caps);
+        const Result r = ZoroDevice::get_device_caps(out);
+        if (caps)
+            *out = *caps;
         if (devCaps)
-            caps->dev_caps = *devCaps;
+            out->dev_caps = *devCaps;
         if (filterCaps)
-            caps->texture_filter_caps = *filterCaps;
+            out->texture_filter_caps = *filterCaps;
         return r;
+    }
+    Result create_offscreen_plain_surface(uint32_t width, uint32_t height, plat::gfx::Format format,
+        plat::gfx::Pool pool, plat::gfx::Surface** surface) override
+    {
+        if (failSurfaces)
+            return *failSurfaces;
+        return ZoroDevice::create_offscreen_plain_surface(width, height, format, pool, surface);
+    }
+    Result create_render_target(uint32_t width, uint32_t height, plat::gfx::Format format,
+        plat::gfx::MultiSample multiSample, uint32_t quality, bool lockable, plat::gfx::Surface** surface) override
+    {
+        if (failSurfaces)
+            return *failSurfaces;
+        return ZoroDevice::create_render_target(width, height, format, multiSample, quality, lockable, surface);
+    }
+    Result create_depth_stencil_surface(uint32_t width, uint32_t height, plat::gfx::Format format,
+        plat::gfx::MultiSample multiSample, uint32_t quality, bool discard, plat::gfx::Surface** surface) override
+    {
+        if (failSurfaces)
+            return *failSurfaces;
+        return ZoroDevice::create_depth_stencil_surface(width, height, format, multiSample, quality, discard, surface);
     }
     Result test_cooperative_level() override
     {
@@ -121,6 +149,56 @@ public:
         Record("set_sampler_state", stage, static_cast<uint32_t>(state), value);
         return ZoroDevice::set_sampler_state(stage, state, value);
     }
+    Result create_vertex_buffer(
+        uint32_t length, uint32_t usage, uint32_t fvf, plat::gfx::Pool pool, plat::gfx::VertexBuffer** buffer) override
+    {
+        Record("create_vertex_buffer", length, usage, static_cast<uint32_t>(pool));
+        if (failCreateVertexBuffer)
+            return *failCreateVertexBuffer;
+        return ZoroDevice::create_vertex_buffer(length, usage, fvf, pool, buffer);
+    }
+    Result create_index_buffer(uint32_t length, uint32_t usage, plat::gfx::Format format, plat::gfx::Pool pool,
+        plat::gfx::IndexBuffer** buffer) override
+    {
+        Record("create_index_buffer", length, usage, static_cast<uint32_t>(pool));
+        if (failCreateIndexBuffer)
+            return *failCreateIndexBuffer;
+        return ZoroDevice::create_index_buffer(length, usage, format, pool, buffer);
+    }
+    Result create_vertex_declaration(
+        const plat::gfx::VertexElement* elements, plat::gfx::VertexDeclaration** declaration) override
+    {
+        Record("create_vertex_declaration");
+        if (failCreateVertexDeclaration)
+            return *failCreateVertexDeclaration;
+        return ZoroDevice::create_vertex_declaration(elements, declaration);
+    }
+    Result set_vertex_declaration(plat::gfx::VertexDeclaration* declaration) override
+    {
+        Record("set_vertex_declaration", declaration ? 1 : 0);
+        return ZoroDevice::set_vertex_declaration(declaration);
+    }
+    Result set_stream_source(
+        uint32_t stream, plat::gfx::VertexBuffer* buffer, uint32_t offset, uint32_t stride) override
+    {
+        Record("set_stream_source", stream, offset, stride);
+        return ZoroDevice::set_stream_source(stream, buffer, offset, stride);
+    }
+    Result set_indices(plat::gfx::IndexBuffer* buffer) override
+    {
+        Record("set_indices", buffer ? 1 : 0);
+        return ZoroDevice::set_indices(buffer);
+    }
+    Result set_vertex_program(std::shared_ptr<const plat::gfx::VertexProgram> program) override
+    {
+        Record("set_vertex_program", program ? 1 : 0);
+        return ZoroDevice::set_vertex_program(std::move(program));
+    }
+    Result set_pixel_shader(const void* shader) override
+    {
+        Record("set_pixel_shader", shader ? 1 : 0);
+        return ZoroDevice::set_pixel_shader(shader);
+    }
     Result set_software_vertex_processing(bool software) override
     {
         Record("set_software_vertex_processing", software ? 1 : 0);
@@ -144,6 +222,8 @@ public:
 
     std::optional<uint32_t> devCaps; // replaces the capability bits of the adapter's and its devices' caps
     std::optional<uint32_t> filterCaps;
+    std::optional<plat::gfx::Caps> adapterCaps; // replace the adapter's whole answer (before the bits above)
+    std::optional<plat::gfx::Caps> deviceCaps; // given to the devices it creates
     std::vector<plat::gfx::DisplayMode> extraModes; // offered after the software adapter's own
     std::set<uint32_t> extraTextureFormats; // answered as supported textures
     std::set<uint32_t> missingTextureFormats; // answered as unsupported
@@ -151,13 +231,15 @@ public:
     std::vector<plat::gfx::DeviceType> creationTypes;
     RecordingDevice* lastDevice = nullptr;
 
-    Result get_device_caps(uint32_t adapter, plat::gfx::DeviceType type, plat::gfx::Caps* caps) const override
+    Result get_device_caps(uint32_t adapter, plat::gfx::DeviceType type, plat::gfx::Caps* out) const override
     {
-        const Result r = ZoroDirect3D::get_device_caps(adapter, type, caps);
+        const Result r = ZoroDirect3D::get_device_caps(adapter, type, out);
+        if (adapterCaps)
+            *out = *adapterCaps;
         if (devCaps)
-            caps->dev_caps = *devCaps;
+            out->dev_caps = *devCaps;
         if (filterCaps)
-            caps->texture_filter_caps = *filterCaps;
+            out->texture_filter_caps = *filterCaps;
         return r;
     }
     uint32_t get_adapter_mode_count(uint32_t adapter, plat::gfx::Format format) const override
@@ -210,6 +292,7 @@ protected:
         lastDevice = new RecordingDevice(std::move(device));
         lastDevice->devCaps = devCaps;
         lastDevice->filterCaps = filterCaps;
+        lastDevice->caps = deviceCaps;
         return lastDevice;
     }
 

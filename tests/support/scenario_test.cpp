@@ -4,6 +4,8 @@
 
 #include "engine/app/app.h"
 #include "engine/core/rand_seed.h"
+#include "engine/render2d/point2d.h"
+#include "engine/render2d/surface.h"
 #include "game/framework/game_callbacks.h"
 
 #include "platform/rand/rand.h"
@@ -68,6 +70,42 @@ TEST(Scenario, RunsTheEngineWithAStubGame)
     EXPECT_FALSE(result.wrote("system_log.html"));
     EXPECT_EQ(w::current(), nullptr);
     EXPECT_FALSE(AppIsStarted());
+}
+
+// Nothing in the game makes a surface or a point list, but the engine offers both from its start
+// to its stop, the surface manager first of all.
+TEST(Scenario, TheEngineStartMakesTheSurfaceAndPointManagers)
+{
+    scenario::Script script;
+    script.frame_limit = 2;
+    script.resources = false;
+    script.game = AppGameCallbacks {};
+    script.game.boot = [] {
+        AppSetLogFile("system_log", "html");
+        return true;
+    };
+    static bool madeBoth;
+    madeBoth = false;
+    script.game.main = [](int, char**) {
+        if (!AppStart())
+            return;
+        CSurface* surface = SurfaceGetManager() ? SurfaceGetManager()->Create(16, 16, 9) : nullptr;
+        CPoint2D* points = Point2DGetManager() ? Point2DGetManager()->Create(8) : nullptr;
+        madeBoth = surface && points;
+        if (surface)
+            surface->Release();
+        if (points)
+            points->Release();
+        while (AppMessageLoop(false)) { }
+    };
+    scenario::Scenario stub(script);
+    const scenario::Result& result = stub.run();
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_TRUE(madeBoth);
+    EXPECT_TRUE(result.log_contains("CSurface::Create"));
+    EXPECT_TRUE(result.log_contains("CPoint2D::Create"));
+    EXPECT_EQ(SurfaceGetManager(), nullptr);
+    EXPECT_EQ(Point2DGetManager(), nullptr);
 }
 
 TEST(Scenario, InputReachesTheGameOnTheFrameItWasScriptedFor)
