@@ -1,5 +1,8 @@
 #include "game/field/field_sprites.h"
 
+#include "engine/render2d/render2d_test_support.h"
+#include "game/field/field_state.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -67,6 +70,35 @@ TEST(FieldSprites, JobEffectsFollowThePartysJobs)
     EXPECT_EQ(names(1u << 4).size(), 9u);
     EXPECT_EQ(names(1u << 5).size(), 8u);
     EXPECT_EQ(names(1u << 4 | 1u << 5).count("resource\\BMP\\EFFECT\\sordman_effect\\sordman_effect01.bmp"), 1u);
+}
+
+class FieldSpritesOnADevice : public r2dtest::DeviceTest {
+protected:
+    void TearDown() override
+    {
+        ResetFieldState();
+        ResetFieldSprites();
+        r2dtest::DeviceTest::TearDown();
+    }
+};
+
+TEST_F(FieldSpritesOnADevice, LoadingAgainReplacesAndQuitReleasesTheFieldPictures)
+{
+    WriteFile("resource/BMP/face.bmp", r2dtest::EncodeBmp(r2dtest::Pattern(16, 28)));
+    LoadFieldSprites();
+    ASSERT_NE(FieldSheets.faces.GetTexture(), nullptr);
+    EXPECT_EQ(FieldSheets.faces.GetCellCount(), 28u);
+    EXPECT_EQ(FieldSheets.faces.GetCellWidth(), 4);
+    LoadFieldSprites();
+    EXPECT_EQ(FieldSheets.faces.GetTexture()->GetRefCount(), 1u);
+
+    WriteFile("field.png", r2dtest::EncodePng(r2dtest::Pattern(8, 8)));
+    FieldPicture = SheetCreateFromFile("field.png", FormatKind::AlphaUncompressedFirst, 0);
+    ASSERT_NE(FieldPicture, nullptr);
+    ReleaseFieldSprites();
+    EXPECT_EQ(FieldPicture, nullptr);
+    EXPECT_EQ(BackLoopPicture, nullptr);
+    ReleaseFieldSprites(); // nothing left to release
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "game/field/field_draw_test_support.h"
 #include "game/field/field_sprites.h"
 #include "game/field/field_test_support.h"
+#include "game/field/party.h"
 #include "game/field/pending_field_parts.h"
 #include "game/framework/option_switches.h"
 
@@ -67,6 +68,11 @@ TEST_F(HudTest, TheThirtyFirstPopupOverwritesTheOldest)
     EXPECT_EQ(PopupRing[0].value, 31);
     EXPECT_EQ(PopupRing[1].value, 2);
     EXPECT_EQ(NextPopup, 1);
+    // A field change leaves none behind.
+    ResetFieldCombat();
+    EXPECT_EQ(NextPopup, 0);
+    for (const NumberPopup& popup : PopupRing)
+        EXPECT_EQ(popup.life, 0);
 }
 
 TEST_F(HudTest, AFourDigitPopupLiesFortyFivePixelsLeftOfAOneDigitOne)
