@@ -238,4 +238,35 @@ TEST_F(FieldDrawTest, AnAcolyteChoosingATargetPutsItsCursorOnIt)
     EXPECT_EQ(Pixel(145, 128), kBackground);
 }
 
+TEST_F(FieldDrawTest, ChargingMagiciansAndAcolytesShowTheirChargeLevel)
+{
+    LoadSolidSheet(FieldSheets.damage, "damage.png", 10, 5, 6, 8, kGauge);
+    struct Case {
+        int32_t job, action, frameIndex, charge;
+        bool shown;
+    };
+    const Case cases[] = {
+        { 5, 14, 0, 3, true },
+        { 5, 17, 9, 3, true },
+        { 5, 10, 0, 3, false },
+        { 1, 11, 2, 3, true },
+        { 1, 18, 0, 3, true },
+        { 1, 11, 3, 3, false }, // past the raise of the staff
+        { 1, 11, 0, 0, false },
+        { 0, 14, 0, 3, false },
+    };
+    GameObject* player = Player(0, 160, 230);
+    for (const Case& c : cases) {
+        player->type = c.job;
+        player->action = c.action;
+        player->frameIndex = c.frameIndex;
+        ChargeLevel[0] = static_cast<int8_t>(c.charge);
+        Frame();
+        int digits = 0;
+        for (int32_t y = 0; y < kScreenHeight; ++y)
+            digits += CountRow(y, CellColour(kGauge, 3));
+        EXPECT_EQ(digits > 0, c.shown) << "job " << c.job << " action " << c.action;
+    }
+}
+
 } // namespace
