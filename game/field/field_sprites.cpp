@@ -8,6 +8,7 @@
 #include "game/field/field_state.h"
 #include "game/field/game_object.h"
 #include "game/field/object_tables.h"
+#include "game/field/ring_images.h"
 
 FieldSpriteSheets FieldSheets;
 
@@ -152,13 +153,13 @@ std::vector<FieldSpriteFile> FieldSpriteFiles(uint32_t jobMask)
     const std::vector<FieldSpriteFile> tail = {
         { &s.item, "resource\\BMP\\item.bmp", 14, 1, 0, 0 },
         { &s.money, "resource\\BMP\\money.bmp", 10, 1, 0, 0 },
-        { &s.ringIcons, "resource\\BMP\\ring\\ring_icon.bmp", 10, 10, 0, 0 },
-        { &s.ringStatus01, "resource\\BMP\\ring\\ring_status01.bmp", 1, 1, 0, 0 },
-        { &s.ringStatus02, "resource\\BMP\\ring\\ring_status02.bmp", 14, 1, 0, 0 },
+        { &RingPictures.icons, "resource\\BMP\\ring\\ring_icon.bmp", 10, 10, 0, 0 },
+        { &RingPictures.status, "resource\\BMP\\ring\\ring_status01.bmp", 1, 1, 0, 0 },
+        { &RingPictures.statusParts, "resource\\BMP\\ring\\ring_status02.bmp", 14, 1, 0, 0 },
         { &s.weaponIcons, "resource\\BMP\\ring\\weapon_icon.png", 16, 16, 0, 0 },
         { &s.armourIcons, "resource\\BMP\\ring\\armor_icon.png", 16, 16, 0, 0 },
         { &s.accessoryIcons, "resource\\BMP\\ring\\Acce_icon.png", 16, 16, 0, 0 },
-        { &s.skillIcons, "resource\\BMP\\ring\\Skill_icon.png", 16, 16, 0, 0 },
+        { &RingPictures.skillIcons, "resource\\BMP\\ring\\Skill_icon.png", 16, 16, 0, 0 },
         { &s.statusBase, "resource\\BMP\\status\\stebase.bmp", 1, 1, 0, 0 },
         { &s.bars, "resource\\BMP\\status\\ber.bmp", 1, 3, 0, 0 },
         { &s.labels, "resource\\BMP\\status\\moji.bmp", 1, 6, 28, 18 },
@@ -259,4 +260,5 @@ void ResetFieldSprites()
 {
     std::destroy_at(&FieldSheets);
     std::construct_at(&FieldSheets);
+    ResetRingImages();
 }

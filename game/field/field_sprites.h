@@ -39,10 +39,8 @@ struct FieldSpriteSheets {
     // Pick-ups, ring menu and HUD.
     CellImage item; // 14 x 1
     CellImage money; // 10 x 1
-    CellImage ringIcons;
-    CellImage ringStatus01;
-    CellImage ringStatus02;
-    CellImage weaponIcons, armourIcons, accessoryIcons, skillIcons; // 16 x 16 each
+    // The ring menu's icons, status page and skill icons are loaded here too, into RingPictures.
+    CellImage weaponIcons, armourIcons, accessoryIcons; // 16 x 16 each
     CellImage statusBase; // a HUD panel
     CellImage bars; // HP, SP, experience and gauges
     CellImage labels; // 1 x 6 cells of 28 x 18

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 
+#include "game/field/conversation.h"
 #include "game/field/exp_table.h"
 #include "game/field/field_sprites.h"
 #include "game/field/field_state.h"
 #include "game/field/object_tables.h"
-#include "game/field/pending_field_parts.h"
 #include "game/field/player_sprite_set.h"
+#include "game/field/ring_images.h"
 #include "game/framework/option_switches.h"
 #include "game/framework/text_writer.h"
 
@@ -97,7 +98,8 @@ void DrawPanel(int32_t slot, GameObject& player, PlayerSpriteSet& set)
     TextWriter::Print(x + 115, y + 34, kWhite, 10, 0, "%4.1f%%", static_cast<double>(share * 100.0f));
 
     TextWriter::Print(x + 5, y - 13, kWhite, 11, 0, "%s", player.name.data());
-    s.skillIcons.DrawCellScaled(x + 138, y + 56, 0.5f, 0.5f, static_cast<uint32_t>(status.selectedSkill + 16), false);
+    RingPictures.skillIcons.DrawCellScaled(
+        x + 138, y + 56, 0.5f, 0.5f, static_cast<uint32_t>(status.selectedSkill + 16), false);
     s.labels.DrawCell(x + 107, y + 48, 5, false, 0);
     s.weaponIcons.DrawCellScaled(x + 115, y + 56, 0.5f, 0.5f, static_cast<uint32_t>(status.weapon + 16), false);
 }

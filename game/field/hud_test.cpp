@@ -1,10 +1,10 @@
 #include "game/field/hud.h"
 
+#include "game/field/conversation.h"
 #include "game/field/field_draw_test_support.h"
 #include "game/field/field_sprites.h"
 #include "game/field/field_test_support.h"
 #include "game/field/party.h"
-#include "game/field/pending_field_parts.h"
 #include "game/framework/option_switches.h"
 
 #include <climits>

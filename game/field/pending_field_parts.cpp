@@ -4,13 +4,20 @@
 #include "game/field/pending_field_parts.h"
 
 #include "game/field/field_map.h"
+#include "game/field/hud.h"
 #include "game/field/object_tables.h"
+#include "game/field/ring_menu.h"
+#include "game/framework/se_bank.h"
+
+#include <algorithm>
 
 void UpdatePlayers()
 {
     for (GameObject* player : PartyObjects) {
-        if (player != nullptr)
-            MoveInField(player);
+        if (player == nullptr)
+            continue;
+        UpdateRingMenu(&player->ringMenu, player);
+        MoveInField(player);
     }
 }
 
@@ -20,22 +27,26 @@ GameObject* SpawnEnemy(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) { r
 void UpdateEnemies() { }
 const HitBox* EnemyData::FindHitBox(int32_t, int32_t) { return nullptr; }
 
-int32_t ConvActive = 0;
 std::array<GameObject*, kPartySlots> AllyTarget {};
 
 void ClearPickups() { }
 void UpdatePickups() { }
 void UpdateShots() { }
 
-void LoadMessageResources() { }
-void StartConversation(GameObject*, GameObject*, int32_t, int32_t) { }
-bool UpdateConversation() { return false; }
-void DrawMessageWindow() { }
+// Heals with its number popup (kind 3 for HP, 2 for SP).
+void HealObject(GameObject* object, int32_t amount, int32_t which)
+{
+    if (object == nullptr)
+        return;
+    SeBank::Play(38);
+    SpawnPopup(object, amount, which == 0 ? 3 : 2);
+    if (which == 0)
+        object->stats.hp = std::min(object->stats.hp + amount, object->GetMaxHp());
+    else
+        object->stats.sp = std::min(object->stats.sp + amount, object->GetMaxSp());
+}
 
 void UpdateMapEditor() { }
 void DrawMapEditor() { }
-void DrawRingMenus() { }
-void UpdateShop() { }
-void DrawShop() { }
 bool UpdateResultScreen() { return false; }
 void DrawResultScreen() { }

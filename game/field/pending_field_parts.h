@@ -23,8 +23,6 @@ namespace EnemyData {
 const HitBox* FindHitBox(int32_t type, int32_t resting);
 } // namespace EnemyData
 
-// Non-zero while a conversation runs (the HUD panels slide away).
-extern int32_t ConvActive;
 // The acolyte's heal target of each party slot, null when none.
 extern std::array<GameObject*, kPartySlots> AllyTarget;
 
@@ -33,17 +31,11 @@ void ClearPickups();
 void UpdatePickups();
 void UpdateShots();
 
-// Conversations.
-void LoadMessageResources();
-void StartConversation(GameObject* npc, GameObject* player, int32_t mode, int32_t number);
-bool UpdateConversation(); // true while a conversation runs
-void DrawMessageWindow();
+// Player helpers: which 0 heals HP, 1 restores SP, up to the maximum.
+void HealObject(GameObject* object, int32_t amount, int32_t which);
 
-// Map editor, ring menus, shop, result screen.
+// Map editor, result screen.
 void UpdateMapEditor();
 void DrawMapEditor();
-void DrawRingMenus();
-void UpdateShop();
-void DrawShop();
 bool UpdateResultScreen(); // false when the result screen has ended
 void DrawResultScreen();
