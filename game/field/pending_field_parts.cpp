@@ -4,15 +4,13 @@
 #include "game/field/pending_field_parts.h"
 
 #include "game/field/field_map.h"
+#include "game/field/hud.h"
 #include "game/field/object_tables.h"
 #include "game/field/player_control.h"
-#include "game/field/ring_images.h"
 #include "game/field/ring_menu.h"
 #include "game/framework/se_bank.h"
 
 #include <algorithm>
-
-CellImage ItemSheet;
 
 // Until the jobs' own moves arrive a machine only runs the hurt reaction, so no player stays
 // hurt; an attack ends at its first end marker.
@@ -40,30 +38,13 @@ void UpdateRegeneration(GameObject*, int32_t, int32_t) { }
 
 GameObject* SpawnEnemy(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) { return nullptr; }
 void UpdateEnemies() { }
+const HitBox* EnemyData::FindHitBox(int32_t, int32_t) { return nullptr; }
+
+std::array<GameObject*, kPartySlots> AllyTarget {};
 
 void ClearPickups() { }
 void UpdatePickups() { }
 void UpdateShots() { }
-
-void ClearParticles() { }
-Particle* SpawnParticle(
-    int32_t, int32_t, float, float, float, float, float, float, int32_t, int32_t, int32_t, int32_t, int32_t)
-{
-    return nullptr;
-}
-void UpdateDrawParticles(int32_t) { }
-void ClearPopups() { }
-void UpdateDrawPopups() { }
-void DrawHud() { }
-
-// Only the item sheet and the ring menu's pictures yet: the quest line draws its icon from the
-// item sheet.
-void LoadFieldSprites()
-{
-    ItemSheet.Load("resource\\BMP\\item.bmp", 14, 1, 0, 0, false);
-    LoadRingImages();
-}
-void DrawFieldObjects() { }
 
 void UpdateMapEditor() { }
 void DrawMapEditor() { }

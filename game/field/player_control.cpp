@@ -7,7 +7,9 @@
 #include "game/field/command_input.h"
 #include "game/field/field_map.h"
 #include "game/field/field_state.h"
+#include "game/field/hud.h"
 #include "game/field/object_tables.h"
+#include "game/field/particles.h"
 #include "game/field/party.h"
 #include "game/field/pending_field_parts.h"
 #include "game/field/player_anim_table.h"
@@ -718,7 +720,7 @@ void HealObject(GameObject* object, int32_t amount, int32_t which)
     if (object == nullptr)
         return;
     SeBank::Play(38);
-    // The number popups come with the field's effects; until then the heal is silent on screen.
+    SpawnPopup(object, amount, which == 0 ? 3 : 2);
     if (which == 0)
         object->stats.hp = std::min(object->stats.hp + amount, object->GetMaxHp());
     else
