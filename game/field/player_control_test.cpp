@@ -427,6 +427,28 @@ TEST_F(PlayerControlTest, AKnockedDownPlayerRisesAfterItsFallAndBlinks)
     EXPECT_LT(player->blinkTimer, 0);
 }
 
+TEST_F(PlayerControlTest, EveryJobAttacksOnTheGroundAndStandsAgain)
+{
+    for (int32_t job = 0; job < kJobCount; ++job) {
+        Place(job);
+        Keys({ DIK_Z }, true);
+        bool attacked = false;
+        for (int i = 0; i < 4 && !attacked; ++i) {
+            Step();
+            attacked = player->action == kActionAttack;
+        }
+        Keys({ DIK_Z }, false);
+        EXPECT_TRUE(attacked) << job;
+        EXPECT_EQ(player->animRow, 11) << job;
+        Step(40);
+        EXPECT_EQ(player->action, kActionNone) << job;
+        EXPECT_EQ(player->animRow, 0) << job;
+        fieldtest::ResetField();
+        fieldtest::EnterField(1, 0, 0);
+        ResetPartySpriteSets();
+    }
+}
+
 TEST(PlayerHelpers, AttackCellLookupByJob)
 {
     struct Case {

@@ -1,6 +1,7 @@
 // Players under their pads in the running game: a sordman on stage 1 walks, dashes, jumps, hops,
 // attacks and rests by the keyboard, then walks out through the field's right end; a party of
 // four jobs on two keyboard blocks and two controllers jumps, each to its own height.
+#include "tests/support/golden.h"
 #include "tests/support/scenario.h"
 
 #include "game/field/field_state.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -38,6 +40,10 @@ bool SeenBetween(const std::vector<int64_t>& values, uint64_t first, uint64_t la
     return false;
 }
 
+// Pictures of the sordman's poses along the way.
+const std::pair<uint64_t, const char*> kPoses[] = { { 30, "control-walking" }, { 58, "control-dash-dust" },
+    { 145, "control-jump-apex" }, { 225, "control-attack" } };
+
 // Each key down three frames and up three, which the pads' debounce takes as one push.
 void Tap(scenario::Script& script, uint64_t frame, uint32_t key) { script.hold(frame, frame + 2, key); }
 
@@ -59,6 +65,8 @@ TEST(PlayerControlScenario, ASordmanMovesEveryWayByKeysAndLeavesThroughTheRightE
     Tap(script, 300, DIK_C); // jump again to stand up
     Tap(script, 320, DIK_RIGHT); // and dash on to the right end
     script.hold(326, 600, DIK_RIGHT);
+    for (const auto& [frame, name] : kPoses)
+        script.capture(frame);
     script.watch("move", [] { return Slot(0, &GameObject::moveState); });
     script.watch("action", [] { return Slot(0, &GameObject::action); });
     script.watch("height", [] { return Slot(0, &GameObject::height); });
@@ -82,6 +90,11 @@ TEST(PlayerControlScenario, ASordmanMovesEveryWayByKeysAndLeavesThroughTheRightE
     EXPECT_TRUE(SeenBetween(move, 266, 295, kMoveResting));
     EXPECT_FALSE(SeenBetween(move, 305, 315, kMoveResting));
     EXPECT_TRUE(SeenBetween(move, 326, 400, kMoveDashing));
+    for (const auto& [frame, name] : kPoses) {
+        const scenario::Image* image = result.frame(frame);
+        ASSERT_NE(image, nullptr) << name;
+        EXPECT_TRUE(scenario::MatchesGolden(*image, name));
+    }
     const auto& field = result.watch("field");
     EXPECT_EQ(field[300], 0);
     EXPECT_EQ(field.back(), 1) << "through the right end into field 1";
