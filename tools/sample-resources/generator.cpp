@@ -17,6 +17,7 @@
 #include "tools/sample-resources/manifest_reader.h"
 #include "tools/sample-resources/pack_output.h"
 #include "tools/sample-resources/placeholder_picture.h"
+#include "tools/xfile-maker/sample_models.h"
 
 namespace samples {
 namespace fs = std::filesystem;
@@ -82,6 +83,7 @@ namespace {
         bool Music(const ManifestEntry& e, std::string& error);
         bool Text(const ManifestEntry& e, std::string& error);
         bool MapParts(const ManifestEntry& e, std::string& error);
+        bool XModel(const ManifestEntry& e, std::string& error);
         bool Store(const std::string& game_name, std::vector<uint8_t> data, bool packed, bool lzss, std::string& error);
         bool WriteLoose(const std::string& game_name, const std::vector<uint8_t>& data, std::string& error);
         const samples::LabelFont* Labels(std::string& error);
@@ -149,6 +151,8 @@ namespace {
             return Text(e, error);
         if (e.kind == "mapparts")
             return MapParts(e, error);
+        if (e.kind == "xmodel")
+            return XModel(e, error);
         if (e.kind == "folder") {
             std::error_code ec;
             fs::create_directories(OutputPath(options_.out_dir, e.path), ec);
@@ -345,6 +349,18 @@ namespace {
         }
         return WriteLoose(
             e.path, EncodeMapParts(static_cast<float>(size->w), static_cast<float>(size->h), *spawns), error);
+    }
+
+    bool Run::XModel(const ManifestEntry& e, std::string& error)
+    {
+        const std::string form = e.param("form").value_or("text");
+        auto model = xmaker::make_model(e.param("model").value_or(""));
+        if (!model || (form != "text" && form != "binary")) {
+            error = "xmodel needs model=cube|strip|ground and form=text|binary";
+            return false;
+        }
+        return Store(e.path, xmaker::write_file(*model, form == "text" ? xmaker::Form::Text : xmaker::Form::Binary),
+            !e.has("loose"), e.has("lzss"), error);
     }
 
     bool Run::Finish(std::string& error)

@@ -311,6 +311,21 @@ resource\WAV\00_01.wav sound loose
     ASSERT_TRUE(plat::os::set_current_dir(old_dir));
 }
 
+TEST_F(GeneratorTest, ModelsAreWrittenInTheirForm)
+{
+    std::string path = manifest("resource\\MODEL\\cube.x xmodel model=cube form=text loose\n"
+                                "resource\\MODEL\\strip_bin.x xmodel model=strip form=binary loose\n"),
+                error;
+    ASSERT_TRUE(run(path, "out", error)) << error;
+    auto text = read_file(root_ / "out" / "resource" / "MODEL" / "cube.x");
+    ASSERT_GT(text.size(), 16u);
+    EXPECT_EQ(std::string(text.begin(), text.begin() + 16), "xof 0303txt 0032");
+    EXPECT_NE(std::string(text.begin(), text.end()).find("\"maps\\cube.png\""), std::string::npos);
+    auto binary = read_file(root_ / "out" / "resource" / "MODEL" / "strip_bin.x");
+    ASSERT_GT(binary.size(), 16u);
+    EXPECT_EQ(std::string(binary.begin(), binary.begin() + 16), "xof 0303bin 0032");
+}
+
 TEST_F(GeneratorTest, BadLinesNameTheirLine)
 {
     struct Case {
@@ -329,6 +344,8 @@ TEST_F(GeneratorTest, BadLinesNameTheirLine)
         { "a.lfd font", "size=PIXELS" },
         { "a.txt text src=data/missing.txt", "cannot read" },
         { "a.pat mapparts size=10x10 spawn=32@1,2", "spawn=" },
+        { "a.x xmodel model=teapot", "model=cube|strip|ground" },
+        { "a.x xmodel model=cube form=zip", "form=text|binary" },
         { "a.bin blob", "unknown kind" },
         { "lonely", "no kind" },
     };
