@@ -7,6 +7,7 @@
 #include "game/field/field_map.h"
 #include "game/field/field_state.h"
 #include "game/field/field_tables.h"
+#include "game/field/map_editor.h"
 #include "game/field/object_tables.h"
 #include "game/field/party.h"
 #include "game/field/pending_field_parts.h"

@@ -45,8 +45,15 @@ void DrawMessageWindow() { }
 void LoadFieldSprites() { ItemSheet.Load("resource\\BMP\\item.bmp", 14, 1, 0, 0, false); }
 void DrawFieldObjects() { }
 
-void UpdateMapEditor() { }
-void DrawMapEditor() { }
+// No sheet for any type yet: the map editor shows its status line only.
+void GetSpriteInfo(int32_t, SpriteInfo* info, uint32_t* flag)
+{
+    *info = SpriteInfo {};
+    *flag = 0;
+}
+FieldSpriteSheets FieldSheets;
+const HitBox* EnemyData::FindHitBox(int32_t, int32_t) { return nullptr; }
+
 void DrawRingMenus() { }
 void UpdateShop() { }
 void DrawShop() { }

@@ -42,9 +42,28 @@ extern CellImage ItemSheet;
 void LoadFieldSprites();
 void DrawFieldObjects();
 
-// Map editor, ring menus, shop, result screen.
-void UpdateMapEditor();
-void DrawMapEditor();
+// What shows an object type: sheet (null for none), cell size and the cell of types that have no
+// cell of their own. flag is always set to 0.
+struct SpriteInfo {
+    CellImage* sheet = nullptr;
+    int32_t cellWidth = 0;
+    int32_t cellHeight = 0;
+    int32_t cell = 1;
+};
+void GetSpriteInfo(int32_t type, SpriteInfo* info, uint32_t* flag);
+// The field's pictures; the players' shadow is "kage.png".
+struct FieldSpriteSheets {
+    CellImage shadow;
+};
+extern FieldSpriteSheets FieldSheets;
+
+struct HitBox;
+namespace EnemyData {
+// The body box of an enemy type, resting or not; null when the table has none.
+const HitBox* FindHitBox(int32_t type, int32_t resting);
+} // namespace EnemyData
+
+// Ring menus, shop, result screen.
 void DrawRingMenus();
 void UpdateShop();
 void DrawShop();

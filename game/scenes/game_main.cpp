@@ -5,9 +5,6 @@
 #include "game/frontend/net_session.h"
 #include "game/scenes/option_overlay.h"
 
-MouseData CurrentMouse {};
-MouseData PreviousMouse {};
-
 namespace {
 
 // Everything drawn in a frame: the scene between the two draw lists, then the text and lines
