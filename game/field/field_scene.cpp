@@ -12,6 +12,7 @@
 #include "game/field/party.h"
 #include "game/field/pending_field_parts.h"
 #include "game/field/player_sprite_set.h"
+#include "game/field/result_screen.h"
 #include "game/field/spawn_queue.h"
 #include "game/framework/bgm.h"
 #include "game/framework/option_switches.h"

@@ -5,6 +5,7 @@
 
 #include "game/field/field_map.h"
 #include "game/field/object_tables.h"
+#include "game/field/result_screen.h"
 
 CellImage ItemSheet;
 
@@ -42,7 +43,12 @@ bool UpdateConversation() { return false; }
 void DrawMessageWindow() { }
 
 // Only the item sheet yet: the quest line draws its icon from it.
-void LoadFieldSprites() { ItemSheet.Load("resource\\BMP\\item.bmp", 14, 1, 0, 0, false); }
+void LoadFieldSprites()
+{
+    ItemSheet.Load("resource\\BMP\\item.bmp", 14, 1, 0, 0, false);
+    CreateResultScreen();
+}
+void ReleaseFieldSprites() { DeleteResultScreen(); }
 void DrawFieldObjects() { }
 
 // No sheet for any type yet: the map editor shows its status line only.
@@ -57,5 +63,3 @@ const HitBox* EnemyData::FindHitBox(int32_t, int32_t) { return nullptr; }
 void DrawRingMenus() { }
 void UpdateShop() { }
 void DrawShop() { }
-bool UpdateResultScreen() { return false; }
-void DrawResultScreen() { }

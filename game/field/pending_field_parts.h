@@ -39,7 +39,9 @@ void DrawMessageWindow();
 
 // Field drawing. ItemSheet is "resource\BMP\item.bmp", 14 x 1 cells.
 extern CellImage ItemSheet;
+// Also makes the result screen anew; ReleaseFieldSprites deletes it at quit.
 void LoadFieldSprites();
+void ReleaseFieldSprites();
 void DrawFieldObjects();
 
 // What shows an object type: sheet (null for none), cell size and the cell of types that have no
@@ -63,9 +65,7 @@ namespace EnemyData {
 const HitBox* FindHitBox(int32_t type, int32_t resting);
 } // namespace EnemyData
 
-// Ring menus, shop, result screen.
+// Ring menus, shop.
 void DrawRingMenus();
 void UpdateShop();
 void DrawShop();
-bool UpdateResultScreen(); // false when the result screen has ended
-void DrawResultScreen();

@@ -4,12 +4,13 @@
 
 #include "engine/app/engine_api.h"
 #include "game/field/item_database.h"
+#include "game/field/pending_field_parts.h"
 #include "game/framework/bgm.h"
 #include "game/framework/game_callbacks.h"
 #include "game/framework/key_config_table.h"
-#include "game/scenes/option_overlay.h"
 #include "game/framework/se_bank.h"
 #include "game/framework/window_config.h"
+#include "game/scenes/option_overlay.h"
 #include "platform/rand/rand.h"
 
 namespace {
@@ -51,8 +52,9 @@ void RunCurrentScene()
 
 void ReleaseGameData()
 {
-    // The skill names and the field sprites join here as they land.
+    // The skill names join here as they land.
     ReleaseItemData();
+    ReleaseFieldSprites();
 }
 
 void ResetSceneDispatcher()

@@ -3,9 +3,11 @@
 #include "game/field/exp_table.h"
 #include "game/field/field_scene.h"
 #include "game/field/field_state.h"
+#include "game/field/map_editor.h"
 #include "game/field/map_parts.h"
 #include "game/field/object_tables.h"
 #include "game/field/player_sprite_set.h"
+#include "game/field/result_screen.h"
 #include "game/field/spawn_queue.h"
 #include "game/framework/bgm.h"
 #include "game/framework/game_callbacks.h"
@@ -59,6 +61,8 @@ void ResetGameState()
     DamageDealt = {};
     SpawnQueue = {};
     MapParts = {};
+    FieldMapEditor = MapEditor {};
+    ForgetResultScreen();
     ResetPartySpriteSets();
     ResetFieldScenePictures();
     ClearObjectPool();
