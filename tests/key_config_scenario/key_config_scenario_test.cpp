@@ -120,13 +120,15 @@ TEST(KeyConfigScenario, FourPadsRearrangeTheirButtonsAndTheTableIsSaved)
     w::script_message(quitStep, w::Message { nullptr, w::WM_KEYDOWN, w::VK_ESCAPE, 1 });
     plat::os::script_box_answers({ plat::os::BoxAnswer::Yes });
 
+    // The game starts in the opening; this run starts where the players configure their pads.
+    CurrentScene = kSceneKeyConfig;
     EXPECT_EQ(AppRun(GameCallbacks(), nullptr, 0, nullptr), 0);
 
     EXPECT_EQ(in::script_steps_left(), 0u);
     ASSERT_EQ(plat::os::shown_boxes().size(), 1u);
-    // After the scene ended the game came round to key configuration again.
-    EXPECT_EQ(CurrentScene, kSceneKeyConfig);
-    EXPECT_EQ(KeyConfigPads[0].state, kKeyConfigEditing);
+    // After the scene ended the game went on to the title.
+    EXPECT_EQ(CurrentScene, kSceneTitle);
+    EXPECT_EQ(KeyConfigPads[0].state, kKeyConfigDone);
 
     KeyConfigTable saved;
     ASSERT_TRUE(LoadKeyConfigFile(saved, (folder / "key.cfg").string()));
