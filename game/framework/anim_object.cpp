@@ -77,7 +77,9 @@ void AnimObject::Init(bool recursive)
     channels[kChanPriority].base = parsed.priority;
     if (texture != nullptr)
         TextureRelease(texture);
-    texture = TextureCreateFromFile(texturePath.c_str(), FormatKind::Color32Alpha, kColourKey);
+    // Grouping objects name no picture; asking for one would only log a failed load.
+    texture = texturePath.empty() ? nullptr
+                                  : TextureCreateFromFile(texturePath.c_str(), FormatKind::Color32Alpha, kColourKey);
     textureLoaded = texture != nullptr;
     if (recursive) {
         for (const auto& child : children)
