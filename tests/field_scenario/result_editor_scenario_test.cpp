@@ -171,4 +171,33 @@ TEST(MapEditorScenario, TheEditorPlacesAPartInTheTownAndSavesIt)
     EXPECT_TRUE(requested);
 }
 
+TEST(MapEditorScenario, HoveredPartBlinksUnderTheHeldPart)
+{
+    // The town's NPC 28 stands at (500, 260); the cursor rests near it holding type 29. The
+    // hovered part shows for 15 editor frames out of 30.
+    constexpr uint64_t kShown = 40, kHidden = 55;
+    scenario::Script script;
+    script.frame_limit = kHidden;
+    script.before_start(SwitchMapEditOn);
+    script.enter_field(kEnter, scenario::FieldParty { 0, -1, { {} } });
+    for (uint64_t frame : { 20u, 22u, 24u })
+        script.tap(frame, DIK_2);
+    script.mouse(10, plat::input::MouseState { 520, 250, false, false, false });
+    script.capture(kShown);
+    script.capture(kHidden);
+    script.watch("hovered", [] { return int64_t(FieldMapEditor.hovered - MapParts.parts.data()); });
+    script.watch("blink", [] { return int64_t(FieldMapEditor.frameCounter % 30); });
+    scenario::Scenario game(script);
+    const scenario::Result& result = game.run();
+    EXPECT_EQ(result.watch("hovered")[kShown - 1], 1) << "entry 1 is NPC 28";
+    EXPECT_LT(result.watch("blink")[kShown - 1], 15);
+    EXPECT_GE(result.watch("blink")[kHidden - 1], 15);
+    const scenario::Image* shown = result.frame(kShown);
+    const scenario::Image* hidden = result.frame(kHidden);
+    ASSERT_NE(shown, nullptr);
+    ASSERT_NE(hidden, nullptr);
+    EXPECT_TRUE(scenario::MatchesGolden(*shown, "map-editor-hovered-shown"));
+    EXPECT_TRUE(scenario::MatchesGolden(*hidden, "map-editor-hovered-hidden"));
+}
+
 } // namespace
