@@ -31,11 +31,8 @@ void ClearPopups();
 void UpdateDrawPopups();
 void DrawHud();
 
-// Conversations.
-void LoadMessageResources();
-void StartConversation(GameObject* npc, GameObject* player, int32_t mode, int32_t number);
-bool UpdateConversation(); // true while a conversation runs
-void DrawMessageWindow();
+// Player helpers: which 0 heals HP, 1 restores SP, up to the maximum.
+void HealObject(GameObject* object, int32_t amount, int32_t which);
 
 // Field drawing. ItemSheet is "resource\BMP\item.bmp", 14 x 1 cells.
 extern CellImage ItemSheet;
@@ -64,8 +61,3 @@ namespace EnemyData {
 // The body box of an enemy type, resting or not; null when the table has none.
 const HitBox* FindHitBox(int32_t type, int32_t resting);
 } // namespace EnemyData
-
-// Ring menus, shop.
-void DrawRingMenus();
-void UpdateShop();
-void DrawShop();

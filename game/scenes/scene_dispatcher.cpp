@@ -5,6 +5,7 @@
 #include "engine/app/engine_api.h"
 #include "game/field/item_database.h"
 #include "game/field/pending_field_parts.h"
+#include "game/field/skill_names.h"
 #include "game/framework/bgm.h"
 #include "game/framework/game_callbacks.h"
 #include "game/framework/key_config_table.h"
@@ -52,8 +53,8 @@ void RunCurrentScene()
 
 void ReleaseGameData()
 {
-    // The skill names join here as they land.
     ReleaseItemData();
+    ClearSkillNames();
     ReleaseFieldSprites();
 }
 
@@ -90,7 +91,8 @@ bool WindowConfig::LoadGameData()
 {
     plat::rand::srand(static_cast<uint32_t>(std::time(nullptr)));
     BuildItemDatabase();
-    // The skill names and the enemy table join here as they land.
+    BuildSkillNames();
+    // The enemy table joins here as it lands.
     // The players' bindings hold from the first scene on, not only once key configuration ran.
     LoadKeyConfig(&KeyConfig);
     ZoroInput_GetMouseData(&CurrentMouse);
