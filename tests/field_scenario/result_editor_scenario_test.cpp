@@ -1,15 +1,17 @@
 // A reported quest ends in the result screen, and the map-edit switch turns the town into the
-// editor that writes its part file. The report conversation arrives with the dialogue; until
-// then the scenario sets the game clear the report ends in directly.
+// editor that writes its part file. The field has no enemy spawning and no pad-driven talking
+// yet: the harness places the stage's NPC 28 in front of the player and starts the report talk.
 #include "tests/support/golden.h"
 #include "tests/support/scenario.h"
 
+#include "game/field/conversation.h"
 #include "game/field/field_scene.h"
 #include "game/field/field_state.h"
 #include "game/field/item_record.h"
 #include "game/field/map_editor.h"
 #include "game/field/map_parts.h"
 #include "game/field/object_tables.h"
+#include "game/field/party.h"
 #include "game/field/result_screen.h"
 #include "game/field/spawn_queue.h"
 #include "game/framework/option_file.h"
@@ -27,7 +29,6 @@
 namespace {
 
 constexpr uint64_t kEnter = 5;
-constexpr uint64_t kReport = 10; // the report conversation ends in game clear after this frame
 
 size_t FirstFrame(const std::vector<int64_t>& values, int64_t value)
 {
@@ -38,23 +39,36 @@ int64_t PotionsOf(size_t slot) { return PartyStatus[slot].CountItem(ItemKindCons
 
 TEST(ResultScenario, AReportedQuestEndsInTheResultScreenAndItsReward)
 {
-    // Game clear runs 401 frames from frame 11, so the result screen opens at frame 412, moves
-    // to step 1 at 414 and waits for the button from 516.
-    constexpr uint64_t kIgnoredPush = 450;
-    constexpr uint64_t kFirstPush = 540;
-    constexpr uint64_t kSecondPush = 560;
-    constexpr uint64_t kShot = 555;
+    constexpr uint64_t kTalk = 10;
+    constexpr uint64_t kIgnoredPush = 450; // while the screen animates
+    constexpr uint64_t kFirstPush = 560;
+    constexpr uint64_t kShot = 570;
+    constexpr uint64_t kSecondPush = 580;
+    constexpr uint64_t kLimit = 600;
     scenario::PartyMember archer;
     archer.job = 3;
     scenario::Script script;
-    script.frame_limit = 580;
+    script.frame_limit = kLimit;
     script.enter_field(kEnter, scenario::FieldParty { 1, kQuestAchieved, { scenario::PartyMember {}, archer } });
-    script.on_frame(kReport, [](const scenario::FrameView&) { SetFieldSubState(kFieldGameClear); });
+    // NPC 28 right in front of the sordman (set-up puts him at x 120, depth 360).
+    script.on_frame(kTalk, [](const scenario::FrameView&) {
+        for (GameObject*& slot : EnemyObjects) {
+            if (slot == nullptr) {
+                slot = CreateObject(28, 0, 0, 170, 0, 360, 0, 0, 0, 0, -1);
+                break;
+            }
+        }
+        ASSERT_NE(PartyObjects[0], nullptr);
+        EXPECT_TRUE(TalkToNearbyNpc(PartyObjects[0], 1));
+    });
+    for (uint64_t frame = kTalk + 4; frame < 60; frame += 6)
+        script.tap(frame, DIK_RETURN); // through the report's pages
     for (uint64_t frame : { kIgnoredPush, kFirstPush, kSecondPush })
         script.hold(frame, frame + 2, DIK_Z); // pad 0's button 1
     script.capture(kShot);
     script.watch("scene", [] { return int64_t(CurrentScene); });
     script.watch("sub", [] { return int64_t(FieldSubState); });
+    script.watch("talking", [] { return int64_t(ConvActive); });
     script.watch("step", [] { return int64_t(ResultStep); });
     script.watch("result", [] { return int64_t(FieldResult); });
     script.watch("potions0", [] { return PotionsOf(0); });
@@ -64,12 +78,16 @@ TEST(ResultScenario, AReportedQuestEndsInTheResultScreenAndItsReward)
 
     const auto& sub = result.watch("sub");
     const auto& step = result.watch("step");
-    ASSERT_EQ(sub.size(), 580u);
-    EXPECT_EQ(sub[kReport], kFieldGameClear);
+    ASSERT_EQ(sub.size(), kLimit);
+    EXPECT_EQ(result.watch("talking")[kTalk], 1);
+    const size_t cleared = FirstFrame(sub, kFieldGameClear);
+    ASSERT_LT(cleared, 60u) << "the report ends in game clear";
+    EXPECT_EQ(result.watch("talking")[cleared - 1], 0);
     const size_t opened = FirstFrame(sub, kFieldResult);
-    EXPECT_EQ(opened, 412u) << "game clear plays for 400 frames";
-    EXPECT_EQ(FirstFrame(step, kResultAnimating), 414u);
-    EXPECT_EQ(FirstFrame(step, kResultWaiting), 516u);
+    EXPECT_EQ(opened, cleared + 401) << "game clear plays for 400 frames";
+    EXPECT_EQ(FirstFrame(step, kResultAnimating), opened + 2);
+    EXPECT_EQ(FirstFrame(step, kResultWaiting), opened + 104);
+    ASSERT_LT(opened + 104, kFirstPush);
     EXPECT_EQ(step[kIgnoredPush + 5], kResultAnimating) << "the button does nothing while it animates";
     EXPECT_EQ(step[kFirstPush], kResultRewardShown);
     EXPECT_EQ(step[kSecondPush], kResultFinished);
