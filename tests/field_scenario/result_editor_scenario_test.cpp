@@ -3,6 +3,7 @@
 // yet: the harness places the stage's NPC 28 in front of the player and starts the report talk.
 #include "tests/support/golden.h"
 #include "tests/support/scenario.h"
+#include "tests/support/test_output.h"
 
 #include "game/field/conversation.h"
 #include "game/field/field_scene.h"
@@ -110,6 +111,7 @@ TEST(ResultScenario, AReportedQuestEndsInTheResultScreenAndItsReward)
     const scenario::Image* shot = result.frame(kShot);
     ASSERT_NE(shot, nullptr);
     EXPECT_TRUE(scenario::MatchesGolden(*shot, "result-screen-reward"));
+    scenario::SaveScreenshot(*shot, "result-screen-reward");
 }
 
 void SwitchMapEditOn(const std::filesystem::path& folder)
@@ -215,6 +217,7 @@ TEST(MapEditorScenario, HoveredPartBlinksUnderTheHeldPart)
     ASSERT_NE(shown, nullptr);
     ASSERT_NE(hidden, nullptr);
     EXPECT_TRUE(scenario::MatchesGolden(*shown, "map-editor-hovered-shown"));
+    scenario::SaveScreenshot(*shown, "map-editor");
     EXPECT_TRUE(scenario::MatchesGolden(*hidden, "map-editor-hovered-hidden"));
 }
 
