@@ -490,6 +490,7 @@ bool Zoro3D_CreateDevice(void* window, bool windowed)
         result = z.direct3d->create_device(
             0, kCreationRows[row].type, window, kCreationRows[row].behaviour, &params, &z.device);
         if (gfx::succeeded(result) && z.device) {
+            z.currentCamera = -1;
             Line(kCreationRows[row].line);
             break;
         }
@@ -643,7 +644,13 @@ void Zoro3D_ResetDevice(bool force)
     z.device->get_render_target(0, &z.backBuffer);
     RunLossHooks(false);
     Zoro3D_RestoreStates();
+    if (z.currentCamera != -1 && z.cameraApply)
+        z.cameraApply(z.currentCamera);
 }
+
+void Zoro3D_SetCameraApply(void (*apply)(int32_t slot)) { Zoro3D().cameraApply = apply; }
+int32_t Zoro3D_GetCurrentCamera() { return Zoro3D().currentCamera; }
+void Zoro3D_SetCurrentCamera(int32_t slot) { Zoro3D().currentCamera = slot; }
 
 void Zoro3D_Finalize()
 {
