@@ -1,6 +1,8 @@
 // Animation text files are hand-written: any text must read into a tree (or nothing) without
 // running past a line or the stack, and the tree must play every clip it names.
 
+#include "fuzz/fuzz_entry.h"
+
 #include <cstdint>
 #include <string_view>
 

@@ -7,6 +7,7 @@
 #include "engine/app/engine_api.h"
 #include "engine/core/dik_codes.h"
 #include "engine/render2d/sheet.h"
+#include "game/field/field_sprites.h"
 #include "game/field/field_state.h"
 #include "game/field/pending_field_parts.h"
 #include "game/field/player_sprite_set.h"

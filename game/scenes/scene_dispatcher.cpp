@@ -3,8 +3,8 @@
 #include <ctime>
 
 #include "engine/app/engine_api.h"
+#include "game/field/field_sprites.h"
 #include "game/field/item_database.h"
-#include "game/field/pending_field_parts.h"
 #include "game/field/skill_names.h"
 #include "game/framework/bgm.h"
 #include "game/framework/game_callbacks.h"

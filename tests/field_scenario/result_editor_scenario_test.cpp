@@ -169,22 +169,28 @@ TEST(MapEditorScenario, TheEditorPlacesAPartInTheTownAndSavesIt)
     EXPECT_EQ(added.x, float(cameraX + kMouseX));
     EXPECT_EQ(added.y, 0.0f);
     EXPECT_EQ(added.z, float(cameraY + kMouseY));
+}
 
-    // With the switch off the town spawns the new NPC where it was placed.
+// Each run in a process of its own: pictures that the shop and the field share are still held
+// when the engine stops, so a second run in one process would find them leaked.
+TEST(MapEditorScenario, WithTheSwitchOffTheTownQueuesAPlacedPart)
+{
+    const MapPart placed { 29, 430, 0, 250 };
     scenario::Script play;
     play.frame_limit = 8;
-    play.before_start([&](const std::filesystem::path& folder) {
-        std::FILE* f = std::fopen((folder / "resource/MAPDATA/stage00/field00_00P.pat").string().c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        std::fwrite(saved.data(), 1, saved.size(), f);
-        std::fclose(f);
+    play.before_start([&](const std::filesystem::path&) {
+        // The town's part file as the editor leaves it after one placement and a save.
+        MapPartImage town;
+        ASSERT_TRUE(LoadMapParts(town, 0, 0, 0));
+        MapEditor editor { &town };
+        AddMapPart(editor, placed);
+        ASSERT_TRUE(SaveMapParts(town, 0, 0, 0));
     });
     play.enter_field(kEnter, scenario::FieldParty { 0, -1, { {} } });
     bool requested = false;
     play.on_frame(kEnter + 1, [&](const scenario::FrameView&) {
-        requested = std::any_of(SpawnQueue.begin(), SpawnQueue.end(), [&](const SpawnRequest& r) {
-            return r.type == 29 && r.x == int32_t(added.x) && r.depth == int32_t(added.z);
-        });
+        requested = std::any_of(SpawnQueue.begin(), SpawnQueue.end(),
+            [&](const SpawnRequest& r) { return r.type == 29 && r.x == 430 && r.depth == 250; });
     });
     scenario::Scenario game(play);
     game.run();
