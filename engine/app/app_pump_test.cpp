@@ -68,7 +68,8 @@ TEST_F(MessagePump, TheFrameObserverComesJustBeforeTheFrameBegins)
     AppSetFrameObserver({ [] { Record("observer"); }, {} });
     ASSERT_TRUE(AppMessageLoop(false));
     ASSERT_TRUE(AppMessageLoop(false));
-    const std::vector<std::string> step { "ZoroInput_Refresh", "ZoroInput_RefreshJoystick", "observer", "Zoro3D_BeginFrame" };
+    const std::vector<std::string> step { "ZoroInput_Refresh", "ZoroInput_RefreshJoystick", "observer",
+        "Zoro3D_BeginFrame" };
     std::vector<std::string> twice = step;
     twice.insert(twice.end(), step.begin(), step.end());
     EXPECT_EQ(g_calls, twice);

@@ -138,7 +138,7 @@ TEST_F(AppRun_, TheObserverHearsOfTheStopBeforeAnythingIsReleased)
     EXPECT_EQ(*(stop + 1), "MciClose");
 
     g_calls.clear();
-    g_game.main = [](int, char**) { };
+    g_game.main = [](int, char**) {};
     EXPECT_EQ(AppRun(TestGameCallbacks(), nullptr, 0, nullptr), 0);
     EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "observer stops"), 0);
 }

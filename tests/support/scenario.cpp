@@ -4,6 +4,7 @@
 #include "tests/support/game_folder.h"
 #include "tests/support/game_reset.h"
 #include "tests/support/png_file.h"
+#include "tests/support/replay_run.h"
 #include "tests/support/test_output.h"
 
 #include "engine/app/app.h"
@@ -111,6 +112,7 @@ Script& Script::watch(std::string name, std::function<int64_t()> probe)
 
 Script& Script::enter_field(uint64_t frame, FieldParty party)
 {
+    field_entries.emplace_back(frame, party);
     return on_frame(frame, [party = std::move(party)](const FrameView&) { EnterField(party); });
 }
 
@@ -172,8 +174,11 @@ const std::vector<int64_t>& Result::watch(const std::string& name) const
 
 bool Result::wrote(std::string_view name) const
 {
+    // The game's own names separate folders with '\\'; the list uses '/'.
+    std::string slashed(name);
+    std::replace(slashed.begin(), slashed.end(), '\\', '/');
     return std::any_of(
-        written.begin(), written.end(), [&](const std::string& file) { return SameLetters(file, name); });
+        written.begin(), written.end(), [&](const std::string& file) { return SameLetters(file, slashed); });
 }
 
 // ---- Scenario ------------------------------------------------------------------------------
@@ -314,6 +319,7 @@ const Result& Scenario::run()
     run.result.boxes = plat::os::shown_boxes();
     run.result.log = ReadWholeFile(run.folder / "system_log.html");
     run.result.written = ChangedFiles(before, SnapshotFolder(run.folder));
+    RecordRunIfAsked(script, *this);
     return run.result;
 }
 
