@@ -62,12 +62,18 @@ TEST(ReplayRun, AFileThatDiffersNamesTheFirstDifferentByte)
     scenario::Scenario run(scenario::ScriptFromReplay(*parse.replay, beside));
     run.run();
 
+    // Updating goldens would rewrite the expected file instead of comparing.
+    const char* updating = std::getenv("TESSALY_UPDATE_GOLDEN");
+    const std::string was = updating ? updating : "";
+    unsetenv("TESSALY_UPDATE_GOLDEN");
     ::testing::TestPartResultArray failures;
     {
         const ::testing::ScopedFakeTestPartResultReporter reporter(
             ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
         scenario::ExpectReplay(*parse.replay, run, beside);
     }
+    if (updating)
+        setenv("TESSALY_UPDATE_GOLDEN", was.c_str(), 1);
     std::vector<std::string> messages;
     for (int i = 0; i < failures.size(); ++i)
         messages.push_back(failures.GetTestPartResult(i).message());

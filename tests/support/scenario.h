@@ -12,6 +12,9 @@
 //     const scenario::Result& result = run.run();
 //     EXPECT_EQ(result.watch("scene")[59], 11);   // after frame 60
 //
+// Most whole-game tests need no C++: a replay file in tests/replays (replay_file.h) describes the
+// same script as text and runs under the same harness.
+//
 // Frames count from 1: frame n is the n-th pass of the main loop. Input given for frame n is what
 // the engine's refresh at the start of frame n sees; callbacks for frame n run once it is drawn.
 #include "tests/support/field_entry.h"
