@@ -39,7 +39,8 @@ void ExpectWhatRanLike(
 
 // With TESSALY_RECORD_REPLAY set to a folder, every scenario run is kept there as a replay,
 // <Suite>.<Test>.replay, with ExpectWhatRanLike's checks and files: a run scripted in C++ becomes
-// a replay to copy into tests/replays. Scenario::run calls this.
+// a replay to copy into tests/replays (a test with several runs keeps its last). Scenario::run
+// calls this.
 void RecordRunIfAsked(const Script& script, const Scenario& run);
 
 // Writes the replay's text; false with `error` set when the file cannot be written.
