@@ -16,11 +16,8 @@ bool FontSprite3DInitialize() { return true; }
 void FontSprite3DFinalize() { }
 bool ModelInitialize() { return true; }
 void ModelFinalize() { }
-void ZoroShader_ReleaseAll() { }
 
 // ---- Tables set up with the window ----------------------------------------------------------
-bool KeyCurveInitialize() { return true; }
-void KeyCurveReleaseAll() { }
 bool CameraInitialize() { return true; }
 void CameraFinalize() { }
 bool LightInitialize() { return true; }

@@ -28,6 +28,9 @@ public:
     std::optional<uint32_t> filterCaps;
     std::optional<plat::gfx::Caps> caps; // replace the device's whole answer (before the bits above)
     std::optional<Result> failSurfaces; // make every plain, render-target and depth surface creation fail
+    std::optional<Result> failCreateVertexBuffer; // make buffer and declaration creation fail
+    std::optional<Result> failCreateIndexBuffer;
+    std::optional<Result> failCreateVertexDeclaration;
 
     size_t Count(const std::string& name) const
     {
@@ -145,6 +148,56 @@ public:
     {
         Record("set_sampler_state", stage, static_cast<uint32_t>(state), value);
         return ZoroDevice::set_sampler_state(stage, state, value);
+    }
+    Result create_vertex_buffer(
+        uint32_t length, uint32_t usage, uint32_t fvf, plat::gfx::Pool pool, plat::gfx::VertexBuffer** buffer) override
+    {
+        Record("create_vertex_buffer", length, usage, static_cast<uint32_t>(pool));
+        if (failCreateVertexBuffer)
+            return *failCreateVertexBuffer;
+        return ZoroDevice::create_vertex_buffer(length, usage, fvf, pool, buffer);
+    }
+    Result create_index_buffer(uint32_t length, uint32_t usage, plat::gfx::Format format, plat::gfx::Pool pool,
+        plat::gfx::IndexBuffer** buffer) override
+    {
+        Record("create_index_buffer", length, usage, static_cast<uint32_t>(pool));
+        if (failCreateIndexBuffer)
+            return *failCreateIndexBuffer;
+        return ZoroDevice::create_index_buffer(length, usage, format, pool, buffer);
+    }
+    Result create_vertex_declaration(
+        const plat::gfx::VertexElement* elements, plat::gfx::VertexDeclaration** declaration) override
+    {
+        Record("create_vertex_declaration");
+        if (failCreateVertexDeclaration)
+            return *failCreateVertexDeclaration;
+        return ZoroDevice::create_vertex_declaration(elements, declaration);
+    }
+    Result set_vertex_declaration(plat::gfx::VertexDeclaration* declaration) override
+    {
+        Record("set_vertex_declaration", declaration ? 1 : 0);
+        return ZoroDevice::set_vertex_declaration(declaration);
+    }
+    Result set_stream_source(
+        uint32_t stream, plat::gfx::VertexBuffer* buffer, uint32_t offset, uint32_t stride) override
+    {
+        Record("set_stream_source", stream, offset, stride);
+        return ZoroDevice::set_stream_source(stream, buffer, offset, stride);
+    }
+    Result set_indices(plat::gfx::IndexBuffer* buffer) override
+    {
+        Record("set_indices", buffer ? 1 : 0);
+        return ZoroDevice::set_indices(buffer);
+    }
+    Result set_vertex_program(std::shared_ptr<const plat::gfx::VertexProgram> program) override
+    {
+        Record("set_vertex_program", program ? 1 : 0);
+        return ZoroDevice::set_vertex_program(std::move(program));
+    }
+    Result set_pixel_shader(const void* shader) override
+    {
+        Record("set_pixel_shader", shader ? 1 : 0);
+        return ZoroDevice::set_pixel_shader(shader);
     }
     Result set_software_vertex_processing(bool software) override
     {

@@ -167,6 +167,23 @@ Result ZoroDevice::set_software_vertex_processing(bool software)
 }
 bool ZoroDevice::get_software_vertex_processing() const { return device_->get_software_vertex_processing(); }
 Result ZoroDevice::set_fvf(uint32_t fvf) { return device_->set_fvf(fvf); }
+Result ZoroDevice::create_vertex_declaration(const gfx::VertexElement* elements, gfx::VertexDeclaration** declaration)
+{
+    return device_->create_vertex_declaration(elements, declaration);
+}
+Result ZoroDevice::set_vertex_declaration(gfx::VertexDeclaration* declaration)
+{
+    return device_->set_vertex_declaration(declaration);
+}
+Result ZoroDevice::get_vertex_declaration(gfx::VertexDeclaration** declaration) const
+{
+    return device_->get_vertex_declaration(declaration);
+}
+Result ZoroDevice::set_vertex_program(std::shared_ptr<const gfx::VertexProgram> program)
+{
+    return device_->set_vertex_program(std::move(program));
+}
+Result ZoroDevice::set_pixel_shader(const void* shader) { return device_->set_pixel_shader(shader); }
 Result ZoroDevice::get_fvf(uint32_t* fvf) const { return device_->get_fvf(fvf); }
 Result ZoroDevice::set_stream_source(uint32_t stream, gfx::VertexBuffer* buffer, uint32_t offset, uint32_t stride)
 {

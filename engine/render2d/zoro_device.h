@@ -95,6 +95,14 @@ public:
     virtual bool get_software_vertex_processing() const;
     virtual Result set_fvf(uint32_t fvf);
     virtual Result get_fvf(uint32_t* fvf) const;
+    virtual Result create_vertex_declaration(
+        const plat::gfx::VertexElement* elements, plat::gfx::VertexDeclaration** declaration);
+    virtual Result set_vertex_declaration(plat::gfx::VertexDeclaration* declaration);
+    virtual Result get_vertex_declaration(plat::gfx::VertexDeclaration** declaration) const;
+    // The vertex-shader slot: a native program (see plat::gfx::VertexProgram), null for none.
+    virtual Result set_vertex_program(std::shared_ptr<const plat::gfx::VertexProgram> program);
+    // Only null: there are no pixel shaders.
+    virtual Result set_pixel_shader(const void* shader);
     virtual Result set_stream_source(
         uint32_t stream, plat::gfx::VertexBuffer* buffer, uint32_t offset, uint32_t stride);
     virtual Result get_stream_source(

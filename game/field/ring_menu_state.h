@@ -22,3 +22,8 @@ extern std::array<std::array<int32_t, 4>, 4> RingCursors;
 
 // Closes the menu and takes the selected skill from the object's status record.
 void InitRingMenu(RingMenuState* state, int32_t type, const GameObject* object);
+
+struct CharStatus;
+// The ring menu's status page of an object: its stats with their raise costs, the combat values
+// and the points left; a null status means the object's own record.
+void DrawStatusPage(int32_t x, int32_t y, GameObject* object, CharStatus* status);

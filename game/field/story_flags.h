@@ -10,8 +10,8 @@ enum StoryFlag : uint32_t {
     StoryFlagItemShop = 16, // type 27
 };
 
-// Every flag seen in this run. It is never cleared, so a flag once seen stays set for every
-// later party.
+// Every flag the party has seen. The file select clears it, so a new party starts with only the
+// flags its own members bring.
 extern uint32_t PartyStoryFlags;
 
 // Merges the flags of every party member into PartyStoryFlags and tests the mask against it.

@@ -1,11 +1,12 @@
 #include "game/framework/game_callbacks.h"
+#include "game/framework/scene_globals.h"
 #include "game/framework/window_config.h"
 
 #include "platform/window/window.h"
 
 bool OnEscapeKey(uint32_t message, uint32_t wParam, uint32_t)
 {
-    if (message == WM_KEYDOWN && wParam == VK_ESCAPE) {
+    if (message == WM_KEYDOWN && wParam == VK_ESCAPE && !SceneTakesEscapeAsCancel(CurrentScene)) {
         if (AppMsgBoxYesNo("確認", "終了しますか？"))
             AppExit();
     }

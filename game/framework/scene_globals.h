@@ -27,6 +27,10 @@ enum SceneNumber : uint32_t {
 };
 inline constexpr uint32_t kSceneCount = 13;
 
+// Scenes in which Escape is the cancel button (new character, file select, save menu): there it
+// only cancels; in every other scene it asks whether to quit the game.
+bool SceneTakesEscapeAsCancel(uint32_t scene);
+
 // A scene's result while it keeps running.
 inline constexpr int32_t kSceneRunning = -1;
 
@@ -36,6 +40,10 @@ extern uint32_t CurrentScene;
 // Counted up by the dispatcher at the end of every frame; scenes reset it when they start and
 // use it as their clock.
 extern int32_t SceneFrameCounter;
+
+// Set by the dispatcher before the scene runs: the option overlay is not closed and reads pad 0,
+// so the menus beneath it take no pad input.
+extern uint8_t OptionOverlayHoldsInput;
 
 extern uint8_t SceneInitialized; // 0 until the scene's initialisation ran; its release clears it
 extern uint8_t ScenePhase; // the scene's own phase; each scene has a value at which it releases

@@ -1,4 +1,5 @@
 #include "game/framework/game_callbacks.h"
+#include "game/framework/scene_globals.h"
 #include "game/framework/window_config.h"
 #include "game/scenes/game_entry.h"
 
@@ -102,6 +103,24 @@ TEST_F(GameSpine, EscapeAnsweredNoGoesOnAndYesEndsTheGame)
     EXPECT_EQ(g_drawListSet, nullptr);
     EXPECT_EQ(g_soundManager, nullptr);
     EXPECT_NE(Log().find("アプリケーション終了"), std::string::npos);
+}
+
+TEST_F(GameSpine, EscapeAsksNothingInTheScenesWhereItCancels)
+{
+    struct Case {
+        uint32_t scene;
+        size_t boxes;
+    };
+    const Case cases[] = { { kSceneOpening, 1 }, { kSceneTitle, 1 }, { kSceneNewChar, 0 }, { kSceneLogin, 0 },
+        { kSceneSaveMenu, 0 }, { kSceneField, 1 }, { kSceneKeyConfig, 1 } };
+    plat::os::set_default_box_answer(plat::os::BoxAnswer::No);
+    for (const Case& c : cases) {
+        plat::os::clear_shown_boxes();
+        CurrentScene = c.scene;
+        EXPECT_TRUE(OnEscapeKey(WM_KEYDOWN, VK_ESCAPE, 1));
+        EXPECT_EQ(plat::os::shown_boxes().size(), c.boxes) << c.scene;
+    }
+    CurrentScene = kSceneOpening;
 }
 
 TEST_F(GameSpine, QuitGameTwiceQuitsOnceAndEndsTheLoop)

@@ -99,26 +99,25 @@ TEST_F(KeyConfigSceneTest, ConfirmingTheLastPadSavesTheTableAndEndsTheScene)
     Press(DIK_C); // button 3 onto pad 0's slot 1
     Press(DIK_UP);
     Press(DIK_UP);
-    // The last pad done: the scene releases itself and the dispatcher moves on (the title's
-    // stand-in goes on to key configuration again, which starts afresh).
+    // The last pad done: the scene releases itself and the dispatcher moves on to the title.
     in::set_key(DIK_Z, true);
     std::vector<uint32_t> scenes;
     for (int i = 0; i < 4; ++i) {
         GameFrame();
         scenes.push_back(CurrentScene);
     }
-    EXPECT_EQ(scenes, (std::vector<uint32_t> { kSceneKeyConfig, kSceneTitle, kSceneKeyConfig, kSceneKeyConfig }));
+    EXPECT_EQ(scenes, (std::vector<uint32_t> { kSceneKeyConfig, kSceneTitle, kSceneTitle, kSceneTitle }));
     in::set_key(DIK_Z, false);
     GameFrames(3);
-    EXPECT_EQ(KeyConfigPads[0].state, kKeyConfigEditing);
-    EXPECT_EQ(KeyConfigPads[0].cursor, 0);
+    EXPECT_EQ(KeyConfigPads[0].state, kKeyConfigDone);
+    EXPECT_EQ(SceneInitialized, 1);
 
     ASSERT_TRUE(LoadKeyConfigFile(saved, "key.cfg"));
     EXPECT_EQ(saved.entry[0][0], 3u);
     EXPECT_EQ(saved.entry[0][2], 1u);
     EXPECT_EQ(saved.entry[1][0], 3u);
     EXPECT_EQ(saved.entry[2][0], 1u);
-    // And the scene's start read it back.
+    // And the title's start read it back.
     EXPECT_EQ(Slots(0), (Row { 3, 2, 1, 4, 5, 6 }));
 }
 

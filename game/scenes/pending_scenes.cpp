@@ -1,13 +1,9 @@
 // Scenes that arrive with later changes. Until a scene exists its slot passes on at once with the
-// result that leads back toward the title, and the title's stand-in goes on to key configuration,
-// so whatever scene the game is in, it keeps running and ends up where the players can act. A
-// scene that lands deletes its stand-in here and its room joins this room's dependencies.
+// result that leads back toward the title, so whatever scene the game is in, it keeps running and
+// ends up where the players can act. A scene that lands deletes its stand-in here and its room
+// joins this room's dependencies.
 #include "game/scenes/scene_dispatcher.h"
 
-int32_t RunOpening() { return 0; } // -> title
-int32_t RunTitleScene() { return 2; } // -> key configuration
-int32_t RunNewCharScene() { return 1; } // -> title
-int32_t RunLoginScene() { return 1; } // -> title
 int32_t RunNetHostScene() { return 5; } // -> title
 int32_t RunNetClientScene() { return 5; } // -> login
 int32_t RunStageSelect() { return 2; } // -> ending

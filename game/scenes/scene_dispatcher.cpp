@@ -58,8 +58,9 @@ void ReleaseGameData()
 void ResetSceneDispatcher()
 {
     g_firstFrameDone = 0;
-    CurrentScene = kSceneKeyConfig;
+    CurrentScene = kSceneOpening;
     SceneFrameCounter = 0;
+    OptionOverlayHoldsInput = 0;
     SceneInitialized = 0;
     ScenePhase = 0;
     SceneTimer = 0;
@@ -75,6 +76,7 @@ void WindowConfig::UpdateScene()
     }
     OptionOverlay& overlay = GetOptionOverlay();
     overlay.Init();
+    OptionOverlayHoldsInput = overlay.state != OptionOverlay::kClosed;
     RunCurrentScene();
     MusicKey();
     overlay.Update();

@@ -89,16 +89,11 @@ TEST_F(SceneDispatcherTest, FramesCountAndSceneSixRunsNothing)
     EXPECT_EQ(SceneInitialized, 0);
 }
 
-TEST_F(SceneDispatcherTest, ScenesNotYetBuiltPassOnTowardKeyConfiguration)
+TEST_F(SceneDispatcherTest, TheGameStartsInTheOpeningAndStaysThereWithoutInput)
 {
-    // Opening -> title -> key configuration, one frame each; key configuration then stays.
-    CurrentScene = kSceneOpening;
-    GameFrame();
-    EXPECT_EQ(CurrentScene, kSceneTitle);
-    GameFrame();
-    EXPECT_EQ(CurrentScene, kSceneKeyConfig);
-    GameFrames(3);
-    EXPECT_EQ(CurrentScene, kSceneKeyConfig);
+    EXPECT_EQ(CurrentScene, kSceneOpening);
+    GameFrames(5);
+    EXPECT_EQ(CurrentScene, kSceneOpening);
     EXPECT_EQ(SceneInitialized, 1);
 
     // The host lobby switches the music off before it runs.
@@ -109,6 +104,27 @@ TEST_F(SceneDispatcherTest, ScenesNotYetBuiltPassOnTowardKeyConfiguration)
     EXPECT_FALSE(Bgm::MusicFlag());
     EXPECT_EQ(CurrentScene, kSceneTitle);
     Bgm::Reset();
+}
+
+TEST_F(SceneDispatcherTest, WhileTheOverlayIsOpenTheTitleMenuIgnoresPadZero)
+{
+    namespace in = plat::input;
+    CurrentScene = kSceneTitle;
+    GameFrames(5);
+    Press(DIK_Z); // the pictures snap into place: the menu
+    ASSERT_EQ(ScenePhase, 2);
+    Press(DIK_F1);
+    EXPECT_EQ(OptionOverlayHoldsInput, 1);
+    // Down changes the overlay's row, not the title's cursor; OK chooses nothing.
+    Press(DIK_DOWN);
+    Press(DIK_RETURN);
+    EXPECT_EQ(ScenePhase, 2);
+    EXPECT_EQ(GetOptionOverlay().cursor, 1);
+    Press(DIK_F1);
+    GameFrames(2);
+    EXPECT_EQ(OptionOverlayHoldsInput, 0);
+    Press(DIK_RETURN);
+    EXPECT_EQ(ScenePhase, 3);
 }
 
 } // namespace

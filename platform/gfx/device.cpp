@@ -128,6 +128,8 @@ void Device::restore_default_states()
     stream_offset_ = stream_stride_ = 0;
     indices_.set(nullptr);
     fvf_ = 0;
+    declaration_.set(nullptr);
+    program_.reset();
     render_target_.set(back_buffer_);
     depth_stencil_.set(auto_depth_);
     viewport_ = { 0, 0, back_buffer_->width(), back_buffer_->height(), 0.0f, 1.0f };
@@ -654,8 +656,47 @@ Result Device::set_software_vertex_processing(bool software)
 Result Device::set_fvf(uint32_t fvf)
 {
     fvf_ = fvf;
+    declaration_.set(nullptr);
     return res::ok;
 }
+
+Result Device::create_vertex_declaration(const VertexElement* elements, VertexDeclaration** declaration)
+{
+    if (!declaration)
+        return res::invalid_call;
+    *declaration = nullptr;
+    DeclarationLayout layout;
+    if (const Result r = DeclarationLayout::parse(elements, layout); failed(r))
+        return r;
+    *declaration = new VertexDeclaration(tracker_, std::move(layout));
+    return res::ok;
+}
+
+Result Device::set_vertex_declaration(VertexDeclaration* declaration)
+{
+    declaration_.set(declaration);
+    if (declaration)
+        fvf_ = 0;
+    return res::ok;
+}
+
+Result Device::get_vertex_declaration(VertexDeclaration** declaration) const
+{
+    if (!declaration)
+        return res::invalid_call;
+    *declaration = declaration_.get();
+    if (*declaration)
+        (*declaration)->add_ref();
+    return res::ok;
+}
+
+Result Device::set_vertex_program(std::shared_ptr<const VertexProgram> program)
+{
+    program_ = std::move(program);
+    return res::ok;
+}
+
+Result Device::set_pixel_shader(const void* shader) { return shader ? res::invalid_call : res::ok; }
 
 Result Device::get_fvf(uint32_t* fvf) const
 {

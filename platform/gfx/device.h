@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/gfx/resources.h"
 #include "platform/gfx/types.h"
+#include "platform/gfx/vertex_program.h"
 
 #include <array>
 #include <cstddef>
@@ -121,8 +122,22 @@ public:
     Result get_scissor_rect(Rect* rect) const;
     Result set_software_vertex_processing(bool software);
     bool get_software_vertex_processing() const { return software_vertex_processing_; }
+    // A format and a declaration replace each other: setting one clears the other.
     Result set_fvf(uint32_t fvf);
     Result get_fvf(uint32_t* fvf) const;
+    // The list ends with decl_end. Elements must lie in stream 0 and be of a known type.
+    Result create_vertex_declaration(const VertexElement* elements, VertexDeclaration** declaration);
+    Result set_vertex_declaration(VertexDeclaration* declaration);
+    Result get_vertex_declaration(VertexDeclaration** declaration) const;
+    // The vertex stage: null goes back to the fixed transform of the vertex format. A program
+    // draws only with a declaration bound; with a vertex format alone the draw is invalid_call.
+    // The device keeps its share of the program until it is replaced or the device resets.
+    // COLOR1 and the fog factor a program writes are not rasterised: the device has neither a
+    // specular add nor fog blending, and nothing in the engine turns SpecularEnable or FogEnable on.
+    Result set_vertex_program(std::shared_ptr<const VertexProgram> program);
+    const VertexProgram* get_vertex_program() const { return program_.get(); }
+    // There are no pixel programs: only null is taken.
+    Result set_pixel_shader(const void* shader);
     // Stream 0 only.
     Result set_stream_source(uint32_t stream, VertexBuffer* buffer, uint32_t offset, uint32_t stride);
     Result get_stream_source(uint32_t stream, VertexBuffer** buffer, uint32_t* offset, uint32_t* stride) const;
@@ -130,10 +145,13 @@ public:
     Result get_indices(IndexBuffer** buffer) const;
 
     // ---- Drawing --------------------------------------------------------------------------
-    // Vertices follow the current flexible vertex format: pre-transformed (x, y, z, rhw in
-    // pixels) or untransformed (x, y, z through world, view, projection and the viewport,
-    // clipped at the near and far planes), optional diffuse colour (white when absent) and up
-    // to eight texture coordinate sets.
+    // With a vertex program bound, each vertex of the range the primitives use is decoded by the
+    // declaration, run through the program, clipped, projected and rasterised. Otherwise vertices
+    // follow the current flexible vertex format: pre-transformed (x, y, z, rhw in pixels) or
+    // untransformed (x, y, z through world, view, projection and the viewport, clipped at the near
+    // and far planes), optional diffuse colour (white when absent) and up to eight texture
+    // coordinate sets. A declaration without a program draws nothing (invalid_call): the fixed
+    // stage here reads vertex formats only.
     Result draw_primitive(PrimitiveType type, uint32_t start_vertex, uint32_t primitive_count);
     Result draw_indexed_primitive(PrimitiveType type, int32_t base_vertex_index, uint32_t min_vertex_index,
         uint32_t num_vertices, uint32_t start_index, uint32_t primitive_count);
@@ -165,6 +183,8 @@ private:
     bool build_pipeline(raster::Pipeline& p) const;
     Result draw(PrimitiveType type, uint32_t primitive_count, std::span<const std::byte> vertices, uint32_t stride,
         const uint16_t* indices, int64_t base_vertex);
+    void run_program(const VertexProgram& program, const DeclarationLayout& declaration,
+        std::span<const std::byte> vertices, uint32_t stride, int64_t lo, int64_t hi);
     void emit_triangle(const raster::Pipeline& p, bool transformed, const raster::Vertex& a, const raster::Vertex& b,
         const raster::Vertex& c);
     void emit_line(const raster::Pipeline& p, bool transformed, const raster::Vertex& a, const raster::Vertex& b);
@@ -202,6 +222,8 @@ private:
     Viewport viewport_ {};
     Rect scissor_ {};
     uint32_t fvf_ = 0;
+    detail::Binding<VertexDeclaration> declaration_;
+    std::shared_ptr<const VertexProgram> program_;
     std::vector<raster::Vertex> scratch_;
 };
 

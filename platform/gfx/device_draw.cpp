@@ -2,6 +2,7 @@
 #include "platform/gfx/raster.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace plat::gfx {
@@ -313,7 +314,17 @@ Result Device::draw(PrimitiveType type, uint32_t primitive_count, std::span<cons
     const uint16_t* indices, int64_t base_vertex)
 {
     Layout layout;
-    if (!decode_fvf(fvf_, layout) || stride < layout.size)
+    const VertexDeclaration* declaration = declaration_.get();
+    const VertexProgram* program = program_.get();
+    if (program) {
+        // A program reads its inputs through a declaration; there is none to read a format with.
+        if (!declaration)
+            return res::invalid_call;
+        layout.size = declaration->layout().min_stride();
+    } else if (declaration || !decode_fvf(fvf_, layout)) {
+        return res::invalid_call;
+    }
+    if (stride < layout.size || layout.size == 0)
         return res::invalid_call;
     const uint32_t count = vertex_count(type, primitive_count);
     if (count == 0)
@@ -340,10 +351,12 @@ Result Device::draw(PrimitiveType type, uint32_t primitive_count, std::span<cons
 
     const bool transformed = !layout.pretransformed;
     Matrix wvp;
-    if (transformed)
+    if (transformed && !program)
         wvp = multiply(multiply(world_, view_), projection_);
     scratch_.resize(size_t(hi - lo + 1));
-    for (int64_t i = lo; i <= hi; ++i) {
+    if (program)
+        run_program(*program, declaration->layout(), vertices, stride, lo, hi);
+    for (int64_t i = lo; i <= hi && !program; ++i) {
         const std::byte* src = vertices.data() + size_t(i) * stride;
         Vertex& v = scratch_[size_t(i - lo)];
         const float x = read_float(src), y = read_float(src + 4), z = read_float(src + 8);
@@ -427,6 +440,41 @@ Result Device::draw(PrimitiveType type, uint32_t primitive_count, std::span<cons
     if (pending)
         raster::draw_triangle(p, held[0], held[1], held[2]);
     return res::ok;
+}
+
+void Device::run_program(const VertexProgram& program, const DeclarationLayout& declaration,
+    std::span<const std::byte> vertices, uint32_t stride, int64_t lo, int64_t hi)
+{
+    ProgramInput in;
+    ProgramOutput out;
+    for (int64_t i = lo; i <= hi; ++i) {
+        declaration.decode(vertices.data() + size_t(i) * stride, in);
+        out = ProgramOutput {};
+        program.run(in, out);
+        Vertex& v = scratch_[size_t(i - lo)];
+        v.x = out.position[0];
+        v.y = out.position[1];
+        v.z = out.position[2];
+        v.w = out.position[3];
+        // A position that is not a number goes behind the near plane, where the clipper drops it.
+        if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z) || !std::isfinite(v.w)) {
+            v.x = v.y = 0.0f;
+            v.z = -1.0f;
+            v.w = 1.0f;
+        }
+        // Colours travel as b, g, r, a in 0..255; the program's are r, g, b, a in 0..1. The
+        // comparisons also turn NaN into 0.
+        static constexpr int kFrom[4] = { 2, 1, 0, 3 };
+        for (int c = 0; c < 4; ++c) {
+            const float value = out.color0[size_t(kFrom[c])];
+            v.color[c] = (value > 0.0f ? (value < 1.0f ? value : 1.0f) : 0.0f) * 255.0f;
+        }
+        for (uint32_t s = 0; s < max_texture_coordinate_sets; ++s)
+            for (uint32_t k = 0; k < 2; ++k) {
+                const float value = s < 2 ? out.texcoord[s][k] : 0.0f;
+                v.uv[s][k] = std::isfinite(value) ? value : 0.0f;
+            }
+    }
 }
 
 Result Device::draw_primitive(PrimitiveType type, uint32_t start_vertex, uint32_t primitive_count)

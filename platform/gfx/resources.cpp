@@ -325,4 +325,10 @@ Result IndexBuffer::get_desc(BufferDesc* desc) const
     return res::ok;
 }
 
+VertexDeclaration::VertexDeclaration(std::shared_ptr<detail::Tracker> tracker, DeclarationLayout layout)
+    : Resource(std::move(tracker), Pool::Managed, 0, true)
+    , layout_(std::move(layout))
+{
+}
+
 } // namespace plat::gfx

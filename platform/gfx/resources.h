@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/gfx/types.h"
+#include "platform/gfx/vertex_declaration.h"
 
 #include <cstddef>
 #include <memory>
@@ -164,6 +165,19 @@ private:
     uint32_t usage_;
     bool locked_ = false;
     std::vector<std::byte> data_;
+};
+
+// A checked vertex declaration. It holds no device memory, so like a managed resource it
+// survives a reset.
+class VertexDeclaration : public Resource {
+public:
+    const DeclarationLayout& layout() const { return layout_; }
+
+private:
+    friend class Device;
+    VertexDeclaration(std::shared_ptr<detail::Tracker> tracker, DeclarationLayout layout);
+    ~VertexDeclaration() override = default;
+    DeclarationLayout layout_;
 };
 
 // Holds one program reference to a resource and releases it when it goes, like a smart

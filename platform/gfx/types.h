@@ -142,6 +142,34 @@ inline constexpr uint32_t fvf_tex4 = 0x400;
 inline constexpr uint32_t fvf_lastbeta_ubyte4 = 0x1000;
 inline constexpr uint32_t fvf_lastbeta_color = 0x8000;
 
+// ---- Vertex declarations --------------------------------------------------------------------
+
+// One element of a vertex declaration: where a value sits in a vertex of stream `stream`, how it
+// is stored and what it means to a vertex program. A list ends with decl_end.
+struct VertexElement {
+    uint16_t stream = 0;
+    uint16_t offset = 0;
+    uint8_t type = 0;
+    uint8_t method = 0;
+    uint8_t usage = 0;
+    uint8_t usage_index = 0;
+};
+
+namespace decl_type {
+    inline constexpr uint8_t float1 = 0, float2 = 1, float3 = 2, float4 = 3, d3dcolor = 4, ubyte4 = 5, short2 = 6,
+                             short4 = 7, ubyte4n = 8, short2n = 9, short4n = 10, ushort2n = 11, ushort4n = 12,
+                             udec3 = 13, dec3n = 14, float16_2 = 15, float16_4 = 16, unused = 17;
+} // namespace decl_type
+
+namespace decl_usage {
+    inline constexpr uint8_t position = 0, blend_weight = 1, blend_indices = 2, normal = 3, psize = 4, texcoord = 5,
+                             tangent = 6, binormal = 7, tess_factor = 8, position_t = 9, color = 10, fog = 11,
+                             depth = 12, sample = 13;
+} // namespace decl_usage
+
+inline constexpr uint8_t decl_method_default = 0;
+inline constexpr VertexElement decl_end { 0xFF, 0, decl_type::unused, 0, 0, 0 };
+
 // ---- Render states ------------------------------------------------------------------------
 enum class RenderState : uint32_t {
     ZEnable = 7,

@@ -131,6 +131,9 @@ TEST_P(FieldPictures, MatchGoldenImages)
     const FieldShot& shot = GetParam();
     scenario::Script script;
     script.frame_limit = shot.frame;
+    // The field leaves parts of the screen undrawn: the frames before it come from key
+    // configuration, as when these pictures were made.
+    script.start_scene = kSceneKeyConfig;
     script.capture(shot.frame);
     script.enter_field(kEnter, shot.party);
     script.on_frame(kEnter + 1, [push = shot.push](const scenario::FrameView&) {

@@ -22,6 +22,7 @@ TEST(KeyConfigScenario, FourPadsRearrangeTheirButtonsAndTheTableIsSaved)
     const std::optional<scenario::Replay> replay
         = scenario::LoadReplay(scenario::ReplayFolder() / "key-config-four-pads.replay", error);
     ASSERT_TRUE(replay) << error;
+    // The replay starts where the players configure their pads, not in the opening.
     const scenario::Script script = scenario::ScriptFromReplay(*replay, scenario::ReplayFolder());
     scenario::Scenario game(script);
     const scenario::Result& result = game.run();
@@ -30,9 +31,9 @@ TEST(KeyConfigScenario, FourPadsRearrangeTheirButtonsAndTheTableIsSaved)
     EXPECT_FALSE(result.hit_frame_limit) << "Escape, answered Yes, ends the game";
     EXPECT_EQ(plat::input::script_steps_left(), 0u);
     ASSERT_EQ(result.boxes.size(), 1u);
-    // After the scene ended the game came round to key configuration again.
-    EXPECT_EQ(CurrentScene, kSceneKeyConfig);
-    EXPECT_EQ(KeyConfigPads[0].state, kKeyConfigEditing);
+    // After the scene ended the game went on to the title.
+    EXPECT_EQ(CurrentScene, kSceneTitle);
+    EXPECT_EQ(KeyConfigPads[0].state, kKeyConfigDone);
 
     KeyConfigTable saved;
     ASSERT_TRUE(LoadKeyConfigFile(saved, game.path_of("key.cfg").string()));

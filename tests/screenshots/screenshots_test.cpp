@@ -4,7 +4,10 @@
 #include "tests/support/scenario.h"
 #include "tests/support/test_output.h"
 
+#include "game/field/char_status.h"
+#include "game/field/character_save.h"
 #include "game/field/field_state.h"
+#include "game/field/game_object.h"
 #include "game/field/object_tables.h"
 #include "game/framework/scene_globals.h"
 #include "game/scenes/option_overlay.h"
@@ -13,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <ostream>
 
@@ -24,10 +29,27 @@ struct Shot {
     const char* name; // golden and screenshot file name
     uint64_t frame; // the frame pictured
     uint32_t scene; // the scene expected on it
-    std::vector<std::pair<uint64_t, uint32_t>> keys; // key held on a frame
+    uint32_t start; // the scene of the first frame
+    std::vector<std::pair<uint64_t, uint32_t>> keys; // key pushed on a frame (held three frames)
+    int saves = 0; // save characters "Save/Char00.sav" onwards, there before the start
     std::optional<scenario::FieldParty> field = {}; // a party entering the field after frame 5
     int32_t push = 0; // the velocity its first player is given then
 };
+
+// A save character of job `slot` mod 7 named after its slot.
+void WriteSaves(int count)
+{
+    for (int slot = 0; slot < count; ++slot) {
+        GameObject character;
+        character.stats = NewCharacterStats;
+        character.type = slot % kJobCount;
+        character.active = 1;
+        std::snprintf(character.name.data(), character.name.size(), "Hero%d", slot);
+        CharStatus status;
+        status.InitSkillList(character.type);
+        SaveCharacter(&character, slot, &status);
+    }
+}
 
 // Test names carry the picture's name, not the record's bytes.
 [[maybe_unused]] void PrintTo(const Shot& shot, std::ostream* out) { *out << shot.name; }
@@ -39,9 +61,13 @@ TEST_P(SceneScreenshots, MatchGoldenImages)
     const Shot& shot = GetParam();
     scenario::Script script;
     script.frame_limit = shot.frame;
+    script.start_scene = shot.start;
     script.capture(shot.frame);
+    // Long enough for a pad to take it; a key read as a push is taken on its first frame.
     for (const auto& [frame, key] : shot.keys)
-        script.tap(frame, key);
+        script.hold(frame, frame + 2, key);
+    const int saves = shot.saves;
+    script.before_start([saves](const std::filesystem::path&) { WriteSaves(saves); });
     if (shot.field) {
         script.enter_field(5, *shot.field);
         script.on_frame(6, [push = shot.push](const scenario::FrameView&) {
@@ -62,11 +88,21 @@ TEST_P(SceneScreenshots, MatchGoldenImages)
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, SceneScreenshots,
-    ::testing::Values(Shot { "scene-11-key-config", 40, kSceneKeyConfig, {} },
-        Shot { "scene-11-key-config-layout", 40, kSceneKeyConfig, { { 40, DIK_L } } },
-        Shot { "option-overlay", 60, kSceneKeyConfig, { { 20, DIK_F1 } } },
+    ::testing::Values(Shot { "scene-11-key-config", 40, kSceneKeyConfig, kSceneKeyConfig, {} },
+        Shot { "scene-11-key-config-layout", 40, kSceneKeyConfig, kSceneKeyConfig, { { 40, DIK_L } } },
+        Shot { "option-overlay", 60, kSceneKeyConfig, kSceneKeyConfig, { { 20, DIK_F1 } } },
+        Shot { "scene-00-opening-logo", 100, kSceneOpening, kSceneOpening, {} },
+        Shot { "scene-00-opening-cut-in", 90, kSceneOpening, kSceneOpening, { { 5, DIK_Z } } },
+        Shot { "scene-01-title-menu", 40, kSceneTitle, kSceneTitle, { { 25, DIK_Z } } },
+        Shot { "scene-02-new-character-name-grid", 30, kSceneNewChar, kSceneNewChar,
+            { { 5, DIK_RETURN }, { 12, DIK_Z }, { 18, DIK_Z } } },
+        Shot { "scene-02-new-character-points", 40, kSceneNewChar, kSceneNewChar,
+            { { 5, DIK_DOWN }, { 11, DIK_DOWN }, { 17, DIK_RETURN }, { 23, DIK_RIGHT }, { 29, DIK_RIGHT } } },
+        Shot { "scene-03-login-two-players", 40, kSceneLogin, kSceneLogin,
+            { { 5, DIK_Z }, { 11, DIK_W }, { 17, DIK_Z }, { 23, DIK_J } }, 3 },
         // Stage 1 with its quest running: the quest line over the field, scrolled right.
-        Shot { "scene-9-field", 90, kSceneField, {}, scenario::FieldParty { 1, kQuestRunning, { {} } }, 6 }),
+        Shot { "scene-9-field", 90, kSceneField, kSceneKeyConfig, {}, 0,
+            scenario::FieldParty { 1, kQuestRunning, { {} } }, 6 }),
     [](const ::testing::TestParamInfo<Shot>& info) {
         std::string name = info.param.name;
         for (char& c : name) {

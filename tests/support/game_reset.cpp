@@ -5,14 +5,19 @@
 #include "game/field/field_state.h"
 #include "game/field/map_parts.h"
 #include "game/field/object_tables.h"
+#include "game/field/party_state.h"
 #include "game/field/player_sprite_set.h"
 #include "game/field/spawn_queue.h"
+#include "game/field/story_flags.h"
 #include "game/framework/bgm.h"
 #include "game/framework/game_callbacks.h"
 #include "game/framework/key_config_table.h"
 #include "game/framework/scene_globals.h"
 #include "game/framework/window_config.h"
 #include "game/frontend/net_session.h"
+#include "game/frontend/new_char_scene.h"
+#include "game/frontend/opening_scene.h"
+#include "game/frontend/title_scene.h"
 #include "game/scenes/key_config_scene.h"
 #include "game/scenes/option_overlay.h"
 #include "game/scenes/scene_dispatcher.h"
@@ -44,6 +49,28 @@ void ResetGameState()
     Renew(overlay.windowImage);
     Renew(overlay.arrowImage);
     Renew(overlay.gaugeImage);
+
+    OpeningImages& opening = GetOpeningImages();
+    for (CellImage* image : { &opening.logo, &opening.pressButton, &opening.wipe, &opening.particles })
+        Renew(*image);
+    for (auto* list : { &opening.cutIns, &opening.backgrounds })
+        for (CellImage& image : *list)
+            Renew(image);
+    for (CellImage& image : opening.layers)
+        Renew(image);
+    for (CellImage& image : GetTitlePictures())
+        Renew(image);
+    NewCharImages& newChar = GetNewCharImages();
+    for (CellImage& image : newChar.slots)
+        Renew(image);
+    for (CellImage* image :
+        { &newChar.ringIcons, &newChar.ringStatus, &newChar.ringDigits, &newChar.weaponIcons, &newChar.armourIcons })
+        Renew(*image);
+    ResetOpening();
+    ResetTitle();
+    ResetNewChar();
+    ResetPartyState();
+    PartyStoryFlags = 0;
 
     KeyConfigPads = {};
     KeyConfig.Reset();

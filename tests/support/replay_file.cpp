@@ -221,6 +221,8 @@ namespace {
     constexpr size_t kMaxMembers = 4;
     constexpr size_t kMaxNameBytes = 20;
     constexpr int32_t kStages = 64;
+    // Scene numbers the dispatcher knows run below this; others pass on as unknown scenes do.
+    constexpr uint32_t kScenes = 64;
 
     template <size_t N> std::optional<uint32_t> Lookup(const Named (&table)[N], std::string_view name)
     {
@@ -791,6 +793,9 @@ namespace {
             if (name == "frames")
                 return Count(t, 2, 2, "frames N")
                     && Number<uint64_t>(t[1], replay_.frame_limit, 1, kReplayMaxFrame, "frames");
+            if (name == "start-scene")
+                return Count(t, 2, 2, "start-scene N")
+                    && Number<uint32_t>(t[1], replay_.start_scene, 0, kScenes - 1, "scene");
             if (name == "controllers") {
                 if (!Count(t, 2, 2, "controllers N"))
                     return false;
@@ -903,6 +908,8 @@ std::string FormatReplay(const Replay& replay)
     auto line = [&text](const std::string& content) { text += content + "\n"; };
     line("seed " + std::to_string(replay.seed));
     line("frames " + std::to_string(replay.frame_limit));
+    if (replay.start_scene != 0)
+        line("start-scene " + std::to_string(replay.start_scene));
     if (replay.controllers > 0)
         line("controllers " + std::to_string(replay.controllers));
     if (!replay.box_answers.empty()) {

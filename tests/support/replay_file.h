@@ -7,6 +7,7 @@
 //
 //     seed 1
 //     frames 400                      # the frame limit
+//     start-scene 11                  # the scene of the first frame (the opening, 0, otherwise)
 //     controllers 4                   # scripted controllers attached before the start
 //     keys 21-24 DIK_W                # keys down during those frames
 //     pad 29-32 2 b0 up               # controller 2: button 0 and stick up, at rest after 32
@@ -97,6 +98,7 @@ enum class ReplayEnd { Limit, Game };
 struct Replay {
     uint32_t seed = 1;
     uint64_t frame_limit = 300;
+    uint32_t start_scene = 0;
     int controllers = 0;
     std::vector<ReplayHold> holds;
     std::vector<ReplayPad> pads;

@@ -27,6 +27,7 @@ TEST(ReplayFile, LinesBecomeTheScriptTheyDescribe)
     const scenario::Replay replay = Parsed(R"(# a comment line
 seed 77
 frames 50   # trailing comment
+start-scene 11
 controllers 2
 keys 3-4 DIK_W 0x2C
 keys 48- DIK_Z
@@ -43,6 +44,7 @@ expect scene 11
     EXPECT_EQ(replay.seed, 77u);
     const scenario::Script script = scenario::ScriptFromReplay(replay, ".");
     EXPECT_EQ(script.frame_limit, 50u);
+    EXPECT_EQ(script.start_scene, 11u);
     EXPECT_EQ(script.pads.size(), 2u);
     EXPECT_EQ(script.box_answers, (std::vector { plat::os::BoxAnswer::No, plat::os::BoxAnswer::Yes }));
     EXPECT_EQ(script.default_box_answer, plat::os::BoxAnswer::No);
@@ -174,6 +176,7 @@ TEST(ReplayFile, ADamagedFileIsToldWhereAndWhy)
         { "controllers 1\npad 3 0 x=40000\nexpect end game\n", "axis value \"40000\"" },
         { "controllers 1\npad 3 0 b1\ncontrollers 2\n", "line 3: the controllers line belongs before the pad lines" },
         { "controllers 9\n", "controllers \"9\" is not a number from 0 to 8" },
+        { "start-scene 64\n", "scene \"64\" is not a number from 0 to 63" },
         { "mouse 3 1 2 both\nexpect end game\n", "unknown mouse button \"both\"" },
         { "message 3 WM_NOTHING\nexpect end game\n", "unknown window message \"WM_NOTHING\"" },
         { "message 3 WM_KEYDOWN VK_NOTHING\n", "wparam \"VK_NOTHING\"" },
@@ -226,6 +229,7 @@ TEST(ReplayFile, AScriptWrittenOutPlaysTheSame)
     scenario::Script script;
     script.seed = 9;
     script.frame_limit = 40;
+    script.start_scene = 3;
     script.pads.resize(2);
     script.hold(3, 6, in::dik::DIK_X).hold(5, 5, in::dik::DIK_RETURN).tap(9, in::dik::DIK_X).tap(10, 200);
     in::JoystickRaw raw;
@@ -251,6 +255,7 @@ TEST(ReplayFile, AScriptWrittenOutPlaysTheSame)
 
     const scenario::Script replayed = scenario::ScriptFromReplay(back, ".");
     EXPECT_EQ(replayed.seed, 9u);
+    EXPECT_EQ(replayed.start_scene, 3u);
     EXPECT_EQ(replayed.pads.size(), 2u);
     EXPECT_EQ(replayed.box_answers, script.box_answers);
     EXPECT_EQ(replayed.messages, script.messages);

@@ -117,6 +117,7 @@ Script ScriptFromReplay(const Replay& replay, const fs::path& beside)
     Script script;
     script.seed = replay.seed;
     script.frame_limit = replay.frame_limit;
+    script.start_scene = replay.start_scene;
     script.pads.assign(static_cast<size_t>(replay.controllers), in::ScriptedJoystick {});
     script.box_answers = replay.box_answers;
     script.default_box_answer = replay.default_box_answer;
@@ -250,6 +251,7 @@ Replay ReplayFromScript(const Script& script)
     Replay replay;
     replay.seed = script.seed;
     replay.frame_limit = script.frame_limit;
+    replay.start_scene = script.start_scene;
     replay.controllers = static_cast<int>(script.pads.size());
     replay.box_answers = script.box_answers;
     replay.default_box_answer = script.default_box_answer;

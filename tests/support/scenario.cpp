@@ -9,6 +9,7 @@
 
 #include "engine/app/app.h"
 #include "engine/core/rand_seed.h"
+#include "game/framework/scene_globals.h"
 
 #include "platform/os/clock.h"
 #include "platform/rand/rand.h"
@@ -283,6 +284,7 @@ const Result& Scenario::run()
     plat::input::reset_scripted();
     AppResetState();
     ResetGameState();
+    CurrentScene = script.start_scene;
     plat::os::clear_shown_boxes();
     plat::os::script_box_answers(script.box_answers);
     plat::os::set_default_box_answer(script.default_box_answer);

@@ -54,6 +54,7 @@ using FrameCallback = std::function<void(const FrameView&)>;
 struct Script {
     uint32_t seed = kDefaultSeed; // the C run-time generator and the engine's generator
     uint64_t frame_limit = 300; // after this frame is drawn the harness asks the game to exit
+    uint32_t start_scene = 0; // the scene of the first frame (0, the opening, as the game starts)
     bool resources = true; // copy the sample set into the game's folder
     AppGameCallbacks game = GameCallbacks(); // what the engine runs; a test may give a stub game
     std::vector<plat::input::ScriptedJoystick> pads; // controllers attached before the start

@@ -24,6 +24,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
+    // "A|B||D": one label per cell, in cell order; an empty one keeps the picture's name.
+    std::vector<std::string> SplitCellLabels(const std::string& text)
+    {
+        std::vector<std::string> labels;
+        if (text.empty())
+            return labels;
+        size_t start = 0;
+        for (size_t bar = text.find('|'); bar != std::string::npos; bar = text.find('|', start)) {
+            labels.push_back(text.substr(start, bar - start));
+            start = bar + 1;
+        }
+        labels.push_back(text.substr(start));
+        return labels;
+    }
+
     bool iequal(const std::string& a, const std::string& b)
     {
         return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
@@ -202,14 +217,16 @@ namespace {
                 label = parts[parts.size() - 2] + " " + label;
         }
         label = e.param("label").value_or(label);
-        const uint32_t w = cells.w * cell->w, h = cells.h * cell->h;
+        const Size2 one = *cell;
+        const uint32_t w = cells.w * one.w, h = cells.h * one.h;
+        const std::vector<std::string> cellTexts = SplitCellLabels(e.param("cells-text").value_or(""));
         Canvas& canvas = canvas_;
         if (style == "field")
             PaintField(canvas, *font, label, w, h);
         else if (style == "backloop")
             PaintBackLoop(canvas, *font, label, w, h);
         else if (style == "cells")
-            PaintCells(canvas, *font, label, cells.w, cells.h, cell->w, cell->h, !e.has("nokey"));
+            PaintCells(canvas, *font, label, cells.w, cells.h, one.w, one.h, !e.has("nokey"), cellTexts);
         else {
             error = "unknown picture style " + style;
             return false;

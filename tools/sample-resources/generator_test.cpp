@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -181,6 +182,31 @@ TEST_F(GeneratorTest, PicturesHaveTheirSizeAndTheColourKey)
     EXPECT_EQ(field.raw[4], 0); // alpha of pixel (0, 0)
     size_t row = 400 * (320 * 4 + 1);
     EXPECT_EQ(field.raw[row + 1 + 4 * 100 + 3], 0xFF);
+}
+
+TEST_F(GeneratorTest, CellTextsReplaceTheNameOnTheirCellsOnly)
+{
+    // Two cells side by side: a text for the first, an empty entry (the name) for the second.
+    std::string error;
+    ASSERT_TRUE(run(manifest("menu.png picture cells=2x1 cell=120x40 loose\n"), "plain", error)) << error;
+    ASSERT_TRUE(run(manifest("menu.png picture cells=2x1 cell=120x40 loose cells-text=QUIT|\n"), "texts", error))
+        << error;
+    const DecodedPng plain = decode_png(read_file(root_ / "plain" / "menu.png"));
+    const DecodedPng texts = decode_png(read_file(root_ / "texts" / "menu.png"));
+    ASSERT_EQ(plain.raw.size(), texts.raw.size());
+    const size_t stride = 240 * 3 + 1;
+    bool firstDiffers = false;
+    bool secondDiffers = false;
+    for (size_t y = 0; y < 40; ++y) {
+        for (size_t x = 0; x < 240; ++x) {
+            const size_t at = y * stride + 1 + 3 * x;
+            const bool differs
+                = !std::equal(plain.raw.begin() + at, plain.raw.begin() + at + 3, texts.raw.begin() + at);
+            (x < 120 ? firstDiffers : secondDiffers) |= differs;
+        }
+    }
+    EXPECT_TRUE(firstDiffers);
+    EXPECT_FALSE(secondDiffers);
 }
 
 TEST_F(GeneratorTest, SoundsMusicFontAndDataAreInTheirFormats)

@@ -138,7 +138,7 @@ uint32_t SheetColour(const std::string& name)
 }
 
 void PaintCells(Canvas& canvas, const LabelFont& font, const std::string& label, uint32_t cols, uint32_t rows,
-    uint32_t cell_w, uint32_t cell_h, bool key)
+    uint32_t cell_w, uint32_t cell_h, bool key, const std::vector<std::string>& cell_labels)
 {
     const uint32_t colour = SheetColour(label);
     canvas.Reset(cols * cell_w, rows * cell_h, key ? kColourKey : shade(colour, 0.35));
@@ -154,8 +154,12 @@ void PaintCells(Canvas& canvas, const LabelFont& font, const std::string& label,
             canvas.Outline(x, y, w, h, shade(colour, 0.45));
             // Name and cell number where they fit; tiny cells show the number only.
             const std::string number = std::to_string(cell);
+            const bool own = cell < cell_labels.size() && !cell_labels[cell].empty();
             const int tx = x + inset + 1, cw = w - 2 * inset - 2, ch = h - 2 * inset;
-            if (h - 2 * inset >= 2 * line + 2
+            if (own && h - 2 * inset >= line)
+                // A cell's own text is what tells it apart: it takes the one line there is.
+                canvas.Text(font, tx, y + inset + (ch - line) / 2, cell_labels[cell], 0x000000, tx, y + inset, cw, ch);
+            else if (h - 2 * inset >= 2 * line + 2
                 && canvas.Text(font, tx, y + inset + 1, label, 0x000000, tx, y + inset, cw, ch))
                 canvas.Text(font, tx, y + inset + 1 + line, "#" + number, 0x000000, tx, y + inset, cw, ch);
             else

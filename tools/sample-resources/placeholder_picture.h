@@ -50,9 +50,11 @@ uint32_t SheetColour(const std::string& name);
 
 // A grid of cols x rows cells of cell_w x cell_h: each cell outlined at its bounds, a filled
 // block inside, and labelled with the picture's name and the cell number. With key the space
-// around the blocks is the magenta colour key, else a dark shade of the sheet colour.
+// around the blocks is the magenta colour key, else a dark shade of the sheet colour. A cell with
+// an entry in cell_labels shows that text instead of the picture's name (menus whose cells must
+// be told apart on screen).
 void PaintCells(Canvas& canvas, const LabelFont& font, const std::string& label, uint32_t cols, uint32_t rows,
-    uint32_t cell_w, uint32_t cell_h, bool key);
+    uint32_t cell_w, uint32_t cell_h, bool key, const std::vector<std::string>& cell_labels = {});
 
 // A field picture drawn as one sheet without colour key: the upper half is the ground behind
 // the objects (transparent sky above it, so the back layers show), the lower half the
