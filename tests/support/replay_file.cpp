@@ -602,7 +602,12 @@ namespace {
             if (!Count(t, 3, 3, "wheel FRAME DELTA") || !Frame(t[1], frame)
                 || !Number(t[2], delta, -120000, 120000, "wheel turn"))
                 return false;
-            EventsAt(frame).wheel += delta;
+            // Turns in one frame add up, within the bounds of a single line.
+            int32_t& wheel = EventsAt(frame).wheel;
+            const int64_t sum = int64_t(wheel) + delta;
+            if (sum < -120000 || sum > 120000)
+                return Fail("the wheel turns of frame " + std::to_string(frame) + " add up to more than 120000");
+            wheel = static_cast<int32_t>(sum);
             return true;
         }
 
@@ -834,8 +839,11 @@ namespace {
             }
             if (name == "file") {
                 ReplayFile file;
-                return Count(t, 3, 3, "file GAME-NAME FILE-BESIDE-THE-REPLAY") && GameName(t[1], file.game_name)
-                    && LocalName(t[2], file.local) && (replay_.files.push_back(file), true);
+                if (!Count(t, 3, 3, "file GAME-NAME FILE-BESIDE-THE-REPLAY") || !GameName(t[1], file.game_name)
+                    || !LocalName(t[2], file.local))
+                    return false;
+                replay_.files.push_back(file);
+                return true;
             }
             if (name == "field")
                 return Field(t);

@@ -182,6 +182,7 @@ TEST(ReplayFile, ADamagedFileIsToldWhereAndWhy)
         { "message 3 WM_KEYDOWN VK_NOTHING\n", "wparam \"VK_NOTHING\"" },
         { "keymessage 100000 VK_ESCAPE\n", "the key's release would come after frame 100000" },
         { "answers maybe\n", "unknown answer \"maybe\"" },
+        { "wheel 3 120000\nwheel 3 1\n", "line 2: the wheel turns of frame 3 add up to more than 120000" },
         { "seed -1\n", "seed \"-1\"" },
         { "frames 99999999999999999999999\n", "frames \"99999999999999999999999\"" },
         { "file ..\\..\\etc\\passwd x\n",
