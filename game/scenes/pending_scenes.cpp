@@ -4,8 +4,6 @@
 // joins this room's dependencies.
 #include "game/scenes/scene_dispatcher.h"
 
-int32_t RunNetHostScene() { return 5; } // -> title
-int32_t RunNetClientScene() { return 5; } // -> login
 int32_t RunStageSelect() { return 2; } // -> ending
 int32_t RunSaveMenu() { return 1; } // -> title
 int32_t RunEnding() { return 0; } // -> title
