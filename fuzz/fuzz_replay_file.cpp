@@ -1,6 +1,7 @@
 // Replay files are text a person writes by hand: any bytes must give either a clear error or a
 // replay whose frames lie within the limits, and whose written form reads back to the same text.
 
+#include "fuzz/fuzz_entry.h"
 #include "tests/support/replay_file.h"
 
 #include <cstdint>

@@ -1,5 +1,6 @@
 #include "tests/support/replay_run.h"
 
+#include "tests/support/game_folder.h"
 #include "tests/support/golden.h"
 #include "tests/support/test_output.h"
 
@@ -72,9 +73,7 @@ fs::path ReplayFolder()
 {
     if (const char* folder = std::getenv("TESSALY_REPLAY_DIR"); folder && *folder)
         return folder;
-    if (const char* source = std::getenv("TESSALY_SOURCE_DIR"); source && *source)
-        return fs::path(source) / "tests" / "replays";
-    return fs::path(TESSALY_DEFAULT_SOURCE_DIR) / "tests" / "replays";
+    return SourceFolder() / "tests" / "replays";
 }
 
 std::vector<fs::path> ListReplays(const fs::path& folder)
