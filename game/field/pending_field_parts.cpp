@@ -3,14 +3,8 @@
 // view are used up and fields can be cleared.
 #include "game/field/pending_field_parts.h"
 
-#include "game/field/field_map.h"
-#include "game/field/hud.h"
 #include "game/field/object_tables.h"
 #include "game/field/player_control.h"
-#include "game/field/ring_menu.h"
-#include "game/framework/se_bank.h"
-
-#include <algorithm>
 
 // Until the jobs' own moves arrive a machine only runs the hurt reaction, so no player stays
 // hurt; an attack ends at its first end marker.
@@ -45,8 +39,3 @@ std::array<GameObject*, kPartySlots> AllyTarget {};
 void ClearPickups() { }
 void UpdatePickups() { }
 void UpdateShots() { }
-
-void UpdateMapEditor() { }
-void DrawMapEditor() { }
-bool UpdateResultScreen() { return false; }
-void DrawResultScreen() { }

@@ -49,9 +49,3 @@ extern std::array<GameObject*, kPartySlots> AllyTarget;
 void ClearPickups();
 void UpdatePickups();
 void UpdateShots();
-
-// Map editor, result screen.
-void UpdateMapEditor();
-void DrawMapEditor();
-bool UpdateResultScreen(); // false when the result screen has ended
-void DrawResultScreen();
