@@ -4,12 +4,6 @@
 #include "engine/app/app_modules.h"
 
 // ---- Managers -----------------------------------------------------------------------------
-bool Point3DInitialize() { return true; }
-void Point3DFinalize() { }
-bool Line3DInitialize() { return true; }
-void Line3DFinalize() { }
-bool Primitive3DInitialize() { return true; }
-void Primitive3DFinalize() { }
 bool Sprite3DInitialize() { return true; }
 void Sprite3DFinalize() { }
 bool FontSprite3DInitialize() { return true; }
