@@ -387,31 +387,31 @@ bool Zoro3D_LogDeviceCaps()
     LogPrintBold("　デバイス能力");
     LogNewLine();
     const std::pair<const char*, uint32_t> device[] = {
-        { "　　　[ %s ] ピュアデバイス", c.pureDevice },
-        { "　　　[ %s ] ハードウェアＴｎＬ", c.hardwareTransformAndLight },
-        { "　　　[ %s ] ハードウェアラスタライズ", c.hardwareRasterization },
-        { "　　　[ %s ] 縮小異方性フィルタリング", c.anisotropicMinify },
-        { "　　　[ %s ] 拡大異方性フィルタリング", c.anisotropicMagnify },
-        { "　　　[ %s ] ディザリング", c.dithering },
-        { "　　　[ %s ] 深度バイアス", c.depthBias },
-        { "　　　[ %s ] Ｗバッファ", c.wBuffer },
-        { "　　　[ %s ] ミップマップ自動生成", c.autoGenerateMipmap },
+        { "ピュアデバイス", c.pureDevice },
+        { "ハードウェアＴｎＬ", c.hardwareTransformAndLight },
+        { "ハードウェアラスタライズ", c.hardwareRasterization },
+        { "縮小異方性フィルタリング", c.anisotropicMinify },
+        { "拡大異方性フィルタリング", c.anisotropicMagnify },
+        { "ディザリング", c.dithering },
+        { "深度バイアス", c.depthBias },
+        { "Ｗバッファ", c.wBuffer },
+        { "ミップマップ自動生成", c.autoGenerateMipmap },
     };
-    for (const auto& [format, flag] : device) {
-        LogPrint(format, Mark(flag));
+    for (const auto& [label, flag] : device) {
+        LogPrint("　　　[ %s ] %s", Mark(flag), label);
         LogNewLine();
     }
     LogPrintBold("　テクスチャ能力");
     LogNewLine();
     const std::pair<const char*, uint32_t> texture[] = {
-        { "　　　[ %s ] キューブマップ", c.cubeMap },
-        { "　　　[ %s ] ミップマップ", c.mipmap },
-        { "　　　[ %s ] パースペクティブコレクト", c.perspectiveCorrect },
-        { "　　　[ %s ] ２のべき乗以外のテクスチャ", !c.powerOfTwoOnly },
-        { "　　　[ %s ] 正方形以外のテクスチャ", !c.squareOnly },
+        { "キューブマップ", c.cubeMap },
+        { "ミップマップ", c.mipmap },
+        { "パースペクティブコレクト", c.perspectiveCorrect },
+        { "２のべき乗以外のテクスチャ", !c.powerOfTwoOnly },
+        { "正方形以外のテクスチャ", !c.squareOnly },
     };
-    for (const auto& [format, flag] : texture) {
-        LogPrint(format, Mark(flag));
+    for (const auto& [label, flag] : texture) {
+        LogPrint("　　　[ %s ] %s", Mark(flag), label);
         LogNewLine();
     }
     LogPrint("　　　テクスチャ最大横幅 [ %u ]", c.maxTextureWidth);
