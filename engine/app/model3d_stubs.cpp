@@ -4,8 +4,6 @@
 #include "engine/app/app_modules.h"
 
 // ---- Managers -----------------------------------------------------------------------------
-bool Sprite3DInitialize() { return true; }
-void Sprite3DFinalize() { }
 bool FontSprite3DInitialize() { return true; }
 void FontSprite3DFinalize() { }
 
