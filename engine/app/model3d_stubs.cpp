@@ -8,5 +8,3 @@ bool FontSprite3DInitialize() { return true; }
 void FontSprite3DFinalize() { }
 
 // ---- Tables set up with the window ----------------------------------------------------------
-bool MapMeshInitialize() { return true; }
-void MapMeshReleaseAll() { }
