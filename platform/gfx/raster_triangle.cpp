@@ -108,6 +108,7 @@ namespace {
         EdgeWalk edges[3];
         bool affine = true;
         bool fast = false;
+        bool gather = false; // fast pixels even where the texels are not consecutive along a row
         uint32_t fast_diffuse = 0;
         Plane rhw, z, color[4], tu[kMaxStages], tv[kMaxStages];
         bool linear[kMaxStages] = {};
@@ -212,9 +213,14 @@ namespace {
         }
 
         // The vectorised loop takes rows that read one texel per pixel along a texture row.
-        t.fast = p.fast.eligible && t.affine && constant_color && !t.linear[0] && t.dU[0] == (int64_t(1) << 32)
-            && t.dV[0] == 0;
-        if (t.fast)
+        const bool point_sampled = p.fast.eligible && t.affine && constant_color && !t.linear[0];
+        t.fast = point_sampled && t.dU[0] == (int64_t(1) << 32) && t.dV[0] == 0;
+        // Scaled, mirrored or turned sprites, and rows that wrap around the texture: the texels
+        // are gathered first. The border colour is not a texel of the picture, so that mode
+        // stays on the general loop.
+        t.gather
+            = point_sampled && p.stages[0].address_u != taddress_border && p.stages[0].address_v != taddress_border;
+        if (t.fast || t.gather)
             for (int c = 0; c < 4; ++c)
                 t.fast_diffuse |= to_byte(t.color[c].c) << (8 * c);
         return true;
@@ -243,6 +249,36 @@ namespace {
         return st.texels + size_t(row) * st.tex_w + first;
     }
 
+    // For a gathering triangle: the row's texels, stepped exactly as the general loop steps
+    // them (one start value per row, a constant step per pixel), copied out and handed to the
+    // vectorised loop a batch at a time.
+    void gather_row(const Pipeline& p, const Triangle& t, int y, int64_t xs, int64_t xe)
+    {
+        const Stage& st = p.stages[0];
+        int64_t U = to_fixed(t.tu[0].at(double(xs), double(y)));
+        int64_t V = to_fixed(t.tv[0].at(double(xs), double(y)));
+        const int64_t dU = t.dU[0], dV = t.dV[0];
+        uint32_t texels[kBatch];
+        uint32_t* dst = p.target + size_t(y) * p.target_pitch + xs;
+        for (int64_t x = xs; x < xe; x += kBatch) {
+            const int n = int(std::min<int64_t>(kBatch, xe - x));
+            if (dV == 0) { // one texture row: scaled or mirrored, not turned
+                const uint32_t* row
+                    = st.texels + size_t(address_texel(int(V >> 32), st.tex_h, st.address_v)) * st.tex_w;
+                for (int i = 0; i < n; ++i, U += dU)
+                    texels[i] = row[address_texel(int(U >> 32), st.tex_w, st.address_u)];
+            } else {
+                for (int i = 0; i < n; ++i, U += dU, V += dV) {
+                    const int col = address_texel(int(U >> 32), st.tex_w, st.address_u);
+                    const int row = address_texel(int(V >> 32), st.tex_h, st.address_v);
+                    texels[i] = st.texels[size_t(row) * st.tex_w + col];
+                }
+            }
+            fast_span(p, dst, texels, n, t.fast_diffuse);
+            dst += n;
+        }
+    }
+
     void shade_row(const Pipeline& p, const Triangle& t, int y, int64_t xs, int64_t xe, SpanPixels& px)
     {
         if (t.fast) {
@@ -250,6 +286,10 @@ namespace {
                 fast_span(p, p.target + size_t(y) * p.target_pitch + xs, src, int(xe - xs), t.fast_diffuse);
                 return;
             }
+        }
+        if (t.gather) {
+            gather_row(p, t, y, xs, xe);
+            return;
         }
         for (int k = 0; k < p.stage_count; ++k)
             px.linear[k] = t.linear[k];

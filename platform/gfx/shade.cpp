@@ -403,11 +403,13 @@ namespace {
         return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(v, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
     }
 
-    // The same arithmetic as the 4-pixel loop below, eight pixels at a time.
-    // The states are template arguments so that the pixel loop carries no branch on them.
+    // The same arithmetic as the 4-pixel loop below, eight pixels at a time, over rows rows of
+    // n pixels (pitches in pixels). The states are template arguments so that the pixel loop
+    // carries no branch on them; the constants are set up once for the whole rectangle, which
+    // matters for sprites only a few blocks wide.
     template <bool Blend, bool Test, bool Modulate>
-    __attribute__((target("avx2"))) void fast_span_avx2_for(const FastSetup& f, uint32_t* dst, const uint32_t* src,
-        int n, uint32_t diffuse, uint32_t tex_or, uint32_t dst_or)
+    __attribute__((target("avx2"))) void fast_span_avx2_for(const FastSetup& f, uint32_t* dst, int dst_pitch,
+        const uint32_t* src, int src_pitch, int n, int rows, uint32_t diffuse, uint32_t tex_or, uint32_t dst_or)
     {
         const __m256i zero = _mm256_setzero_si256();
         const __m256i k255 = _mm256_set1_epi16(255);
@@ -457,19 +459,22 @@ namespace {
             }
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(d_ptr), out);
         };
-        int i = 0;
-        for (; i + 8 <= n; i += 8)
-            block(src + i, dst + i);
-        if (i < n) {
-            uint32_t s8[8] = {}, d8[8] = {};
-            std::copy(src + i, src + n, s8);
-            std::copy(dst + i, dst + n, d8);
-            block(s8, d8);
-            std::copy(d8, d8 + (n - i), dst + i);
+        for (int y = 0; y < rows; ++y, dst += dst_pitch, src += src_pitch) {
+            int i = 0;
+            for (; i + 8 <= n; i += 8)
+                block(src + i, dst + i);
+            if (i < n) {
+                uint32_t s8[8] = {}, d8[8] = {};
+                std::copy(src + i, src + n, s8);
+                std::copy(dst + i, dst + n, d8);
+                block(s8, d8);
+                std::copy(d8, d8 + (n - i), dst + i);
+            }
         }
     }
 
-    using SpanFn = void (*)(const FastSetup&, uint32_t*, const uint32_t*, int, uint32_t, uint32_t, uint32_t);
+    using SpanFn
+        = void (*)(const FastSetup&, uint32_t*, int, const uint32_t*, int, int, int, uint32_t, uint32_t, uint32_t);
 
     SpanFn pick_avx2(const FastSetup& f, uint32_t diffuse)
     {
@@ -502,10 +507,8 @@ void fast_rect(const Pipeline& p, uint32_t* dst, int dst_pitch, const uint32_t* 
 {
 #if defined(__x86_64__) || defined(__i386__)
     if (use_wide) {
-        const SpanFn span = pick_avx2(p.fast, diffuse);
-        const uint32_t tex_or = p.stages[0].tex_x8 ? 0xFF000000u : 0u, dst_or = p.target_x8 ? 0xFF000000u : 0u;
-        for (int y = 0; y < rows; ++y, dst += dst_pitch, src += src_pitch)
-            span(p.fast, dst, src, n, diffuse, tex_or, dst_or);
+        pick_avx2(p.fast, diffuse)(p.fast, dst, dst_pitch, src, src_pitch, n, rows, diffuse,
+            p.stages[0].tex_x8 ? 0xFF000000u : 0u, p.target_x8 ? 0xFF000000u : 0u);
         return;
     }
 #endif
@@ -517,8 +520,8 @@ void fast_span(const Pipeline& p, uint32_t* dst, const uint32_t* src, int n, uin
 {
 #if defined(__x86_64__) || defined(__i386__)
     if (use_wide) {
-        pick_avx2(p.fast, diffuse)(
-            p.fast, dst, src, n, diffuse, p.stages[0].tex_x8 ? 0xFF000000u : 0u, p.target_x8 ? 0xFF000000u : 0u);
+        pick_avx2(p.fast, diffuse)(p.fast, dst, 0, src, 0, n, 1, diffuse, p.stages[0].tex_x8 ? 0xFF000000u : 0u,
+            p.target_x8 ? 0xFF000000u : 0u);
         return;
     }
 #endif
