@@ -653,9 +653,17 @@ TEST(RasterRounding, ShiftFormMatchesDivision)
         }
 }
 
-// The 8-pixel loop divides by 255 with one high multiply: t * 0x8081 >> 23, for every 16-bit t.
+// One high multiply divides by 255: t * 0x8081 >> 23, for every 16-bit t.
 TEST(RasterRounding, MultiplyFormMatchesDivision)
 {
     for (uint32_t t = 0; t < 65536; ++t)
         ASSERT_EQ((t * 0x8081u) >> 23, t / 255) << t;
+}
+
+// The 8-pixel loop rounds and divides in one high multiply: (a * b + 128) * 257 >> 16.
+TEST(RasterRounding, OffsetMultiplyFormMatchesDivision)
+{
+    for (uint32_t a = 0; a < 256; ++a)
+        for (uint32_t b = 0; b < 256; ++b)
+            ASSERT_EQ(((a * b + 128) * 257) >> 16, raster::mul255(a, b)) << a << " " << b;
 }

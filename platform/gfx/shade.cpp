@@ -389,18 +389,19 @@ namespace {
 
 #if defined(__x86_64__) || defined(__i386__)
 namespace {
-    // t * 0x8081 >> 23 equals t / 255 for every 16-bit t, in two steps.
-    __attribute__((target("avx2"))) inline __m256i div255x(__m256i t)
-    {
-        return _mm256_srli_epi16(_mm256_mulhi_epu16(t, _mm256_set1_epi16(short(0x8081))), 7);
-    }
+    // (a * b + 128) * 257 >> 16 equals (a * b + 127) / 255 for every pair of bytes: the
+    // rounding and the division in one high multiply.
     __attribute__((target("avx2"))) inline __m256i mul255x(__m256i a, __m256i b)
     {
-        return div255x(_mm256_add_epi16(_mm256_mullo_epi16(a, b), _mm256_set1_epi16(127)));
+        return _mm256_mulhi_epu16(
+            _mm256_add_epi16(_mm256_mullo_epi16(a, b), _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
     }
+    // Each pixel's alpha word copied into its four words, in one byte shuffle.
     __attribute__((target("avx2"))) inline __m256i splat_alpha_x(__m256i v)
     {
-        return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(v, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+        const __m256i pick = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15, 6, 7, 6, 7, 6, 7,
+            6, 7, 14, 15, 14, 15, 14, 15, 14, 15);
+        return _mm256_shuffle_epi8(v, pick);
     }
 
     // The same arithmetic as the 4-pixel loop below, eight pixels at a time, over rows rows of
@@ -453,7 +454,8 @@ namespace {
             } else {
                 out = _mm256_or_si256(s, vdst_or);
             }
-            if constexpr (Test) {
+            // An opaque block passes the test whenever the reference is below 255.
+            if (Test && !(opaque && f.alpha_ref < 255)) {
                 const __m256i pass = _mm256_cmpgt_epi32(alpha, vref);
                 out = _mm256_or_si256(_mm256_and_si256(pass, out), _mm256_andnot_si256(pass, d0));
             }
