@@ -422,7 +422,8 @@ namespace {
         const __m256i vtex_or = _mm256_set1_epi32(int(tex_or));
         const __m256i vdst_or = _mm256_set1_epi32(int(dst_or));
         const __m256i vref = _mm256_set1_epi32(int(f.alpha_ref));
-        const __m256i v255 = _mm256_set1_epi32(255);
+        const __m256i alpha_bits = _mm256_set1_epi32(int(0xFF000000u));
+        const bool opaque_passes = !Test || f.alpha_ref < 255;
         auto block = [&](const uint32_t* s_ptr, uint32_t* d_ptr) __attribute__((target("avx2")))
         {
             const __m256i t = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s_ptr)), vtex_or);
@@ -433,11 +434,16 @@ namespace {
                 shi = mul255x(_mm256_unpackhi_epi8(t, zero), k);
                 s = _mm256_packus_epi16(slo, shi);
             }
-            const __m256i alpha = _mm256_srli_epi32(s, 24);
-            const int alpha_zero = _mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, zero));
-            if (Blend && alpha_zero == -1)
+            // Eight clear texels change nothing under blending; eight opaque ones are copied
+            // without reading the target, as they pass the test whenever its reference is
+            // below 255. Both give exactly what the full formula gives.
+            if (Blend && _mm256_testz_si256(s, alpha_bits))
                 return;
-            const bool opaque = _mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, v255)) == -1;
+            const bool opaque = _mm256_testc_si256(s, alpha_bits);
+            if (opaque && opaque_passes) {
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(d_ptr), _mm256_or_si256(s, vdst_or));
+                return;
+            }
             const __m256i d0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d_ptr));
             __m256i out;
             if (Blend && !opaque) {
@@ -454,9 +460,8 @@ namespace {
             } else {
                 out = _mm256_or_si256(s, vdst_or);
             }
-            // An opaque block passes the test whenever the reference is below 255.
-            if (Test && !(opaque && f.alpha_ref < 255)) {
-                const __m256i pass = _mm256_cmpgt_epi32(alpha, vref);
+            if constexpr (Test) {
+                const __m256i pass = _mm256_cmpgt_epi32(_mm256_srli_epi32(s, 24), vref);
                 out = _mm256_or_si256(_mm256_and_si256(pass, out), _mm256_andnot_si256(pass, d0));
             }
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(d_ptr), out);
