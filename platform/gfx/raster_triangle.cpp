@@ -207,7 +207,9 @@ namespace {
             t.dU[k] = to_fixed_step(t.tu[k].dx);
             t.dV[k] = to_fixed_step(t.tv[k].dx);
             // Magnification or minification, judged once per triangle from the screen-space slope.
-            const Plane du = s.plane(u[0], u[1], u[2]), dv = s.plane(vv[0], vv[1], vv[2]);
+            // Screen-space triangles weigh every corner by 1, which leaves the planes as they are.
+            const Plane du = t.affine ? t.tu[k] : s.plane(u[0], u[1], u[2]);
+            const Plane dv = t.affine ? t.tv[k] : s.plane(vv[0], vv[1], vv[2]);
             const double rho = std::max(du.dx * du.dx + dv.dx * dv.dx, du.dy * du.dy + dv.dy * dv.dy);
             t.linear[k] = rho > 1.0 ? st.min_linear : st.mag_linear;
         }
