@@ -153,19 +153,6 @@ namespace {
         if (t.x_lo >= t.x_hi || t.y_lo >= t.y_hi)
             return false;
 
-        // Edge i runs from vertex i to vertex i+1. A pixel centre on an edge belongs to the
-        // triangle only for top edges (horizontal, running rightwards in clockwise order) and
-        // left edges (running upwards), so two triangles sharing an edge never both draw a pixel.
-        for (int i = 0; i < 3; ++i) {
-            const int j = (i + 1) % 3;
-            const int64_t dx = X[j] - X[i], dy = Y[j] - Y[i];
-            const bool top_left = dy < 0 || (dy == 0 && dx > 0);
-            const int64_t a = -dy * int64_t(kSub);
-            const int64_t b = dx * int64_t(kSub);
-            const int64_t c = -dx * Y[i] + dy * X[i] - (top_left ? 0 : 1);
-            t.edges[i].start(a, b, c, t.y_lo);
-        }
-
         // Attribute planes over the snapped positions.
         Setup s;
         s.x0 = double(X[0]) / kSub;
@@ -228,7 +215,24 @@ namespace {
         return true;
     }
 
-    // The next row's span [xs, xe); rows must be asked for in order from y_lo.
+    // Edge i runs from vertex i to vertex i+1. A pixel centre on an edge belongs to the
+    // triangle only for top edges (horizontal, running rightwards in clockwise order) and left
+    // edges (running upwards), so two triangles sharing an edge never both draw a pixel. Only
+    // triangles walked row by row need them: a sprite drawn as one rectangle skips the divisions.
+    void start_edges(Triangle& t)
+    {
+        for (int i = 0; i < 3; ++i) {
+            const int j = (i + 1) % 3;
+            const int64_t dx = t.X[j] - t.X[i], dy = t.Y[j] - t.Y[i];
+            const bool top_left = dy < 0 || (dy == 0 && dx > 0);
+            const int64_t a = -dy * int64_t(kSub);
+            const int64_t b = dx * int64_t(kSub);
+            const int64_t c = -dx * t.Y[i] + dy * t.X[i] - (top_left ? 0 : 1);
+            t.edges[i].start(a, b, c, t.y_lo);
+        }
+    }
+
+    // The next row's span [xs, xe); rows must be asked for in order from y_lo, after start_edges.
     inline void row_span(Triangle& t, int y, int64_t& xs, int64_t& xe)
     {
         xs = t.x_lo;
@@ -453,6 +457,7 @@ void draw_triangle(const Pipeline& p, const Vertex& a, const Vertex& b, const Ve
     Triangle t;
     if (!setup(p, a, b, c, t))
         return;
+    start_edges(t);
     SpanPixels px;
     for (int y = t.y_lo; y < t.y_hi; ++y) {
         int64_t xs, xe;
@@ -480,6 +485,8 @@ void draw_triangle_pair(const Pipeline& p, const Vertex (&first)[3], const Verte
     }
     if (draw_screen_quad(p, t[0], t[1]))
         return;
+    start_edges(t[0]);
+    start_edges(t[1]);
     SpanPixels px;
     const int y_lo = std::min(t[0].y_lo, t[1].y_lo), y_hi = std::max(t[0].y_hi, t[1].y_hi);
     for (int y = y_lo; y < y_hi; ++y) {
