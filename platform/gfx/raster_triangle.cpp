@@ -271,8 +271,16 @@ namespace {
             if (dV == 0) { // one texture row: scaled or mirrored, not turned
                 const uint32_t* row
                     = st.texels + size_t(address_texel(int(V >> 32), st.tex_h, st.address_v)) * st.tex_w;
-                for (int i = 0; i < n; ++i, U += dU)
-                    texels[i] = row[address_texel(int(U >> 32), st.tex_w, st.address_u)];
+                // Columns move monotonically, so when both ends of the batch are inside the
+                // texture every column between is too and needs no addressing.
+                const int64_t first = U >> 32, last = (U + dU * (n - 1)) >> 32;
+                if (first >= 0 && first < st.tex_w && last >= 0 && last < st.tex_w) {
+                    for (int i = 0; i < n; ++i, U += dU)
+                        texels[i] = row[U >> 32];
+                } else {
+                    for (int i = 0; i < n; ++i, U += dU)
+                        texels[i] = row[address_texel(int(U >> 32), st.tex_w, st.address_u)];
+                }
             } else {
                 for (int i = 0; i < n; ++i, U += dU, V += dV) {
                     const int col = address_texel(int(U >> 32), st.tex_w, st.address_u);
