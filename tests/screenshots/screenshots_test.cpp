@@ -103,8 +103,8 @@ INSTANTIATE_TEST_SUITE_P(Scenes, SceneScreenshots,
         // Stage 1 with its quest running: the quest line over the field, scrolled right.
         Shot { "scene-9-field", 90, kSceneField, kSceneKeyConfig, {}, 0,
             scenario::FieldParty { 1, kQuestRunning, { {} } }, 6 }),
-    [](const ::testing::TestParamInfo<Shot>& info) {
-        std::string name = info.param.name;
+    [](const ::testing::TestParamInfo<Shot>& shot) {
+        std::string name = shot.param.name;
         for (char& c : name) {
             if (c == '-')
                 c = '_';
