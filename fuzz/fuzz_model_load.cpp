@@ -6,6 +6,7 @@
 #include "engine/model3d/model_loader.h"
 #include "engine/render2d/zoro3d.h"
 #include "engine/render2d/zoro3d_app_link.h"
+#include "fuzz/fuzz_entry.h"
 #include "platform/os/os.h"
 
 #include <cstdint>

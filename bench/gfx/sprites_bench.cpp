@@ -497,9 +497,10 @@ int main(int argc, char** argv)
 {
     // Repetitions of the contenders take turns unless the command line says otherwise, so that a
     // burst of load elsewhere on the machine does not fall on one of them alone.
-    std::vector<char*> args(argv, argv + argc);
     static char interleave[] = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, interleave);
+    std::vector<char*> args { argv[0], interleave };
+    for (int i = 1; i < argc; ++i)
+        args.push_back(argv[i]);
     int count = int(args.size());
     benchmark::Initialize(&count, args.data());
     RatioReporter reporter;
