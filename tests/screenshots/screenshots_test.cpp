@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -53,6 +54,23 @@ void WriteSaves(int count)
 
 // Test names carry the picture's name, not the record's bytes.
 [[maybe_unused]] void PrintTo(const Shot& shot, std::ostream* out) { *out << shot.name; }
+
+// A sordman, an acolyte, an archer and a magician of different looks and levels.
+scenario::FieldParty FourJobs()
+{
+    scenario::FieldParty party { 1, kQuestExplained, {} };
+    const std::array<std::pair<int32_t, const char*>, 4> jobs
+        = { { { 0, "Tessa" }, { 1, "Ria" }, { 3, "Kou" }, { 5, "Mina" } } };
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        scenario::PartyMember member;
+        member.job = jobs[i].first;
+        member.look = int32_t(i);
+        member.level = int32_t(i * 6);
+        member.name = jobs[i].second;
+        party.members.push_back(member);
+    }
+    return party;
+}
 
 class SceneScreenshots : public ::testing::TestWithParam<Shot> { };
 
@@ -102,7 +120,9 @@ INSTANTIATE_TEST_SUITE_P(Scenes, SceneScreenshots,
             { { 5, DIK_Z }, { 11, DIK_W }, { 17, DIK_Z }, { 23, DIK_J } }, 3 },
         // Stage 1 with its quest running: the quest line over the field, scrolled right.
         Shot { "scene-9-field", 90, kSceneField, kSceneKeyConfig, {}, 0,
-            scenario::FieldParty { 1, kQuestRunning, { {} } }, 6 }),
+            scenario::FieldParty { 1, kQuestRunning, { {} } }, 6 },
+        // Four jobs standing in stage 1 with their status panels.
+        Shot { "scene-9-field-party", 12, kSceneField, kSceneKeyConfig, {}, 0, FourJobs(), 0 }),
     [](const ::testing::TestParamInfo<Shot>& shot) {
         std::string name = shot.param.name;
         for (char& c : name) {
