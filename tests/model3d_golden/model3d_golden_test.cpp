@@ -12,6 +12,7 @@
 #include "engine/render2d/texture.h"
 #include "platform/gfx/png_writer.h"
 #include "tests/support/golden.h"
+#include "tests/support/test_output.h"
 #include "tools/xfile-maker/sample_models.h"
 
 #include <gtest/gtest.h>
@@ -170,6 +171,40 @@ TEST_F(Model3DGolden, SkinnedStripAtTwoTimes)
         EXPECT_TRUE(scenario::MatchesGolden(image, golden));
         model->Release();
     }
+}
+
+// The README's picture of the engine's 3D: the textured cube beside the skinned strip.
+TEST_F(Model3DGolden, EngineScreenshot)
+{
+    LightSet& lights = LightGetSet();
+    lights = LightSet {};
+    lights.ambient = { 0.3f, 0.3f, 0.3f, 1 };
+    lights.lights[0].type = kLightDirectional;
+    lights.lights[0].diffuse = { 1, 1, 1, 1 };
+    lights.lights[0].direction = { 0.3f, -0.4f, 1 };
+    lights.enabled = { 1, 0, 0, 0 };
+    CModel* cube = Load("cube", xmaker::Form::Binary);
+    CModel* strip = Load("strip", xmaker::Form::Binary);
+    ASSERT_TRUE(cube && strip);
+    strip->UpdateAnimation(160, 160, KeyInterpolationMode::Linear);
+    ASSERT_NO_FATAL_FAILURE(Begin(true));
+    cube->SetShaderType(3, -1);
+    CMatrix world;
+    world.Rotation(6000, 8000, 0);
+    world.m[3][0] = -1.6f;
+    cube->UpdateTransform(&world);
+    cube->Rendering();
+    Zoro3D_SetRenderState(static_cast<uint32_t>(gfx::RenderState::CullMode), gfx::cull_none);
+    strip->SetShaderType(3, -1);
+    world.Scaling(3, 3, 3);
+    world.m[3][0] = 0.8f;
+    strip->UpdateTransform(&world);
+    strip->Rendering();
+    const scenario::Image image = Frame();
+    EXPECT_NE(image.at(10, 10), 0u);
+    scenario::SaveScreenshot(image, "engine-3d");
+    cube->Release();
+    strip->Release();
 }
 
 TEST_F(Model3DGolden, SpritesLinesAndPoints)
