@@ -1,7 +1,9 @@
 // Key frames of the 3D path on the headless device at 640 x 480: loaded models under a camera,
 // lit and unlit, a skinned strip at two animation times, and the 3D sprites, lines and points.
 // A few pixels are checked by hand before each frame is compared with its golden.
+#include "engine/core/file_system.h"
 #include "engine/model3d/camera.h"
+#include "engine/model3d/font_sprite3d.h"
 #include "engine/model3d/key_curve.h"
 #include "engine/model3d/material.h"
 #include "engine/model3d/model.h"
@@ -11,6 +13,7 @@
 #include "engine/render2d/primitive2d_test_support.h"
 #include "engine/render2d/texture.h"
 #include "platform/gfx/png_writer.h"
+#include "tests/support/game_folder.h"
 #include "tests/support/golden.h"
 #include "tests/support/test_output.h"
 #include "tools/xfile-maker/sample_models.h"
@@ -258,6 +261,24 @@ TEST_F(Model3DGolden, SpritesLinesAndPoints)
     points->Push(dots.data(), 8);
     points->Flush();
 
+    // Text from the sample set's 20-pixel font (its sheets live in the resource archive).
+    ASSERT_TRUE(FontSprite3DInitialize());
+    const std::string samples = scenario::SampleFolder().string() + "/";
+    const std::string pack = samples + "ResourceData.bin";
+    FileSetPackFile(0, samples.c_str(), pack.c_str());
+    FileSetRootPath("resource\\BMP\\Font\\Font20");
+    CFontSprite3D* text = FontSprite3DGetManager()->CreateFromFile("font.lfd", ".tga", 600);
+    FileSetRootPath("");
+    FileSetPackFile(0, nullptr, nullptr);
+    ASSERT_NE(text, nullptr);
+    ASSERT_NE(text->GetSheet(0), nullptr);
+    CStyle textStyle;
+    textStyle.SetPosition(0, -3.0f, 0);
+    textStyle.Update();
+    text->Clear();
+    text->DrawString("Font20 3D", &textStyle, 0.5f, 0xFFFFFFFF);
+    text->Flush();
+
     ASSERT_NO_FATAL_FAILURE(Begin(false));
     Zoro3D_SetRenderState(static_cast<uint32_t>(gfx::RenderState::Lighting), 0);
     Zoro3D_SetBlendingType(1);
@@ -267,6 +288,7 @@ TEST_F(Model3DGolden, SpritesLinesAndPoints)
     triangles->Render();
     lines->Render();
     points->Render();
+    text->Render();
     const scenario::Image image = Frame();
     EXPECT_EQ(image.at(320, 2) & 0xFFFFFF, kClear & 0xFFFFFF);
     EXPECT_TRUE(scenario::MatchesGolden(image, "sprites-3d"));
@@ -274,6 +296,8 @@ TEST_F(Model3DGolden, SpritesLinesAndPoints)
     triangles->Release();
     lines->Release();
     points->Release();
+    text->Release();
+    FontSprite3DFinalize();
     TextureRelease(texture);
 }
 
