@@ -1,6 +1,7 @@
 #include "game/field/command_input.h"
 
 #include <algorithm>
+#include <array>
 
 #include "game/field/game_object.h"
 #include "game/framework/game_input.h"
@@ -10,7 +11,34 @@
 namespace {
 
 constexpr int32_t kResting = 5;
+constexpr int32_t kInAir = 3;
 constexpr uint32_t kJumpButton = 3;
+constexpr uint32_t kSkillButton = 4;
+constexpr uint32_t kShortcutButton = 5;
+constexpr int32_t kDirUpRight = kDirUp | kDirRight;
+constexpr int32_t kDirUpLeft = kDirUp | kDirLeft;
+constexpr int32_t kDirDownRight = kDirDown | kDirRight;
+constexpr int32_t kDirDownLeft = kDirDown | kDirLeft;
+
+constexpr int32_t kSordman = 0;
+constexpr int32_t kThief = 2;
+constexpr int32_t kNovice = 6;
+constexpr int32_t kGuardFrames = 885;
+
+struct SkillSlots {
+    int32_t mask;
+    std::array<int32_t, kSkillSlots> cost;
+};
+// By job: sordman, acolyte, thief, archer, merchant, magician, novice.
+constexpr std::array<SkillSlots, 7> kSkillSlotTable = { {
+    { 7, { 8, 15, 10, 0 } },
+    { 15, { 10, 18, 12, 9 } },
+    { 3, { 8, 15, 0, 0 } },
+    { 7, { 10, 15, 18, 0 } },
+    { 3, { 4, 25, 0, 0 } },
+    { 15, { 5, 12, 15, 5 } },
+    { 3, { 1, 20, 0, 0 } },
+} };
 
 const Pad* PlayerPad(const GameObject* p)
 {
@@ -55,7 +83,87 @@ bool IsTwoStepCommand(const GameObject* p, int32_t first, int32_t now)
     return false;
 }
 
+// The run lengths of a three-step command, newest step first, with the limit of each.
+struct ThreeStep {
+    int32_t last, lastMax, middle, middleMax, first, firstMax;
+};
+struct TwoStep {
+    int32_t last, lastMax, first, firstMax;
+};
+
+// The shape shared by the quarter circle and the arc: the right-hand three-step form (turns the
+// player right), the left-hand one (turns left), then the two-step forms without the diagonal.
+// Each pass g lets the command end up to g frames before the push. The left two-step form leaves
+// its run length in v, which shifts the next pass's right-hand form.
+bool IsThreeStepForward(
+    GameObject* p, const ThreeStep& right, const ThreeStep& left, const TwoStep& rightShort, const TwoStep& leftShort)
+{
+    int32_t v = 0;
+    for (int32_t g = 0; g <= 7; ++g) {
+        const int32_t r = R(p, right.last, g + v, right.lastMax);
+        const int32_t rm = r > 0 ? R(p, right.middle, g + v + r, right.middleMax) : 0;
+        const int32_t rf = rm > 0 ? R(p, right.first, g + v + r + rm, right.firstMax) : 0;
+        if (rf > 0 && R(p, kDirNeutral, g + v + r + rm + rf, 1) > 0) {
+            p->facing = 0;
+            return true;
+        }
+        const int32_t l = R(p, left.last, g, left.lastMax);
+        const int32_t lm = l > 0 ? R(p, left.middle, g + l, left.middleMax) : 0;
+        const int32_t lf = lm > 0 ? R(p, left.first, g + l + lm, left.firstMax) : 0;
+        if (lf > 0 && R(p, kDirNeutral, g + l + lm + lf, 1) > 0) {
+            p->facing = 1;
+            return true;
+        }
+        const int32_t rs = R(p, rightShort.last, g, rightShort.lastMax);
+        if (rs > 0 && R(p, rightShort.first, g + rs, rightShort.firstMax) > 0)
+            return true;
+        v = 0;
+        const int32_t ls = R(p, leftShort.last, g, leftShort.lastMax);
+        if (ls > 0) {
+            v = ls;
+            if (R(p, leftShort.first, g + ls, leftShort.firstMax) > 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+const SkillSlots* SlotsOf(int32_t job)
+{
+    if (job < 0 || job >= static_cast<int32_t>(kSkillSlotTable.size()))
+        return nullptr;
+    return &kSkillSlotTable[static_cast<size_t>(job)];
+}
+
+bool HasSlot(int32_t job, int32_t slot) { return (SkillSlotMask(job) & (1 << (slot - 1))) != 0; }
+
+// Pays for the slot and starts its action; a guard comes with the sordman's third skill and the
+// thief's second.
+int32_t StartSkillSlot(GameObject* p, int32_t slot)
+{
+    if (!p->stats.SpendSP(SkillSlotCost(p->type, slot)))
+        return kSkillShortOfSp;
+    p->action = 13 + slot;
+    if ((p->type == kThief && slot == 2) || (p->type == kSordman && slot == 3))
+        p->guardTimer = kGuardFrames;
+    return kSkillStarted;
+}
+
 } // namespace
+
+int32_t SkillSlotMask(int32_t job)
+{
+    const SkillSlots* slots = SlotsOf(job);
+    return slots != nullptr ? slots->mask : 0;
+}
+
+int32_t SkillSlotCost(int32_t job, int32_t slot)
+{
+    const SkillSlots* slots = SlotsOf(job);
+    if (slots == nullptr || slot < 1 || slot > kSkillSlots || !HasSlot(job, slot))
+        return 0;
+    return slots->cost[static_cast<size_t>(slot - 1)];
+}
 
 bool PlayerDirHeld(const GameObject* p, uint32_t dirBits)
 {
@@ -150,6 +258,25 @@ bool IsDoubleTapForward(const GameObject* p)
     return run(kDirNeutral, v + l1 + n + l2, 5) > 0;
 }
 
+bool IsQuarterCircleForward(GameObject* p)
+{
+    if (p == nullptr)
+        return false;
+    return IsThreeStepForward(p, { kDirRight, 12, kDirDownRight, 12, kDirDown, 12 },
+        { kDirLeft, 12, kDirDownLeft, 12, kDirDown, 12 }, { kDirRight, 12, kDirDown, 12 },
+        { kDirLeft, 12, kDirDown, 12 });
+}
+
+bool IsArcUpForward(GameObject* p)
+{
+    if (p == nullptr)
+        return false;
+    // The right-hand form takes a forward run of at most 2 frames where the left takes 12; both
+    // sides are kept as they have always played.
+    return IsThreeStepForward(p, { kDirRight, 2, kDirUpRight, 30, kDirUp, 60 },
+        { kDirLeft, 12, kDirUpLeft, 30, kDirUp, 60 }, { kDirRight, 12, kDirUp, 12 }, { kDirLeft, 12, kDirUp, 12 });
+}
+
 void CheckRestCommand(GameObject* p)
 {
     if (p == nullptr)
@@ -165,8 +292,34 @@ int32_t TryStartSkill(GameObject* p)
 {
     if (p == nullptr)
         return kNoCommand;
-    if (PlayerButtonPushed(p, 1) || PlayerButtonPushed(p, 2) || PlayerButtonPushed(p, 3) || PlayerButtonHeld(p, 1)
+    const bool shortcut = PlayerButtonHeld(p, kShortcutButton);
+    const bool weak = PlayerButtonPushed(p, 1);
+    // Only the first slot whose command matches counts; when it cannot be paid the search ends.
+    const std::array<bool (*)(GameObject*, bool, bool), kSkillSlots> asks = {
+        [](GameObject* o, bool w, bool s) { return w && (IsQuarterCircleForward(o) || s); },
+        [](GameObject* o, bool w, bool s) { return (w && IsArcUpForward(o)) || (PlayerButtonPushed(o, 2) && s); },
+        [](GameObject* o, bool w, bool s) {
+            return (w && IsDownUpCommand(o)) || (PlayerButtonPushed(o, kJumpButton) && s);
+        },
+        [](GameObject* o, bool w, bool s) {
+            return (w && IsUpDownCommand(o)) || (PlayerButtonPushed(o, kSkillButton) && s);
+        },
+    };
+    for (int32_t slot = 1; slot <= kSkillSlots; ++slot) {
+        if (HasSlot(p->type, slot) && asks[static_cast<size_t>(slot - 1)](p, weak, shortcut))
+            return StartSkillSlot(p, slot);
+    }
+    if (weak || PlayerButtonPushed(p, 2) || PlayerButtonPushed(p, kJumpButton) || PlayerButtonHeld(p, 1)
         || PlayerButtonHeld(p, 2))
         return kPlainAttack;
+    // The skill button starts the skill chosen in the ring menu, on the ground with the menu shut.
+    if (PlayerButtonPushed(p, kSkillButton) && p->moveState != kInAir && p->ringMenu.category == 0) {
+        const int32_t s = p->ringMenu.selectedSkillNumber;
+        if (s >= 0 && s < kSkillSlots && HasSlot(p->type, s + 1)) {
+            if (p->type == kNovice)
+                return kNoCommand;
+            return StartSkillSlot(p, s + 1) == kSkillStarted ? kSkillStarted : kNoCommand;
+        }
+    }
     return kNoCommand;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <vector>
 
 #include "game/field/game_object.h"
@@ -110,6 +111,74 @@ TEST(CommandInput, RecordingWrapsTheIndexAndStoresNeutralWithoutAPad)
         RecordCommandFrame(&p);
         EXPECT_EQ(p.cmdIndex, after) << before;
         EXPECT_EQ(p.cmdHistory[static_cast<size_t>(after)], N) << before;
+    }
+}
+
+} // namespace
+
+namespace {
+
+constexpr int32_t DR = kDirDown | kDirRight;
+constexpr int32_t DL = kDirDown | kDirLeft;
+constexpr int32_t UR = kDirUp | kDirRight;
+constexpr int32_t UL = kDirUp | kDirLeft;
+
+struct TurningCase {
+    const char* what;
+    bool (*test)(GameObject*);
+    std::vector<int32_t> history;
+    bool matches;
+    int32_t facing; // after the test; the player starts facing 1 for the right side, else 0
+};
+
+TEST(CommandInput, ForwardCommandsMatchAndTurnThePlayer)
+{
+    const std::vector<TurningCase> cases = {
+        { "quarter circle right turns right", IsQuarterCircleForward,
+            Join({ Span(N, 2), Span(D, 2), Span(DR, 2), Span(R, 2) }), true, 0 },
+        { "down then right, no diagonal, keeps facing", IsQuarterCircleForward,
+            Join({ Span(N, 2), Span(D, 2), Span(R, 2) }), true, 1 },
+        { "quarter circle left turns left", IsQuarterCircleForward,
+            Join({ Span(N, 2), Span(D, 2), Span(DL, 2), Span(L, 2) }), true, 1 },
+        { "ended 7 frames before the push", IsQuarterCircleForward,
+            Join({ Span(N, 2), Span(D, 2), Span(R, 2), Span(N, 7) }), true, 1 },
+        { "ended 8 frames before the push", IsQuarterCircleForward,
+            Join({ Span(N, 2), Span(D, 2), Span(R, 2), Span(N, 8) }), false, 1 },
+        { "forward run over 19 frames", IsQuarterCircleForward,
+            Join({ Span(N, 2), Span(D, 2), Span(DR, 2), Span(R, 20) }), false, 1 },
+        { "right alone", IsQuarterCircleForward, Join({ Span(N, 2), Span(R, 4) }), false, 1 },
+        { "arc up right turns right", IsArcUpForward, Join({ Span(N, 2), Span(U, 2), Span(UR, 2), Span(R, 2) }), true,
+            0 },
+        { "arc up left turns left", IsArcUpForward, Join({ Span(N, 2), Span(U, 2), Span(UL, 2), Span(L, 2) }), true,
+            1 },
+        { "up then right keeps facing", IsArcUpForward, Join({ Span(N, 2), Span(U, 2), Span(R, 2) }), true, 1 },
+        { "arc forward held 2 frames then released 6 before", IsArcUpForward,
+            Join({ Span(N, 2), Span(U, 2), Span(UR, 2), Span(R, 2), Span(N, 5) }), true, 0 },
+        { "down then right is no arc", IsArcUpForward, Join({ Span(N, 2), Span(D, 2), Span(R, 2) }), false, 1 },
+    };
+    for (const auto& c : cases) {
+        GameObject p = WithHistory(c.history);
+        const bool leftSide = c.history.back() == L || c.history.back() == DL || c.history.back() == UL;
+        p.facing = leftSide ? 0 : 1;
+        const int32_t expectedFacing = leftSide && !c.matches ? 0 : c.facing;
+        EXPECT_EQ(c.test(&p), c.matches) << c.what;
+        EXPECT_EQ(p.facing, expectedFacing) << c.what;
+    }
+}
+
+TEST(CommandInput, SkillTableGivesEachJobItsSlotsAndCosts)
+{
+    struct Case {
+        int32_t job, mask;
+        std::array<int32_t, 4> cost;
+    };
+    for (const Case& c :
+        { Case { 0, 7, { 8, 15, 10, 0 } }, Case { 1, 15, { 10, 18, 12, 9 } }, Case { 2, 3, { 8, 15, 0, 0 } },
+            Case { 3, 7, { 10, 15, 18, 0 } }, Case { 4, 3, { 4, 25, 0, 0 } }, Case { 5, 15, { 5, 12, 15, 5 } },
+            Case { 6, 3, { 1, 20, 0, 0 } }, Case { 7, 0, { 0, 0, 0, 0 } }, Case { -1, 0, { 0, 0, 0, 0 } } }) {
+        EXPECT_EQ(SkillSlotMask(c.job), c.mask) << c.job;
+        for (int32_t slot = 1; slot <= 4; ++slot)
+            EXPECT_EQ(SkillSlotCost(c.job, slot), c.cost[static_cast<size_t>(slot - 1)]) << c.job << " " << slot;
     }
 }
 

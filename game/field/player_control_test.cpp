@@ -509,3 +509,126 @@ TEST(PlayerHelpers, AttackActions)
 }
 
 } // namespace
+
+namespace {
+
+// TryStartSkill on the frame a button is taken, with a hand-made direction history: the keys in
+// held are down first, then push goes down, and the pads are read until they report a push.
+class SkillStartTest : public PlayerControlTest {
+protected:
+    int32_t PushAndTry(std::initializer_list<uint32_t> held, uint32_t push, const std::vector<int32_t>& history)
+    {
+        Keys(held, true);
+        for (int i = 0; i < 4; ++i)
+            Frame();
+        Keys({ push }, true);
+        for (int i = 0; i < 6; ++i) {
+            Frame();
+            bool pushed = false;
+            for (uint32_t b = 1; b <= 5; ++b)
+                pushed = pushed || PlayerButtonPushed(player, b);
+            if (pushed) {
+                SetHistory(history);
+                return TryStartSkill(player);
+            }
+        }
+        return -1;
+    }
+    void SetHistory(const std::vector<int32_t>& entries)
+    {
+        player->cmdHistory.fill(kDirNeutral);
+        player->cmdIndex = static_cast<int32_t>(entries.size()) - 1;
+        for (size_t i = 0; i < entries.size(); ++i)
+            player->cmdHistory[i] = entries[i];
+    }
+    void ReleaseAll() { Keys({ DIK_Z, DIK_X, DIK_C, DIK_V, DIK_LCONTROL, DIK_RIGHT, DIK_UP, DIK_DOWN }, false); }
+};
+
+constexpr int32_t kN = kDirNeutral;
+constexpr int32_t kD = kDirDown;
+constexpr int32_t kR = kDirRight;
+constexpr int32_t kU = kDirUp;
+constexpr int32_t kDR = kDirDown | kDirRight;
+const std::vector<int32_t> kQuarterCircle = { kN, kN, kD, kD, kDR, kDR, kR, kR };
+const std::vector<int32_t> kDownUp = { kN, kN, kD, kD, kU, kU };
+const std::vector<int32_t> kNeutral = { kN, kN };
+
+TEST_F(SkillStartTest, CommandsAndShortcutStartSlotsPaidWithSp)
+{
+    struct Case {
+        const char* what;
+        int32_t job, sp;
+        std::initializer_list<uint32_t> held;
+        uint32_t push;
+        std::vector<int32_t> history;
+        int32_t result, action, spAfter, guard;
+    };
+    const Case cases[] = {
+        { "quarter circle + weak", 0, 40, {}, DIK_Z, kQuarterCircle, kSkillStarted, 14, 32, 0 },
+        { "down-up + weak gives the sordman's guard", 0, 40, {}, DIK_Z, kDownUp, kSkillStarted, 16, 30, 885 },
+        { "sordman at 7 SP: short, SP kept", 0, 7, {}, DIK_Z, kQuarterCircle, kSkillShortOfSp, 10, 7, 0 },
+        { "shortcut + weak", 0, 40, { DIK_LCONTROL }, DIK_Z, kNeutral, kSkillStarted, 14, 32, 0 },
+        { "shortcut + strong", 0, 40, { DIK_LCONTROL }, DIK_X, kNeutral, kSkillStarted, 15, 25, 0 },
+        { "shortcut + jump", 0, 40, { DIK_LCONTROL }, DIK_C, kNeutral, kSkillStarted, 16, 30, 885 },
+        { "shortcut + skill, sordman lacks slot 4: the ring menu's skill 0", 0, 40, { DIK_LCONTROL }, DIK_V, kNeutral,
+            kSkillStarted, 14, 32, 0 },
+        { "shortcut + skill, acolyte slot 4", 1, 40, { DIK_LCONTROL }, DIK_V, kNeutral, kSkillStarted, 17, 31, 0 },
+        { "shortcut + strong gives the thief's guard", 2, 40, { DIK_LCONTROL }, DIK_X, kNeutral, kSkillStarted, 15, 25,
+            885 },
+        { "thief lacks slot 3: a plain jump press", 2, 40, { DIK_LCONTROL }, DIK_C, kNeutral, kPlainAttack, 10, 40, 0 },
+        { "weak alone", 0, 40, {}, DIK_Z, kNeutral, kPlainAttack, 10, 40, 0 },
+    };
+    for (const Case& c : cases) {
+        fieldtest::ResetField();
+        fieldtest::EnterField(1, 0, 0);
+        Place(c.job);
+        player->stats.sp = c.sp;
+        player->action = 10;
+        player->guardTimer = 0;
+        EXPECT_EQ(PushAndTry(c.held, c.push, c.history), c.result) << c.what;
+        EXPECT_EQ(player->action, c.action) << c.what;
+        EXPECT_EQ(player->stats.sp, c.spAfter) << c.what;
+        EXPECT_EQ(player->guardTimer, c.guard) << c.what;
+        ReleaseAll();
+        for (int i = 0; i < 4; ++i)
+            Frame();
+    }
+}
+
+TEST_F(SkillStartTest, RingMenuSkillStartsOnTheGroundWithTheMenuShut)
+{
+    struct Case {
+        const char* what;
+        int32_t job, sp, selected, moveState, category;
+        int32_t result, action, spAfter;
+    };
+    const Case cases[] = {
+        { "selected 0", 0, 40, 0, kMoveStanding, 0, kSkillStarted, 14, 32 },
+        { "selected 1", 0, 40, 1, kMoveStanding, 0, kSkillStarted, 15, 25 },
+        { "selected 2", 0, 40, 2, kMoveWalking, 0, kSkillStarted, 16, 30 },
+        { "selected 3, sordman lacks it", 0, 40, 3, kMoveStanding, 0, kNoCommand, 10, 40 },
+        { "selected 3, magician has it", 5, 40, 3, kMoveStanding, 0, kSkillStarted, 17, 35 },
+        { "short of SP", 0, 9, 2, kMoveStanding, 0, kNoCommand, 10, 9 },
+        { "in the air", 0, 40, 0, kMoveInAir, 0, kNoCommand, 10, 40 },
+        { "menu open", 0, 40, 0, kMoveStanding, 1, kNoCommand, 10, 40 },
+        { "novice never", 6, 40, 0, kMoveStanding, 0, kNoCommand, 10, 40 },
+    };
+    for (const Case& c : cases) {
+        fieldtest::ResetField();
+        fieldtest::EnterField(1, 0, 0);
+        Place(c.job);
+        player->stats.sp = c.sp;
+        player->action = 10;
+        player->moveState = c.moveState;
+        player->ringMenu.selectedSkillNumber = c.selected;
+        player->ringMenu.category = c.category;
+        EXPECT_EQ(PushAndTry({}, DIK_V, kNeutral), c.result) << c.what;
+        EXPECT_EQ(player->action, c.action) << c.what;
+        EXPECT_EQ(player->stats.sp, c.spAfter) << c.what;
+        ReleaseAll();
+        for (int i = 0; i < 4; ++i)
+            Frame();
+    }
+}
+
+} // namespace
