@@ -171,6 +171,12 @@ bool PlayerDirHeld(const GameObject* p, uint32_t dirBits)
     return pad != nullptr && pad->Check(kPadHeld, dirBits);
 }
 
+bool PlayerDirPushed(const GameObject* p, uint32_t dirBits)
+{
+    const Pad* pad = PlayerPad(p);
+    return pad != nullptr && pad->Check(kPadPushed, dirBits);
+}
+
 uint32_t PlayerPadMask(const GameObject* p)
 {
     const Pad* pad = PlayerPad(p);

@@ -46,6 +46,7 @@ int32_t SkillSlotCost(int32_t job, int32_t slot);
 
 // The player's pad and its logical buttons (weak 1, strong 2, jump 3, skill 4, shortcut 5).
 bool PlayerDirHeld(const GameObject* p, uint32_t dirBits);
+bool PlayerDirPushed(const GameObject* p, uint32_t dirBits); // taken by the pad this frame
 uint32_t PlayerPadMask(const GameObject* p);
 bool PlayerButtonPushed(const GameObject* p, uint32_t button);
 bool PlayerButtonHeld(const GameObject* p, uint32_t button);

@@ -96,7 +96,8 @@ TEST_F(FieldSceneTest, NothingPlaysWhileTheOptionOverlayIsOpen)
     FieldSubState = kFieldPlay;
     CurrentQuestState = kQuestRunning;
     FieldCleared[1][0][0] = 1;
-    // An attack on the ground keeps the velocity it started with.
+    // An attack on the ground moves on at the velocity it started with, slowed by one once in
+    // five frames while it plays.
     player->action = 11;
     player->animRow = 11;
     player->vx = 4;
@@ -106,7 +107,7 @@ TEST_F(FieldSceneTest, NothingPlaysWhileTheOptionOverlayIsOpen)
     EXPECT_EQ(ClearTime, 0u);
     overlayState_ = 0;
     Run(5);
-    EXPECT_EQ(player->x, 320);
+    EXPECT_EQ(player->x, 319);
     EXPECT_EQ(ClearTime, 5u);
 }
 

@@ -6,19 +6,20 @@
 #include "game/field/object_tables.h"
 #include "game/field/player_control.h"
 
-// Until the jobs' own moves arrive a machine only runs the hurt reaction, so no player stays
-// hurt; an attack ends at its first end marker.
-void UpdateSordman(GameObject* p)
+// Until the other jobs' own moves arrive their machines only run the hurt reaction, so no player
+// stays hurt; an attack ends at its first end marker.
+namespace {
+void UpdatePendingJob(GameObject* p)
 {
     if (p->action == 13)
         UpdateHurt(p);
 }
-void UpdateAcolyte(GameObject* p) { UpdateSordman(p); }
-void UpdateThief(GameObject* p) { UpdateSordman(p); }
-void UpdateArcher(GameObject* p) { UpdateSordman(p); }
-void UpdateMerchant(GameObject* p) { UpdateSordman(p); }
-void UpdateMagician(GameObject* p) { UpdateSordman(p); }
-void UpdateNovice(GameObject* p) { UpdateSordman(p); }
+} // namespace
+void UpdateAcolyte(GameObject* p) { UpdatePendingJob(p); }
+void UpdateArcher(GameObject* p) { UpdatePendingJob(p); }
+void UpdateMerchant(GameObject* p) { UpdatePendingJob(p); }
+void UpdateMagician(GameObject* p) { UpdatePendingJob(p); }
+void UpdateNovice(GameObject* p) { UpdatePendingJob(p); }
 
 PendingHitCall LastResolveHit;
 void ResolveHit(GameObject* attacker, int32_t forward, int32_t, int32_t halfWidth, int32_t halfHeight,

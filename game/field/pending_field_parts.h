@@ -10,9 +10,7 @@
 // declaration to its own header and deletes its stand-in.
 
 // The jobs' action machines, one per job; each runs the player's current action.
-void UpdateSordman(GameObject* p);
 void UpdateAcolyte(GameObject* p);
-void UpdateThief(GameObject* p);
 void UpdateArcher(GameObject* p);
 void UpdateMerchant(GameObject* p);
 void UpdateMagician(GameObject* p);

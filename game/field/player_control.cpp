@@ -8,6 +8,7 @@
 #include "game/field/field_map.h"
 #include "game/field/field_state.h"
 #include "game/field/hud.h"
+#include "game/field/job_machine.h"
 #include "game/field/object_tables.h"
 #include "game/field/particles.h"
 #include "game/field/party.h"
