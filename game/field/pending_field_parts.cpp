@@ -25,7 +25,6 @@ void StepAnimation(GameObject*, int32_t*) { }
 
 GameObject* SpawnEnemy(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) { return nullptr; }
 void UpdateEnemies() { }
-const HitBox* EnemyData::FindHitBox(int32_t, int32_t) { return nullptr; }
 
 std::array<GameObject*, kPartySlots> AllyTarget {};
 

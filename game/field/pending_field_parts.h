@@ -17,12 +17,6 @@ void StepAnimation(GameObject* object, int32_t* counter);
 GameObject* SpawnEnemy(int32_t type, int32_t x, int32_t height, int32_t depth, int32_t facing, int32_t pad);
 void UpdateEnemies();
 
-struct HitBox;
-namespace EnemyData {
-// The body box of an enemy type, resting or not; null when the table has none.
-const HitBox* FindHitBox(int32_t type, int32_t resting);
-} // namespace EnemyData
-
 // The acolyte's heal target of each party slot, null when none.
 extern std::array<GameObject*, kPartySlots> AllyTarget;
 
