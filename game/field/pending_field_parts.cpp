@@ -28,6 +28,7 @@ void UpdateEnemies() { }
 
 std::array<GameObject*, kPartySlots> AllyTarget {};
 
+void RollEnemyDrops(GameObject*, GameObject*) { }
 void ClearPickups() { }
 void UpdatePickups() { }
 void UpdateShots() { }

@@ -21,6 +21,8 @@ void UpdateEnemies();
 extern std::array<GameObject*, kPartySlots> AllyTarget;
 
 // Pick-ups and shots.
+// What a killed enemy leaves behind.
+void RollEnemyDrops(GameObject* enemy, GameObject* attacker);
 void ClearPickups();
 void UpdatePickups();
 void UpdateShots();
