@@ -60,16 +60,6 @@ void RecordHit(GameObject* target, uint32_t key)
         *empty = key;
 }
 
-// An arrow that struck is spent: no target keeps it in its hit list.
-void ForgetHitsBy(const GameObject* attacker)
-{
-    const uint32_t key = HitByKey(attacker);
-    if (key == 0)
-        return;
-    for (GameObject& object : ObjectPool)
-        std::replace(object.hitBy.begin(), object.hitBy.end(), key, 0u);
-}
-
 int32_t SlotOf(const std::array<GameObject*, kEnemySlots>& table, const GameObject* object)
 {
     for (size_t i = 0; i < table.size(); ++i) {
@@ -433,7 +423,7 @@ void ResolveHit(GameObject* a, int32_t forward, int32_t depthOffset, int32_t hal
         }
         Sparks(*a, *t, enemySide);
         if (a->type == 7 || a->type == 9) {
-            ForgetHitsBy(a);
+            ClearHitsBy(a, a->type);
             a->active = 2;
             return;
         }

@@ -1,9 +1,10 @@
 // Stand-ins for the field parts that arrive with later changes, each under the name the field
-// calls. Until enemies exist SpawnEnemy answers as a full enemy table does, so requests near the
-// view are used up and fields can be cleared; players only move by their velocity.
+// calls. Players only move by their velocity.
 #include "game/field/pending_field_parts.h"
 
+#include "game/field/enemy_anim_table.h"
 #include "game/field/field_map.h"
+#include "game/field/hit_resolution.h"
 #include "game/field/hud.h"
 #include "game/field/object_tables.h"
 #include "game/field/ring_menu.h"
@@ -21,10 +22,62 @@ void UpdatePlayers()
     }
 }
 
-void StepAnimation(GameObject*, int32_t*) { }
+// Until player control lands only the enemies' rows are stepped.
+void StepAnimation(GameObject* object, int32_t* counter)
+{
+    if (object == nullptr || counter == nullptr)
+        return;
+    const int32_t* row = EnemyAnimRow(object->type, object->animRow);
+    // Objects without an animation block (NPCs, treasure) and rows or frames outside the table
+    // keep their cell and frame.
+    if (row == nullptr || object->frameIndex < 0 || object->frameIndex >= kAnimFrames)
+        return;
+    if (*counter >= row[object->frameIndex]) {
+        object->frameIndex += 1;
+        *counter = 0;
+    }
+    if (object->frameIndex >= kAnimFrames)
+        return;
+    switch (row[kAnimFrames + object->frameIndex]) {
+    case kAnimHold:
+        object->frameIndex = 0;
+        KillObject(object);
+        return;
+    case kAnimEnd:
+        object->action = 10;
+        object->moveState = 0;
+        object->moveTime = 0;
+        object->actionTime = 0;
+        object->animRow = 0;
+        object->frameIndex = 0;
+        row = EnemyAnimRow(object->type, 0);
+        break;
+    case kAnimLoop:
+        object->frameIndex = 0;
+        break;
+    default:
+        break;
+    }
+    object->cell = row[kAnimFrames + object->frameIndex];
+}
 
-GameObject* SpawnEnemy(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) { return nullptr; }
-void UpdateEnemies() { }
+void ClearHitsBy(GameObject* attacker, int32_t)
+{
+    const uint32_t key = HitByKey(attacker);
+    if (key == 0)
+        return;
+    for (GameObject& object : ObjectPool)
+        std::replace(object.hitBy.begin(), object.hitBy.end(), key, 0u);
+}
+
+void RestoreStatChanges(GameObject* object)
+{
+    StatBlock& s = object->stats;
+    int32_t* const stats[] = { &s.agi, &s.luk, &s.vit, &s.int_, &s.str, &s.dex };
+    for (size_t i = 0; i < s.statChange.size(); ++i)
+        *stats[i] -= s.statChange[i];
+    s.statChange.fill(0);
+}
 
 std::array<GameObject*, kPartySlots> AllyTarget {};
 

@@ -13,9 +13,10 @@
 void UpdatePlayers();
 void StepAnimation(GameObject* object, int32_t* counter);
 
-// Enemies.
-GameObject* SpawnEnemy(int32_t type, int32_t x, int32_t height, int32_t depth, int32_t facing, int32_t pad);
-void UpdateEnemies();
+// Forgets every hit the attacker made, so its next swing can hit the same targets.
+void ClearHitsBy(GameObject* attacker, int32_t type);
+// Undoes the temporary stat changes in force.
+void RestoreStatChanges(GameObject* object);
 
 // The acolyte's heal target of each party slot, null when none.
 extern std::array<GameObject*, kPartySlots> AllyTarget;
