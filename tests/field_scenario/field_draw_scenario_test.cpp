@@ -48,6 +48,14 @@ TEST(FieldDrawScenario, ExitArrowsShowOnceAFieldIsCleared)
     auto picture = std::make_shared<std::optional<scenario::Image>>();
     auto clearedAt = std::make_shared<uint64_t>(0);
     script.every_frame([picture, clearedAt](const scenario::FrameView& frame) {
+        // Clearing is about the spawn requests here, not the fights: every enemy that appears
+        // falls at once.
+        for (GameObject*& enemy : EnemyObjects) {
+            if (enemy != nullptr && enemy->type >= 32 && enemy->type <= 80) {
+                KillObject(enemy);
+                enemy = nullptr;
+            }
+        }
         GameObject* player = PartyObjects[0];
         if (frame.number <= kEnter || player == nullptr)
             return;

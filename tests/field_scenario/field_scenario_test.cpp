@@ -52,6 +52,14 @@ TEST(FieldScenario, APlayerCrossesIntoTheNextFieldClearsItAndComesBack)
     // Right through field 0 into field 1, on until field 1 is cleared, then left back into
     // field 0, then stand.
     script.every_frame([](const scenario::FrameView& frame) {
+        // Clearing is about the spawn requests here, not the fights: every enemy that appears
+        // falls at once.
+        for (GameObject*& enemy : EnemyObjects) {
+            if (enemy != nullptr && enemy->type >= 32 && enemy->type <= 80) {
+                KillObject(enemy);
+                enemy = nullptr;
+            }
+        }
         GameObject* player = PartyObjects[0];
         if (frame.number <= kEnter || player == nullptr)
             return;
