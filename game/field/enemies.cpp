@@ -12,6 +12,7 @@
 #include "game/field/object_tables.h"
 #include "game/field/party.h"
 #include "game/field/pending_field_parts.h"
+#include "game/field/player_control.h"
 #include "platform/rand/rand.h"
 
 namespace {

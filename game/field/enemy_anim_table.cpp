@@ -1,5 +1,6 @@
 #include "game/field/enemy_anim_table.h"
 
+#include <cstddef>
 #include <initializer_list>
 #include <utility>
 
@@ -105,16 +106,7 @@ std::array<int32_t, kEnemyAnimBlocks * kEnemyAnimRows * kAnimRowLength> Build()
 
 } // namespace
 
-const std::array<int32_t, kEnemyAnimBlocks* kEnemyAnimRows* kAnimRowLength> EnemyAnimTable = Build();
-
-int32_t EnemyAnimBlock(int32_t type)
-{
-    if (type >= 32 && type <= 65)
-        return type - 32;
-    if (type >= 1000 && type <= 1003)
-        return 34;
-    return -1;
-}
+std::array<int32_t, kEnemyAnimBlocks* kEnemyAnimRows* kAnimRowLength> EnemyAnimTable = Build();
 
 const int32_t* EnemyAnimRow(int32_t type, int32_t row)
 {

@@ -15,6 +15,7 @@
 #include "game/field/object_tables.h"
 #include "game/field/particles.h"
 #include "game/field/pending_field_parts.h"
+#include "game/field/player_control.h"
 #include "game/field/player_sprite_set.h"
 #include "game/framework/option_switches.h"
 #include "game/framework/se_bank.h"
@@ -250,13 +251,6 @@ void Sparks(const GameObject& a, const GameObject& t, bool enemySide)
 
 } // namespace
 
-uint32_t HitByKey(const GameObject* attacker)
-{
-    if (attacker < ObjectPool.data() || attacker >= ObjectPool.data() + ObjectPool.size())
-        return 0;
-    return static_cast<uint32_t>(attacker - ObjectPool.data()) + 1;
-}
-
 float ComputeDamage(GameObject* a, GameObject* t, int32_t* critical, int32_t kind, int32_t power)
 {
     const GameObject* src = a->shooter != nullptr ? a->shooter : a;
@@ -355,7 +349,7 @@ void ResolveHit(GameObject* a, int32_t forward, int32_t depthOffset, int32_t hal
     if (mulDen == 0)
         mulDen = 1;
 
-    const uint32_t key = HitByKey(a);
+    const uint32_t key = HitIdentifier(a);
     GameObject* const* targets = enemySide ? PartyObjects.data() : EnemyObjects.data();
     const size_t count = enemySide ? PartyObjects.size() : EnemyObjects.size();
     for (size_t i = 0; i < count; ++i) {

@@ -19,8 +19,4 @@ int32_t LevelUp(StatBlock* stats, int32_t need, int32_t job, GameObject* owner);
 // A player's HP and SP coming back over time, faster while resting.
 void UpdateRegeneration(GameObject* player, int32_t frame, int32_t moveState);
 
-// How an attacker is written into a target's hit list: its pool index + 1, 0 for an object
-// outside the pool (never recorded). The list is cleared through the same key.
-uint32_t HitByKey(const GameObject* attacker);
-
 inline constexpr int32_t kLevelCap = 60;

@@ -4,6 +4,7 @@
 
 #include "game/field/enemy_data.h"
 #include "game/field/field_test_support.h"
+#include "game/field/player_control.h"
 #include "game/framework/option_switches.h"
 #include "game/framework/se_bank.h"
 
@@ -105,7 +106,7 @@ TEST_F(HitTest, EachTargetIsHitOncePerSwingUntilTheListIsCleared)
     EXPECT_LT(after, 1000);
     EXPECT_EQ(enemy->action, 13);
     EXPECT_EQ(enemy->blinkTimer, 100);
-    EXPECT_EQ(enemy->hitBy[0], HitByKey(player));
+    EXPECT_EQ(enemy->hitBy[0], HitIdentifier(player));
     EXPECT_EQ(DamageDealt[0][0], 1000 - after);
     EXPECT_EQ(SeBank::PlayCount(9), 1u);
     enemy->blinkTimer = 0;

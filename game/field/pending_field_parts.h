@@ -9,14 +9,14 @@
 // its stand-in in pending_field_parts.cpp keeps the field running. A part that lands moves its
 // declaration to its own header and deletes its stand-in.
 
-// Player control: runs each party object's frame.
-void UpdatePlayers();
-void StepAnimation(GameObject* object, int32_t* counter);
-
-// Forgets every hit the attacker made, so its next swing can hit the same targets.
-void ClearHitsBy(GameObject* attacker, int32_t type);
-// Undoes the temporary stat changes in force.
-void RestoreStatChanges(GameObject* object);
+// The jobs' action machines, one per job; each runs the player's current action.
+void UpdateSordman(GameObject* p);
+void UpdateAcolyte(GameObject* p);
+void UpdateThief(GameObject* p);
+void UpdateArcher(GameObject* p);
+void UpdateMerchant(GameObject* p);
+void UpdateMagician(GameObject* p);
+void UpdateNovice(GameObject* p);
 
 // The acolyte's heal target of each party slot, null when none.
 extern std::array<GameObject*, kPartySlots> AllyTarget;
@@ -27,6 +27,3 @@ void RollEnemyDrops(GameObject* enemy, GameObject* attacker);
 void ClearPickups();
 void UpdatePickups();
 void UpdateShots();
-
-// Player helpers: which 0 heals HP, 1 restores SP, up to the maximum.
-void HealObject(GameObject* object, int32_t amount, int32_t which);

@@ -13,12 +13,16 @@
 #include "game/framework/option_file.h"
 #include "game/framework/scene_globals.h"
 
+#include "platform/input/dik_codes.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <optional>
 
 namespace {
+
+using namespace plat::input::dik;
 
 constexpr uint64_t kEnter = 5; // the party enters after this frame
 
@@ -39,28 +43,33 @@ int CountParticles(int32_t type)
     return count;
 }
 
+// Clearing a field is about its spawn requests, not the fights: every enemy that appears falls
+// at once.
+void SweepEnemies(const scenario::FrameView&)
+{
+    for (GameObject*& enemy : EnemyObjects) {
+        if (enemy != nullptr && enemy->type >= 32 && enemy->type <= 80) {
+            KillObject(enemy);
+            enemy = nullptr;
+        }
+    }
+}
+
 TEST(FieldDrawScenario, ExitArrowsShowOnceAFieldIsCleared)
 {
     scenario::Script script;
     script.frame_limit = 400;
     script.enter_field(kEnter, scenario::FieldParty { 1, kQuestRunning, { scenario::PartyMember {} } });
-    // Right into field 1 and on until it is cleared, then stand.
+    script.every_frame(SweepEnemies);
+    // A dash by the arrow key (a tap, then held) right into field 1 and on until it is cleared.
+    script.hold(kEnter + 1, kEnter + 3, DIK_RIGHT);
+    script.hold(kEnter + 7, 360, DIK_RIGHT);
     auto picture = std::make_shared<std::optional<scenario::Image>>();
     auto clearedAt = std::make_shared<uint64_t>(0);
     script.every_frame([picture, clearedAt](const scenario::FrameView& frame) {
-        // Clearing is about the spawn requests here, not the fights: every enemy that appears
-        // falls at once.
-        for (GameObject*& enemy : EnemyObjects) {
-            if (enemy != nullptr && enemy->type >= 32 && enemy->type <= 80) {
-                KillObject(enemy);
-                enemy = nullptr;
-            }
-        }
-        GameObject* player = PartyObjects[0];
-        if (frame.number <= kEnter || player == nullptr)
+        if (frame.number <= kEnter || PartyObjects[0] == nullptr)
             return;
         const bool cleared = FieldCleared[1][0][1] != 0;
-        player->vx = cleared ? 0 : 8;
         if (cleared && *clearedAt == 0)
             *clearedAt = frame.number;
         if (*clearedAt != 0 && frame.number == *clearedAt + 20)
