@@ -6,7 +6,3 @@
 
 int32_t RunNetHostScene() { return 5; } // -> title
 int32_t RunNetClientScene() { return 5; } // -> login
-int32_t RunStageSelect() { return 2; } // -> ending
-int32_t RunSaveMenu() { return 1; } // -> title
-int32_t RunEnding() { return 0; } // -> title
-int32_t RunConfigMenu() { return 1; } // -> key configuration
