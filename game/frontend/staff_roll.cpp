@@ -30,7 +30,7 @@ const std::array<StaffRollLine, kStaffRollLines> StaffRoll = {
     Line("TESTING"),
     Line("THE TESSALY TEAM"),
     Line(""),
-    Line("PICTURES, MUSIC AND SOUND"),
+    Line("ART, MUSIC AND SOUND"),
     Line("PLACEHOLDER SET MADE BY"),
     Line("tools/sample-resources"),
     Line(""),

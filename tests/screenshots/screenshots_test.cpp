@@ -34,7 +34,24 @@ struct Shot {
     int saves = 0; // save characters "Save/Char00.sav" onwards, there before the start
     std::optional<scenario::FieldParty> field = {}; // a party entering the field after frame 5
     int32_t push = 0; // the velocity its first player is given then
+    bool board = false; // after frame 1 a party of three stands on the quest board at stage 1
+    bool fast = false; // left Ctrl held from frame 1 on
 };
+
+// Three jobs on the board: the town and stage 1 explained, stage 2 open, the rest locked.
+void EnterQuestBoard()
+{
+    scenario::FieldParty party { 1, kQuestExplained, {} };
+    for (int32_t job : { 0, 3, 5 }) {
+        scenario::PartyMember member;
+        member.job = job;
+        party.members.push_back(member);
+    }
+    scenario::EnterField(party);
+    QuestState[0] = kQuestExplained;
+    QuestState[2] = kQuestOpen;
+    CurrentScene = kSceneStageSelect;
+}
 
 // A save character of job `slot` mod 7 named after its slot.
 void WriteSaves(int count)
@@ -75,6 +92,10 @@ TEST_P(SceneScreenshots, MatchGoldenImages)
                 PartyObjects[0]->vx = push;
         });
     }
+    if (shot.board)
+        script.on_frame(1, [](const scenario::FrameView&) { EnterQuestBoard(); });
+    if (shot.fast)
+        script.hold(1, shot.frame, DIK_LCONTROL);
     script.watch("scene", [] { return int64_t(CurrentScene); });
     scenario::Scenario game(script);
     const scenario::Result& result = game.run();
@@ -102,7 +123,18 @@ INSTANTIATE_TEST_SUITE_P(Scenes, SceneScreenshots,
             { { 5, DIK_Z }, { 11, DIK_W }, { 17, DIK_Z }, { 23, DIK_J } }, 3 },
         // Stage 1 with its quest running: the quest line over the field, scrolled right.
         Shot { "scene-9-field", 90, kSceneField, kSceneKeyConfig, {}, 0,
-            scenario::FieldParty { 1, kQuestRunning, { {} } }, 6 }),
+            scenario::FieldParty { 1, kQuestRunning, { {} } }, 6 },
+        // The party glided up from stage 1 towards the town, the town's panel sliding in.
+        Shot { "scene-07-quest-board", 24, kSceneStageSelect, kSceneNone, { { 10, DIK_UP } }, 0, {}, 0, true },
+        // OK on stage 1, whose quest was explained: the map grows about it.
+        Shot { "scene-07-quest-board-zoom", 30, kSceneStageSelect, kSceneNone, { { 10, DIK_Z } }, 0, {}, 0, true },
+        Shot { "scene-08-save-menu", 20, kSceneSaveMenu, kSceneSaveMenu, {}, 2 },
+        // Left Ctrl runs the roll nine times as fast: the middle of the roll, and its closing line.
+        Shot { "scene-10-staff-roll", 170, kSceneEnding, kSceneEnding, {}, 0, {}, 0, false, true },
+        Shot { "scene-10-staff-roll-end", 339, kSceneEnding, kSceneEnding, {}, 0, {}, 0, false, true },
+        Shot { "scene-10-ending-final", 350, kSceneEnding, kSceneEnding, {}, 0, {}, 0, false, true },
+        // The switch pushed once: players may hurt one another.
+        Shot { "scene-12-config-menu", 20, kSceneConfigMenu, kSceneConfigMenu, { { 10, DIK_Z } } }),
     [](const ::testing::TestParamInfo<Shot>& info) {
         std::string name = info.param.name;
         for (char& c : name) {
