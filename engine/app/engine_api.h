@@ -115,3 +115,12 @@ bool SocketGetHostInfo(const char* host, HostInfo* out);
 void SocketGetHostName(char* out);
 uint32_t SocketGetConnectionCount();
 void SocketGetConnectionInfo(uint32_t index, char* hostName, char* address);
+
+// ---- System fonts ---------------------------------------------------------------------------
+class CFont;
+
+CFont* FontCreate(const char* face, uint32_t size, bool italic, bool bold);
+void FontPush(CFont* font, bool updateTarget);
+void FontPop();
+// Formats once into 1024 bytes and draws the result with the current font; its width, 0 without one.
+int32_t FontDrawText(int32_t x, int32_t y, uint32_t colour, const char* format, ...) TESSALY_PRINTF(4, 5);

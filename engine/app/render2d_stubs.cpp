@@ -5,5 +5,3 @@
 #include "engine/app/engine_api.h"
 
 // ---- Managers -----------------------------------------------------------------------------
-bool FontInitialize() { return true; }
-void FontFinalize() { }

@@ -386,3 +386,5 @@ void FontSprite2DDrawStringP(CFontSprite2D* font, const char* text, int32_t x, i
 bool FontSprite2DInitialize() { return ManagerInitialize(g_manager, Zoro3D_GetDevice()); }
 
 void FontSprite2DFinalize() { ManagerFinalize(g_manager); }
+
+CFontSprite2DMgr* FontSprite2DGetManager() { return g_manager; }

@@ -91,4 +91,5 @@ void FontSprite2DDrawStringP(CFontSprite2D* font, const char* text, int32_t x, i
 
 // The module.
 bool FontSprite2DInitialize();
+CFontSprite2DMgr* FontSprite2DGetManager();
 void FontSprite2DFinalize();

@@ -342,7 +342,8 @@ TEST_F(FontSprite2DTest, MalformedFilesAreRefusedWithARedLine)
     FontSprite2DRelease(font);
 }
 
-TEST_F(FontSprite2DTest, SystemFontSheetsAreNotBuiltYet)
+// An atlas read from a file has no font to draw again with; building needs a font.
+TEST_F(FontSprite2DTest, OnlyAnAtlasMadeFromAFontIsRebuilt)
 {
     log_.Take();
     CFontSprite2D* font = LoadFixture();

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "game/framework/bgm.h"
+#include "game/frontend/net_lobby_scene.h"
+#include "game/frontend/net_session.h"
 #include "game/scenes/scene_test_frame.h"
 
 namespace {
@@ -95,14 +97,21 @@ TEST_F(SceneDispatcherTest, TheGameStartsInTheOpeningAndStaysThereWithoutInput)
     GameFrames(5);
     EXPECT_EQ(CurrentScene, kSceneOpening);
     EXPECT_EQ(SceneInitialized, 1);
+}
 
-    // The host lobby switches the music off before it runs.
+// The host lobby switches the music off before it runs, and stays: nothing ends it.
+TEST_F(SceneDispatcherTest, TheHostLobbyRunsWithoutMusicAndNeverEnds)
+{
     Bgm::Reset();
     SceneInitialized = 0;
+    NetLobbyHostPort = 0;
     CurrentScene = kSceneNetHost;
-    GameFrame();
+    GameFrames(2);
     EXPECT_FALSE(Bgm::MusicFlag());
-    EXPECT_EQ(CurrentScene, kSceneTitle);
+    EXPECT_EQ(CurrentScene, kSceneNetHost);
+    EXPECT_TRUE(GetNetSession().IsHost());
+    GetNetSession().Stop();
+    NetLobbyHostPort = kLobbyPort;
     Bgm::Reset();
 }
 
