@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/render2d/sheet.h"
 #include "engine/render2d/texture_api.h"
+#include "game/field/conversation.h"
 #include "game/field/field_map.h"
 #include "game/field/field_state.h"
 #include "game/field/field_tables.h"

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/render2d/render2d_test_support.h"
+#include "game/field/conversation.h"
 #include "game/field/field_test_support.h"
 
 namespace {
@@ -124,8 +125,10 @@ TEST_F(LoadFieldTest, StageStateIsResetOnlyWhenADifferentStageIsLoaded)
     LoadField(3, 2, 0);
     EXPECT_EQ(ClearTime, 77u);
     EXPECT_EQ(PreviousField, 1);
-    EXPECT_EQ(CurrentQuestState, kQuestAchieved);
+    EXPECT_EQ(CurrentQuestState, kQuestRunning) << "the intro conversation takes the stage's own state";
     EXPECT_EQ(IntroShown[3][2][0], 1) << "its intro conversation starts";
+    EXPECT_EQ(ConvActive, 1);
+    EXPECT_EQ(ConvMode, 4);
     EXPECT_EQ(std::string(CurrentMusicName.data()), "resource\\BGM\\stage31.wav");
 
     FieldCleared[3][2][0] = 1;

@@ -3,6 +3,7 @@
 #include <limits>
 #include <memory>
 
+#include "game/field/conversation.h"
 #include "game/field/exp_table.h"
 #include "game/field/field_map.h"
 #include "game/field/field_state.h"
@@ -11,6 +12,8 @@
 #include "game/field/party.h"
 #include "game/field/pending_field_parts.h"
 #include "game/field/player_sprite_set.h"
+#include "game/field/ring_menu.h"
+#include "game/field/shop.h"
 #include "game/field/spawn_queue.h"
 #include "game/framework/bgm.h"
 #include "game/framework/option_switches.h"

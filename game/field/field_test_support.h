@@ -3,11 +3,14 @@
 // start-up state around each test, and a player placed in a slot.
 #include <gtest/gtest.h>
 
+#include "game/field/conversation.h"
 #include "game/field/exp_table.h"
 #include "game/field/field_state.h"
 #include "game/field/map_parts.h"
 #include "game/field/object_tables.h"
 #include "game/field/player_sprite_set.h"
+#include "game/field/ring_menu_state.h"
+#include "game/field/shop.h"
 #include "game/field/spawn_queue.h"
 #include "game/framework/scene_globals.h"
 #include "platform/rand/rand.h"
@@ -28,6 +31,10 @@ inline void ResetField()
     PartySaveIndex.fill(-1);
     PartyJob.fill(-1);
     PartyStatus = {};
+    ResetConversation();
+    ResetShops();
+    ShopKind = 0;
+    RingCursors = {};
     CurrentScene = kSceneField;
     SceneFrameCounter = 0;
     plat::rand::srand(1);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "game/field/conversation.h"
 #include "game/field/exp_table.h"
 #include "game/field/object_tables.h"
 #include "game/field/pending_field_parts.h"

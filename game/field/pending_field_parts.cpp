@@ -5,14 +5,21 @@
 
 #include "game/field/field_map.h"
 #include "game/field/object_tables.h"
+#include "game/field/ring_images.h"
+#include "game/field/ring_menu.h"
+#include "game/framework/se_bank.h"
+
+#include <algorithm>
 
 CellImage ItemSheet;
 
 void UpdatePlayers()
 {
     for (GameObject* player : PartyObjects) {
-        if (player != nullptr)
-            MoveInField(player);
+        if (player == nullptr)
+            continue;
+        UpdateRingMenu(&player->ringMenu, player);
+        MoveInField(player);
     }
 }
 
@@ -36,19 +43,28 @@ void ClearPopups() { }
 void UpdateDrawPopups() { }
 void DrawHud() { }
 
-void LoadMessageResources() { }
-void StartConversation(GameObject*, GameObject*, int32_t, int32_t) { }
-bool UpdateConversation() { return false; }
-void DrawMessageWindow() { }
+// Heals without the number popup, which comes with the popups.
+void HealObject(GameObject* object, int32_t amount, int32_t which)
+{
+    if (object == nullptr)
+        return;
+    SeBank::Play(38);
+    if (which == 0)
+        object->stats.hp = std::min(object->stats.hp + amount, object->GetMaxHp());
+    else
+        object->stats.sp = std::min(object->stats.sp + amount, object->GetMaxSp());
+}
 
-// Only the item sheet yet: the quest line draws its icon from it.
-void LoadFieldSprites() { ItemSheet.Load("resource\\BMP\\item.bmp", 14, 1, 0, 0, false); }
+// Only the item sheet and the ring menu's pictures yet: the quest line draws its icon from the
+// item sheet.
+void LoadFieldSprites()
+{
+    ItemSheet.Load("resource\\BMP\\item.bmp", 14, 1, 0, 0, false);
+    LoadRingImages();
+}
 void DrawFieldObjects() { }
 
 void UpdateMapEditor() { }
 void DrawMapEditor() { }
-void DrawRingMenus() { }
-void UpdateShop() { }
-void DrawShop() { }
 bool UpdateResultScreen() { return false; }
 void DrawResultScreen() { }

@@ -31,22 +31,16 @@ void ClearPopups();
 void UpdateDrawPopups();
 void DrawHud();
 
-// Conversations.
-void LoadMessageResources();
-void StartConversation(GameObject* npc, GameObject* player, int32_t mode, int32_t number);
-bool UpdateConversation(); // true while a conversation runs
-void DrawMessageWindow();
+// Player helpers: which 0 heals HP, 1 restores SP, up to the maximum.
+void HealObject(GameObject* object, int32_t amount, int32_t which);
 
 // Field drawing. ItemSheet is "resource\BMP\item.bmp", 14 x 1 cells.
 extern CellImage ItemSheet;
 void LoadFieldSprites();
 void DrawFieldObjects();
 
-// Map editor, ring menus, shop, result screen.
+// Map editor, result screen.
 void UpdateMapEditor();
 void DrawMapEditor();
-void DrawRingMenus();
-void UpdateShop();
-void DrawShop();
 bool UpdateResultScreen(); // false when the result screen has ended
 void DrawResultScreen();

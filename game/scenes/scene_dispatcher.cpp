@@ -4,12 +4,13 @@
 
 #include "engine/app/engine_api.h"
 #include "game/field/item_database.h"
+#include "game/field/skill_names.h"
 #include "game/framework/bgm.h"
 #include "game/framework/game_callbacks.h"
 #include "game/framework/key_config_table.h"
-#include "game/scenes/option_overlay.h"
 #include "game/framework/se_bank.h"
 #include "game/framework/window_config.h"
+#include "game/scenes/option_overlay.h"
 #include "platform/rand/rand.h"
 
 namespace {
@@ -51,8 +52,9 @@ void RunCurrentScene()
 
 void ReleaseGameData()
 {
-    // The skill names and the field sprites join here as they land.
+    // The field sprites join here as they land.
     ReleaseItemData();
+    ClearSkillNames();
 }
 
 void ResetSceneDispatcher()
@@ -88,7 +90,8 @@ bool WindowConfig::LoadGameData()
 {
     plat::rand::srand(static_cast<uint32_t>(std::time(nullptr)));
     BuildItemDatabase();
-    // The skill names and the enemy table join here as they land.
+    BuildSkillNames();
+    // The enemy table joins here as it lands.
     // The players' bindings hold from the first scene on, not only once key configuration ran.
     LoadKeyConfig(&KeyConfig);
     ZoroInput_GetMouseData(&CurrentMouse);

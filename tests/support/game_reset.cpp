@@ -1,5 +1,6 @@
 #include "tests/support/game_reset.h"
 
+#include "game/field/conversation.h"
 #include "game/field/exp_table.h"
 #include "game/field/field_scene.h"
 #include "game/field/field_state.h"
@@ -7,6 +8,10 @@
 #include "game/field/object_tables.h"
 #include "game/field/party_state.h"
 #include "game/field/player_sprite_set.h"
+#include "game/field/ring_images.h"
+#include "game/field/ring_menu_state.h"
+#include "game/field/shop.h"
+#include "game/field/skill_names.h"
 #include "game/field/spawn_queue.h"
 #include "game/field/story_flags.h"
 #include "game/framework/bgm.h"
@@ -108,6 +113,14 @@ void ResetGameState()
     PartyStatus.fill(CharStatus {});
     PartySaveIndex.fill(-1);
     PartyJob.fill(-1);
+
+    // Conversations, shops and ring menus.
+    ResetConversation();
+    ResetShops();
+    ShopKind = 0;
+    RingCursors = {};
+    ResetRingImages();
+    ClearSkillNames();
 }
 
 } // namespace scenario

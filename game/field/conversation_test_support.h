@@ -1,0 +1,81 @@
+#pragma once
+// Test frame for the conversation, the shops and the ring menu: the headless device, a scratch
+// folder as the game's folder, scripted keyboard and controllers with the game's pads, and the
+// field's globals back to their start-up values around each test.
+#include <string>
+#include <vector>
+
+#include "engine/core/zoro_input.h"
+#include "engine/render2d/render2d_test_support.h"
+#include "game/field/field_test_support.h"
+#include "game/field/item_database.h"
+#include "game/framework/game_input.h"
+#include "game/framework/key_config_table.h"
+#include "platform/input/input.h"
+#include "platform/paths/paths.h"
+
+namespace fieldtest {
+
+class InputFieldTest : public r2dtest::DeviceTest {
+protected:
+    void SetUp() override
+    {
+        r2dtest::DeviceTest::SetUp();
+        plat::paths::forget_cache();
+        namespace in = plat::input;
+        ZoroInput_Finalize();
+        in::set_scripted(true);
+        in::reset_scripted();
+        for (int i = 0; i < 8; ++i)
+            in::attach_scripted_joystick({});
+        ASSERT_TRUE(ZoroInput_Initialize());
+        static const bool set_up = (SetUpGameInput(), true);
+        (void)set_up;
+        GetGameInput()->Init(8, true, 30, 3);
+        KeyConfig.Reset();
+        Settle();
+        ResetField();
+        BuildItemDatabase();
+    }
+    void TearDown() override
+    {
+        ResetField();
+        ZoroInput_Finalize();
+        plat::input::reset_scripted();
+        plat::paths::forget_cache();
+        r2dtest::DeviceTest::TearDown();
+    }
+
+    static void Frame()
+    {
+        ZoroInput_Refresh();
+        ZoroInput_RefreshJoystick();
+        GetGameInput()->Update();
+    }
+    static void Settle()
+    {
+        for (int i = 0; i < 4; ++i)
+            Frame();
+    }
+    // Frames with the key down until its pad takes it: `update` runs after each frame's input,
+    // and the key is let go again over settled frames that run `update` too.
+    template <typename Update> static void Press(uint32_t key, Update update)
+    {
+        plat::input::set_key(key, true);
+        for (int i = 0; i < 3; ++i) {
+            Frame();
+            update();
+        }
+        plat::input::set_key(key, false);
+        for (int i = 0; i < 3; ++i) {
+            Frame();
+            update();
+        }
+    }
+    static void WriteText(const std::string& path, const std::string& text)
+    {
+        WriteFile(path, std::vector<uint8_t>(text.begin(), text.end()));
+    }
+};
+
+} // namespace fieldtest

@@ -1,0 +1,15 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+// The names of the skills a character can learn, built when the game data is loaded.
+struct SkillName {
+    uint32_t id = 0;
+    char name[36] = {};
+};
+extern std::vector<SkillName> SkillNames;
+
+void BuildSkillNames();
+void ClearSkillNames();
+// Null when no record has the id.
+const SkillName* FindSkillName(uint32_t id);
