@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "engine/app/engine_api.h"
+#include "game/field/conversation.h"
 #include "game/field/field_map.h"
 #include "game/field/field_state.h"
 #include "game/field/object_tables.h"
-#include "game/field/pending_field_parts.h"
 #include "game/framework/bgm.h"
 #include "game/framework/key_config_table.h"
 #include "game/framework/pad.h"

@@ -8,6 +8,7 @@
 #include "game/field/char_status.h"
 #include "game/field/character_file.h"
 #include "game/field/character_save.h"
+#include "game/field/conversation.h"
 #include "game/field/field_state.h"
 #include "game/field/game_object.h"
 #include "game/field/object_tables.h"
@@ -68,6 +69,8 @@ private:
     int frames_ = 0;
 };
 
+constexpr int32_t kTownsman = 27;
+
 // What the frame callbacks do in each scene after the scripted title and file select.
 struct Driver {
     bool toEnding = false; // finish the last stage instead of walking out of the town
@@ -110,13 +113,20 @@ struct Driver {
                     }
                     CurrentStage = 7;
                     FieldSubState = kFieldResult;
+                    FieldSubStateTimer = 0;
                 } else {
-                    // What the town's leave talk sets on its yes: out after a short wait.
-                    FieldSubState = kFieldToStageSelect;
+                    // Someone waits in the town (its people are not placed yet), and the party
+                    // walks into the town's left end: the leave question.
+                    for (GameObject*& slot : EnemyObjects) {
+                        if (slot == nullptr) {
+                            slot = CreateObject(kTownsman, 0, 0, 600, 0, 380, 0, 0, 0, 0, -1);
+                            break;
+                        }
+                    }
+                    PartyObjects[0]->vx = -8;
                 }
-                FieldSubStateTimer = 0;
-            } else if (fieldLeft && toEnding) {
-                pusher.Push(DIK_Z); // pages a result screen, where there is one
+            } else if (fieldLeft && (toEnding || (ConvActive != 0 && FieldSubState == kFieldPlay))) {
+                pusher.Push(DIK_Z); // pages a result screen, or answers yes to leaving
             }
             break;
         case kSceneEnding:
@@ -166,6 +176,8 @@ void Watch(scenario::Script& script)
     });
     script.watch("all clear", [] { return int64_t(AllClearFlag); });
     script.watch("quest 8", [] { return int64_t(QuestState[8]); });
+    script.watch("talk", [] { return int64_t(ConvActive); });
+    script.watch("field state", [] { return int64_t(FieldSubState); });
 }
 
 GameObject ReadSave(const scenario::Scenario& game, const char* name)
@@ -208,13 +220,23 @@ TEST(QuestBoardScenario, PrologueThenTheTownAndBackToTheBoard)
     ASSERT_GT(field, board);
     EXPECT_EQ(result.watch("town 0")[field - 2], kQuestExplained);
     EXPECT_EQ(result.watch("stage")[field - 1], 0);
+    // The prologue ran over several frames, paged with OK.
+    int prologue = 0;
+    for (uint64_t f = board; f < field; ++f)
+        prologue += scenes[f - 1] == kSceneStageSelect && phases[f - 1] == kStageSelectPrologue;
+    EXPECT_GT(prologue, 6);
     bool zoomed = false;
     for (uint64_t f = board; f < field; ++f)
         zoomed = zoomed || (scenes[f - 1] == kSceneStageSelect && phases[f - 1] == kStageSelectZoom);
     EXPECT_TRUE(zoomed);
-    // Out of the field and back on the board, straight on the map, the panel slid in.
+    // Out of the field through the leave question and back on the board, straight on the map, the
+    // panel slid in.
     const uint64_t back = FirstFrame(scenes, kSceneStageSelect, field);
     ASSERT_GT(back, field);
+    const uint64_t talk = FirstFrame(result.watch("talk"), 1, field);
+    EXPECT_GT(talk, field);
+    EXPECT_LT(talk, back);
+    EXPECT_GT(FirstFrame(result.watch("field state"), kFieldToStageSelect, talk), talk);
     ASSERT_GT(scenes.size(), back + 20);
     EXPECT_EQ(scenes[back + 19], kSceneStageSelect);
     EXPECT_EQ(phases[back + 19], kStageSelectMap);
@@ -265,6 +287,11 @@ TEST(QuestBoardScenario, TheLastStageFinishedLeadsThroughTheAllClearAndTheRollTo
 
     const uint64_t ending = FirstFrame(scenes, kSceneEnding, back);
     ASSERT_GT(ending, back);
+    // The all-clear talk was paged with OK before the ending.
+    int allClear = 0;
+    for (uint64_t f = back; f < ending; ++f)
+        allClear += phases[f - 1] == kStageSelectAllClear;
+    EXPECT_GT(allClear, 6);
     // Both members were written from their live objects before the ending began.
     EXPECT_EQ(saveLevels[0], 42);
     EXPECT_EQ(saveLevels[1], 42);
