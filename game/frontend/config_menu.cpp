@@ -50,13 +50,15 @@ void Draw()
 {
     TextWriter::Begin();
     SceneSprites[0].DrawCell(0, 0, 0, false, 0);
-    TextWriter::Print(70, 90, kWhite, 17, 0, "%s", PlayerKillSwitch == 1 ? "PK = ON" : "PK = OFF");
+    TextWriter::Print(70, 90, kWhite, 17, 0, "%s", PlayerKillLabel(PlayerKillSwitch));
     TextWriter::Print(70, 120, kWhite, 17, 0, "KEY CONFIG");
     TextWriter::Print(70, 150, kWhite, 17, 0, "EXIT");
     TextWriter::Print(300, 150, kWhite, 17, 0, "%d", static_cast<int32_t>(static_cast<int8_t>(ScenePhase)));
 }
 
 } // namespace
+
+const char* PlayerKillLabel(int32_t value) { return value == 1 ? "PK = ON" : "PK = OFF"; }
 
 int32_t RunConfigMenu()
 {

@@ -14,6 +14,9 @@ inline constexpr int32_t kConfigMenuExit = 2;
 
 extern int32_t ConfigMenuCursor;
 
+// The switch's label: ON while players can hurt one another.
+const char* PlayerKillLabel(int32_t value);
+
 int32_t RunConfigMenu();
 
 // Back to the program's start (tests).

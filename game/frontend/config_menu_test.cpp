@@ -19,8 +19,10 @@ TEST_F(ConfigMenuTest, TwoPushesOnTheSwitchRestoreItAndStayInTheMenu)
 {
     Step();
     EXPECT_EQ(PlayerKillSwitch, 0);
+    EXPECT_STREQ(PlayerKillLabel(PlayerKillSwitch), "PK = OFF");
     Push(DIK_Z);
     EXPECT_EQ(PlayerKillSwitch, 1);
+    EXPECT_STREQ(PlayerKillLabel(PlayerKillSwitch), "PK = ON");
     Push(DIK_RETURN);
     EXPECT_EQ(PlayerKillSwitch, 0);
     EXPECT_EQ(ScenePhase, kConfigMenuRunning);
