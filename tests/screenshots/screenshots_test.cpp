@@ -36,10 +36,11 @@ struct Shot {
     int32_t push = 0; // the velocity its first player is given then
     bool board = false; // after frame 1 a party of three stands on the quest board at stage 1
     bool fast = false; // left Ctrl held from frame 1 on
+    bool prologue = false; // on the board with the town's quest only open: the prologue plays
 };
 
 // Three jobs on the board: the town and stage 1 explained, stage 2 open, the rest locked.
-void EnterQuestBoard()
+void EnterQuestBoard(bool prologue)
 {
     scenario::FieldParty party { 1, kQuestExplained, {} };
     for (int32_t job : { 0, 3, 5 }) {
@@ -48,7 +49,9 @@ void EnterQuestBoard()
         party.members.push_back(member);
     }
     scenario::EnterField(party);
-    QuestState[0] = kQuestExplained;
+    QuestState[0] = prologue ? kQuestOpen : kQuestExplained;
+    if (prologue)
+        CurrentStage = 0; // a new party stands in the town
     QuestState[2] = kQuestOpen;
     CurrentScene = kSceneStageSelect;
 }
@@ -93,7 +96,7 @@ TEST_P(SceneScreenshots, MatchGoldenImages)
         });
     }
     if (shot.board)
-        script.on_frame(1, [](const scenario::FrameView&) { EnterQuestBoard(); });
+        script.on_frame(1, [prologue = shot.prologue](const scenario::FrameView&) { EnterQuestBoard(prologue); });
     if (shot.fast)
         script.hold(1, shot.frame, DIK_LCONTROL);
     script.watch("scene", [] { return int64_t(CurrentScene); });
@@ -128,6 +131,7 @@ INSTANTIATE_TEST_SUITE_P(Scenes, SceneScreenshots,
         Shot { "scene-07-quest-board", 24, kSceneStageSelect, kSceneNone, { { 10, DIK_UP } }, 0, {}, 0, true },
         // OK on stage 1, whose quest was explained: the map grows about it.
         Shot { "scene-07-quest-board-zoom", 30, kSceneStageSelect, kSceneNone, { { 10, DIK_Z } }, 0, {}, 0, true },
+        Shot { "scene-07-quest-board-prologue", 60, kSceneStageSelect, kSceneNone, {}, 0, {}, 0, true, false, true },
         Shot { "scene-08-save-menu", 20, kSceneSaveMenu, kSceneSaveMenu, {}, 2 },
         // Left Ctrl runs the roll nine times as fast: the middle of the roll, and its closing line.
         Shot { "scene-10-staff-roll", 170, kSceneEnding, kSceneEnding, {}, 0, {}, 0, false, true },
