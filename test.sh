@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Builds the checked configuration (sanitizers, warnings as errors) and runs every test; then, when
-# clang++ is present, builds the libFuzzer targets and runs each briefly over its corpus.
+# Builds the checked configuration (sanitizers, warnings as errors) and runs every test, the
+# formatting check among them; then, when clang++ is present, builds the libFuzzer targets and runs
+# each briefly over its corpus.
 set -euo pipefail
 cd "$(dirname "$0")"
+# The compiler cache keys on paths relative to the checkout, so a clone in another folder reuses it.
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 ./scripts/install-deps.sh
 cmake -S . -B build/check -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSALY_CHECKED=ON
 cmake --build build/check

@@ -3,11 +3,18 @@
 
 # Flags for all project code: narrow literals are Shift-JIS bytes, as the game's data is.
 # Clang cannot re-encode literals, so its builds (the fuzzing configuration) keep them UTF-8.
+# Beyond -Wall -Wextra: shadowed names, functions with no declaration in a header (they belong in an
+# anonymous namespace), non-literal formats, and GCC's checks for copy-paste slips in conditions.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-    set(TESSALY_CXX_FLAGS -Wall -Wextra)
+    set(TESSALY_CXX_FLAGS -Wall -Wextra -Wshadow -Wmissing-prototypes -Wformat=2 -Wnull-dereference)
 else()
-    set(TESSALY_CXX_FLAGS -finput-charset=UTF-8 -fexec-charset=CP932 -Wall -Wextra)
+    set(TESSALY_CXX_FLAGS -finput-charset=UTF-8 -fexec-charset=CP932 -Wall -Wextra -Wshadow
+        -Wmissing-declarations -Wformat=2 -Wduplicated-cond -Wduplicated-branches -Wlogical-op
+        -Wnull-dereference)
 endif()
+# Paths in debug info and __FILE__ are relative to the checkout, so that a clone in another folder
+# produces the same objects and the compiler cache (with CCACHE_BASEDIR set by the scripts) hits.
+add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=)
 # libFuzzer targets (fuzz/) need every library built with coverage instrumentation.
 option(TESSALY_FUZZ "Build the libFuzzer targets (Clang only)" OFF)
 if(TESSALY_FUZZ AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
@@ -28,6 +35,8 @@ endfunction()
 # tessaly_room(<target> [DEPS libs...] [TEST_DEPS libs...])
 function(tessaly_room target)
     cmake_parse_arguments(ROOM "" "" "DEPS;TEST_DEPS" ${ARGN})
+    # The header check compiles the room's headers with what the room and its tests see.
+    set_property(GLOBAL APPEND PROPERTY TESSALY_ROOM_LINKS ${target} ${ROOM_TEST_DEPS})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
     file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
     if(tests)

@@ -1,6 +1,7 @@
 // Character save files come from the player's folder and may be damaged or made by hand: the
 // reader must refuse or repair any bytes, and what it accepts must save and load unchanged.
 
+#include "fuzz/fuzz_entry.h"
 #include "game/field/character_file.h"
 
 #include <algorithm>

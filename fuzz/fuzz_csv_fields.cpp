@@ -1,6 +1,7 @@
 // The enemy table and the message scripts are text a player can edit: any line must read each
 // field without running past the line or the destination buffer.
 
+#include "fuzz/fuzz_entry.h"
 #include "game/framework/csv_fields.h"
 
 #include <cstdint>

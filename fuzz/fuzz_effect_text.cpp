@@ -1,6 +1,7 @@
 // Effect texts reach the engine from files (CShader::CreateFromFile) as well as from its own
 // generator: any bytes must be refused with an error text, or give an effect whose program runs.
 
+#include "fuzz/fuzz_entry.h"
 #include "platform/fx/effect.h"
 
 #include <cstdint>

@@ -1,6 +1,7 @@
 // TGA files come from the game's folders and archives: the reader must stay inside the bytes it
 // is given, and what it accepts must be a whole picture of the size it reports.
 
+#include "fuzz/fuzz_entry.h"
 #include "platform/gfx/image_decode.h"
 
 #include <cstdint>

@@ -1,6 +1,7 @@
 // "key.cfg" is a file a player can edit or damage: any bytes must give either the identity table
 // untouched or a table whose every entry is a valid button, and names must stay in their table.
 
+#include "fuzz/fuzz_entry.h"
 #include "game/framework/key_config_table.h"
 
 #include <cstdint>

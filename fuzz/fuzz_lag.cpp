@@ -2,6 +2,7 @@
 // give a picture inside the size limits whose texels and DDS form fill exactly their buffers.
 
 #include "engine/render2d/lag_format.h"
+#include "fuzz/fuzz_entry.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -3,6 +3,7 @@
 
 #include "engine/render2d/font_code_index.h"
 #include "engine/render2d/lfd_format.h"
+#include "fuzz/fuzz_entry.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -3,6 +3,7 @@
 
 #include "engine/core/lzss.h"
 #include "engine/core/lzss_encoder.h"
+#include "fuzz/fuzz_entry.h"
 
 #include <cstdint>
 #include <cstdlib>

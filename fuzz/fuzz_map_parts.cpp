@@ -2,6 +2,7 @@
 // give a usable part image, sane picture sides and a count inside the table, and a whole file
 // must write back exactly as it was read.
 
+#include "fuzz/fuzz_entry.h"
 #include "game/field/map_parts.h"
 #include "game/field/spawn_queue.h"
 

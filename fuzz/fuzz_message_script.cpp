@@ -1,6 +1,7 @@
 // Message scripts are text files of the game's data: any bytes must give pages whose lines are
 // terminated inside their buffers, whose codes are in their tables, and never a crash.
 
+#include "fuzz/fuzz_entry.h"
 #include "game/field/message_script.h"
 
 #include <cstdint>

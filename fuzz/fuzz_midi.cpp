@@ -1,6 +1,7 @@
 // MIDI files come from the game's folders and archives: the parser must stay inside the bytes, and
 // whatever it accepts must play on the sequencer's clock without running away.
 
+#include "fuzz/fuzz_entry.h"
 #include "platform/audio/midi_file.h"
 #include "platform/audio/midi_sequencer.h"
 

@@ -2,6 +2,7 @@
 // or accept without reading outside the packet, and what they accept encodes back to a packet
 // that decodes to the same thing.
 
+#include "fuzz/fuzz_entry.h"
 #include "game/frontend/net_packets.h"
 
 #include <cstdint>
@@ -50,7 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     }
     StateReply reply;
     if (DecodeStateReply(bytes, reply, error)) {
-        if (reply.states.size() > static_cast<size_t>(kMaxPeers) || reply.chats.size() > static_cast<size_t>(kChatHistory))
+        if (reply.states.size() > static_cast<size_t>(kMaxPeers)
+            || reply.chats.size() > static_cast<size_t>(kChatHistory))
             std::abort();
         for (const ChatMessage& message : reply.chats)
             CheckText(message);

@@ -2,6 +2,7 @@
 // inside them, and every entry it calls in range lies inside the archive.
 
 #include "engine/core/pack_archive.h"
+#include "fuzz/fuzz_entry.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,6 +1,7 @@
 // WAV files come from the game's folders and archives: the reader must keep every chunk inside the
 // file whatever the sizes say, and what it accepts must load and stream to the same samples.
 
+#include "fuzz/fuzz_entry.h"
 #include "platform/audio/decoder.h"
 #include "platform/audio/wav_reader.h"
 

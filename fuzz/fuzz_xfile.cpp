@@ -1,6 +1,7 @@
 // .x models come from outside: any bytes must be refused or give meshes whose every index,
 // attribute and bone number stays inside what it indexes, also after the skin conversion.
 
+#include "fuzz/fuzz_entry.h"
 #include "platform/mesh/mesh_loader.h"
 #include "platform/xfile/file.h"
 

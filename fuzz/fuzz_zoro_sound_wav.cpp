@@ -2,6 +2,7 @@
 // whatever the sizes say, every span it hands on lies inside the file and holds whole PCM data.
 
 #include "engine/core/zoro_sound.h"
+#include "fuzz/fuzz_entry.h"
 
 #include <cstdint>
 #include <cstdlib>

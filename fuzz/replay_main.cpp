@@ -1,6 +1,8 @@
 // Runs a fuzz target's entry point over files and folders of inputs, outside libFuzzer: CTest uses
 // it to replay the kept corpus in ordinary builds, and it replays a single crash file by hand.
 
+#include "fuzz/fuzz_entry.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -8,8 +10,6 @@
 #include <fstream>
 #include <iterator>
 #include <vector>
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size);
 
 namespace {
 

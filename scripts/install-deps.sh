@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-    cmake ninja-build g++ ccache pkg-config
+    cmake ninja-build g++ ccache pkg-config clang-format
     libsdl2-dev libpng-dev libjpeg-dev zlib1g-dev
     libfreetype-dev libfontconfig-dev fonts-ipafont-gothic
     libvorbis-dev libmpg123-dev libfluidsynth-dev timgm6mb-soundfont

@@ -29,7 +29,7 @@ intptr_t AppWindowProc(void* window, uint32_t message, uintptr_t wParam, intptr_
 void AppSyncFrame();
 void AppToggleFullScreen();
 void AppApplyWindowStyle();
-int32_t AppMsgBoxV(uint32_t type, const char* caption, const char* format, va_list args);
+int32_t AppMsgBoxV(uint32_t type, const char* caption, const char* format, va_list args) TESSALY_PRINTF(3, 0);
 
 // Statistics of the last full second (frames, 2D polygons per second and per frame, 3D per frame).
 struct AppFrameStats {

@@ -3,4 +3,3 @@
 // deletes its entries here (and nothing else changes).
 #include "engine/app/app_modules.h"
 #include "engine/app/engine_api.h"
-

@@ -14,14 +14,7 @@ bool Sprite3DInitialize() { return true; }
 void Sprite3DFinalize() { }
 bool FontSprite3DInitialize() { return true; }
 void FontSprite3DFinalize() { }
-bool ModelInitialize() { return true; }
-void ModelFinalize() { }
 
 // ---- Tables set up with the window ----------------------------------------------------------
-bool CameraInitialize() { return true; }
-void CameraFinalize() { }
-bool LightInitialize() { return true; }
-bool HierarchyMeshInitialize() { return true; }
-void HierarchyMeshReleaseAll() { }
 bool MapMeshInitialize() { return true; }
 void MapMeshReleaseAll() { }

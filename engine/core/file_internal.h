@@ -1,59 +1,17 @@
 #pragma once
 
 #include "engine/core/file_system.h"
+#include "platform/os/handles.h"
 
 #include <cstdint>
 #include <string>
 #include <sys/stat.h>
-#include <unistd.h>
 
 // Building blocks shared by the file system's sources; callers use file_system.h.
 
-// Owns one file descriptor.
-class UniqueFd {
-public:
-    UniqueFd() = default;
-    explicit UniqueFd(int fd)
-        : fd_(fd)
-    {
-    }
-    UniqueFd(const UniqueFd&) = delete;
-    UniqueFd& operator=(const UniqueFd&) = delete;
-    UniqueFd(UniqueFd&& other) noexcept
-        : fd_(other.release())
-    {
-    }
-    UniqueFd& operator=(UniqueFd&& other) noexcept
-    {
-        if (this != &other) {
-            reset();
-            fd_ = other.release();
-        }
-        return *this;
-    }
-    ~UniqueFd() { reset(); }
-    int get() const { return fd_; }
-    explicit operator bool() const { return fd_ >= 0; }
-    int release()
-    {
-        int fd = fd_;
-        fd_ = -1;
-        return fd;
-    }
-    void reset()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = -1;
-    }
-
-private:
-    int fd_ = -1;
-};
-
 // Opens a Windows-shaped name through the path resolver: read-only, or read and write. Only
 // regular files open; st receives the file's status.
-UniqueFd FileOpenRegular(const char* name, bool readOnly, struct stat* st);
+plat::os::UniqueFd FileOpenRegular(const char* name, bool readOnly, struct stat* st);
 
 // Reads exactly size bytes at offset; false on an error or when the file ends first.
 bool FileReadAt(int fd, void* out, std::size_t size, uint64_t offset);

@@ -87,7 +87,7 @@ bool FileDecodeLzss(const char* source, void** data, uint32_t* size)
 bool FileLoadLoose(const char* path, void** data, uint32_t* size)
 {
     struct stat st { };
-    UniqueFd fd = FileOpenRegular(path, true, &st);
+    plat::os::UniqueFd fd = FileOpenRegular(path, true, &st);
     if (!fd)
         return false;
     if (!data)
@@ -106,7 +106,7 @@ bool FileLoadFromPack(const char* entryName, const char* packFile, void** data, 
     if (!NormalizeFileName(normalised, entryName))
         return false;
     struct stat st { };
-    UniqueFd fd = FileOpenRegular(packFile, true, &st);
+    plat::os::UniqueFd fd = FileOpenRegular(packFile, true, &st);
     if (!fd)
         return false;
     uint32_t offset = 0;
@@ -124,7 +124,7 @@ bool FileFindInPack(const char* entryName, const char* packFile)
     if (!NormalizeFileName(normalised, entryName))
         return false;
     struct stat st { };
-    UniqueFd fd = FileOpenRegular(packFile, true, &st);
+    plat::os::UniqueFd fd = FileOpenRegular(packFile, true, &st);
     if (!fd)
         return false;
     uint32_t offset = 0;

@@ -5,15 +5,16 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
-UniqueFd FileOpenRegular(const char* name, bool readOnly, struct stat* st)
+plat::os::UniqueFd FileOpenRegular(const char* name, bool readOnly, struct stat* st)
 {
     if (!name || !*name)
         return {};
     const std::string path = plat::paths::resolve(name);
     // Non-blocking so that a FIFO or device planted under a resource name cannot hang the open;
     // anything but a regular file is refused right after. Regular files ignore the flag.
-    UniqueFd fd(::open(path.c_str(), (readOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC | O_NONBLOCK));
+    plat::os::UniqueFd fd(::open(path.c_str(), (readOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC | O_NONBLOCK));
     if (!fd || fstat(fd.get(), st) != 0 || !S_ISREG(st->st_mode))
         return {};
     return fd;

@@ -5,11 +5,12 @@
 #include <cstring>
 #include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 // Fills the parts of a stream common to both kinds and hands it out.
-FileStream* MakeStream(UniqueFd fd, const struct stat& st, uint32_t inPack, uint32_t base, uint32_t size,
+FileStream* MakeStream(plat::os::UniqueFd fd, const struct stat& st, uint32_t inPack, uint32_t base, uint32_t size,
     const std::array<char, kFilePathSize>& name)
 {
     auto stream = std::make_unique<FileStream>();
@@ -39,7 +40,7 @@ FileStream* FileOpenLoose(const char* path, bool readOnly)
     if (!NormalizeFileName(name, path))
         return nullptr;
     struct stat st { };
-    UniqueFd fd = FileOpenRegular(path, readOnly, &st);
+    plat::os::UniqueFd fd = FileOpenRegular(path, readOnly, &st);
     if (!fd || static_cast<uint64_t>(st.st_size) > UINT32_MAX)
         return nullptr;
     return MakeStream(std::move(fd), st, 0, 0, static_cast<uint32_t>(st.st_size), name);
@@ -54,7 +55,7 @@ FileStream* FileOpenInPack(const char* entryName, const char* packFile, bool rea
         return nullptr;
     std::memcpy(archiveName.data(), packFile, archiveLength);
     struct stat st { };
-    UniqueFd fd = FileOpenRegular(packFile, readOnly, &st);
+    plat::os::UniqueFd fd = FileOpenRegular(packFile, readOnly, &st);
     if (!fd)
         return nullptr;
     uint32_t offset = 0;

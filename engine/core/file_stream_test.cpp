@@ -14,10 +14,7 @@ using filetest::B;
 using filetest::Bytes;
 using filetest::FileSystemTest;
 
-struct Closer {
-    void operator()(FileStream* s) const { FileClose(s); }
-};
-using Stream = std::unique_ptr<FileStream, Closer>;
+using Stream = UniqueFileStream;
 
 // Where the stream stands, counted from its start (the descriptor's position is a file offset).
 int64_t Tell(const FileStream* s) { return static_cast<int64_t>(lseek(s->handle, 0, SEEK_CUR)) - s->base; }

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <ctime>
+#include <memory>
 
 // Every engine file read goes through here. A requested name is relative and Windows-shaped
 // ("resource\BGM\title.mid"); it is looked up through 16 search slots, each a folder for loose
@@ -85,3 +86,9 @@ bool FileSeek(FileStream* stream, int32_t offset, uint32_t origin);
 // Puts the file's times back (as far as the system allows), closes it and frees the stream. Null
 // is ignored.
 void FileClose(FileStream* stream);
+
+// Owns an open stream and closes it on every path out of the function that opened it.
+struct FileStreamCloser {
+    void operator()(FileStream* stream) const { FileClose(stream); }
+};
+using UniqueFileStream = std::unique_ptr<FileStream, FileStreamCloser>;

@@ -12,15 +12,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unistd.h>
 #include <vector>
 
 namespace {
 
 uint32_t g_tempCounter = 0;
-
-struct StreamCloser {
-    void operator()(FileStream* stream) const { FileClose(stream); }
-};
 
 // The last part of a Windows-shaped name: what follows its last '\' or '/' (a Shift-JIS trail
 // byte 0x5C is no separator).
@@ -60,7 +57,7 @@ bool FileExtractToTemp(const char* name, char* outPath)
         return false;
     outPath[0] = '\0';
     // The source is only read, so resources on a read-only disk extract as well.
-    std::unique_ptr<FileStream, StreamCloser> stream(FileOpen(name, true));
+    UniqueFileStream stream(FileOpen(name, true));
     if (!stream)
         return false;
 
@@ -85,7 +82,7 @@ bool FileExtractToTemp(const char* name, char* outPath)
     }
 
     // Created exclusively with owner-only access: an existing file is never reused or followed.
-    UniqueFd out(::open(outPath, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
+    plat::os::UniqueFd out(::open(outPath, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
     if (!out) {
         LogPrintRed("FileExtractToTemp: cannot create \"%s\": %s", outPath, std::strerror(errno));
         LogNewLine();

@@ -62,7 +62,8 @@ TEST_F(ImeText, FullBufferKeepsItsTerminatorAndWholeCharacters)
     // Full: further characters are dropped and the terminator stays.
     Type("cd\x82\xA0");
     EXPECT_EQ(ImeGetText().size(), static_cast<size_t>(kImeBufferSize - 1));
-    EXPECT_EQ(ImeGetText().data()[kImeBufferSize - 1], '\0');
+    // The terminator lies past the text, where only data() may reach.
+    EXPECT_EQ(ImeGetText().data()[kImeBufferSize - 1], '\0'); // NOLINT(readability-simplify-subscript-expr)
     // Backspace still works on the full buffer.
     ImeOnChar(8);
     EXPECT_EQ(ImeGetText().back(), 'a');

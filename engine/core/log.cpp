@@ -77,7 +77,7 @@ void WriteText(std::string_view text)
 }
 
 // Formats into a stack buffer, or into a heap string when the text is longer.
-void WriteFormatted(const char* format, va_list args)
+[[gnu::format(printf, 1, 0)]] void WriteFormatted(const char* format, va_list args)
 {
     std::array<char, 1024> buffer;
     va_list copy;
@@ -96,7 +96,7 @@ void WriteFormatted(const char* format, va_list args)
     WriteText(text);
 }
 
-void WriteFragment(const FragmentKind& kind, const char* format, va_list args)
+[[gnu::format(printf, 2, 0)]] void WriteFragment(const FragmentKind& kind, const char* format, va_list args)
 {
     const std::lock_guard lock(g_mutex);
     if (!g_file)

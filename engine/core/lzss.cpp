@@ -1,5 +1,7 @@
 #include "engine/core/lzss.h"
 
+#include "platform/os/le_bytes.h"
+
 #include <array>
 #include <cstring>
 
@@ -8,12 +10,6 @@ namespace {
 constexpr std::size_t kRingSize = 4096;
 constexpr unsigned kRingMask = kRingSize - 1;
 constexpr unsigned kRingStart = 0xFF0;
-
-uint32_t ReadU32(const uint8_t* p)
-{
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16)
-        | (static_cast<uint32_t>(p[3]) << 24);
-}
 
 } // namespace
 
@@ -26,7 +22,7 @@ int32_t LzssGetSize(const void* block, std::size_t blockSize)
 {
     if (!LzssHasSignature(block, blockSize))
         return -1;
-    const uint32_t size = ReadU32(static_cast<const uint8_t*>(block) + 4);
+    const uint32_t size = plat::le::get_u32({ static_cast<const uint8_t*>(block), blockSize }, 4);
     if (size > 0x7FFFFFFFu)
         return -1;
     return static_cast<int32_t>(size);

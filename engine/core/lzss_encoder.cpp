@@ -1,5 +1,7 @@
 #include "engine/core/lzss_encoder.h"
 
+#include "platform/os/le_bytes.h"
+
 #include <algorithm>
 #include <cstddef>
 
@@ -112,8 +114,8 @@ std::vector<uint8_t> LzssEncodeStream(std::span<const uint8_t> data)
 std::vector<uint8_t> LzssEncodeBlock(std::span<const uint8_t> data)
 {
     const auto size = static_cast<uint32_t>(data.size());
-    std::vector<uint8_t> block { 'L', 'Z', 'S', 'S', static_cast<uint8_t>(size), static_cast<uint8_t>(size >> 8),
-        static_cast<uint8_t>(size >> 16), static_cast<uint8_t>(size >> 24) };
+    std::vector<uint8_t> block { 'L', 'Z', 'S', 'S' };
+    plat::le::append_u32(block, size);
     const std::vector<uint8_t> stream = LzssEncodeStream(data);
     block.insert(block.end(), stream.begin(), stream.end());
     return block;

@@ -1,14 +1,10 @@
 #include "engine/core/pack_archive.h"
 
+#include "platform/os/le_bytes.h"
+
 #include <cstring>
 
 namespace {
-
-uint32_t ReadU32(const uint8_t* p)
-{
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16)
-        | (static_cast<uint32_t>(p[3]) << 24);
-}
 
 void SetError(std::string* error, std::string text)
 {
@@ -28,7 +24,7 @@ bool PackReadHeader(std::span<const uint8_t> header, uint64_t archiveSize, uint3
         SetError(error, "no PACK signature");
         return false;
     }
-    const uint32_t n = ReadU32(header.data() + 4);
+    const uint32_t n = plat::le::get_u32(header, 4);
     const uint64_t fits = (archiveSize - kPackHeaderSize) / kPackEntrySize;
     if (n > fits) {
         SetError(error,
@@ -55,15 +51,15 @@ bool PackParseDirectory(
     out.entries.reserve(count);
     out.firstByCrc.reserve(count);
     for (uint32_t i = 0; i < count; ++i) {
-        const uint8_t* record = archivePrefix.data() + kPackHeaderSize + std::size_t { i } * kPackEntrySize;
+        const auto record = archivePrefix.subspan(kPackHeaderSize + std::size_t { i } * kPackEntrySize, kPackEntrySize);
         PackEntryInfo entry;
-        entry.offset = ReadU32(record + kPackOffsetField);
-        entry.size = ReadU32(record + kPackSizeField);
+        entry.offset = plat::le::get_u32(record, kPackOffsetField);
+        entry.size = plat::le::get_u32(record, kPackSizeField);
         // 64-bit sums: offset + size may pass 2^32 in a hostile directory.
         entry.inRange
             = uint64_t { entry.offset } <= archiveSize && uint64_t { entry.size } <= archiveSize - entry.offset;
         out.entries.push_back(entry);
-        out.firstByCrc.emplace(ReadU32(record + kPackCrcField), i);
+        out.firstByCrc.emplace(plat::le::get_u32(record, kPackCrcField), i);
     }
     return true;
 }

@@ -1,6 +1,7 @@
 #include "engine/core/file_internal.h"
 #include "engine/core/file_test_support.h"
 #include "engine/core/pack_archive.h"
+#include "platform/os/le_bytes.h"
 
 #include <array>
 #include <cstdio>
@@ -13,12 +14,6 @@ namespace {
 using filetest::B;
 using filetest::Bytes;
 using filetest::FileSystemTest;
-
-void PutU32(Bytes& bytes, std::size_t at, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        bytes[at + i] = static_cast<uint8_t>(v >> (8 * i));
-}
 
 // A good archive of two entries, "A.TXT" then "B.TXT", for the cases to spoil.
 Bytes GoodArchive()
@@ -43,11 +38,11 @@ std::vector<Malformed> MalformedArchives()
 {
     std::vector<Malformed> cases;
     Bytes a = GoodArchive();
-    PutU32(a, 4, 0xFFFFFFFFu);
+    plat::le::put_u32(a, 4, 0xFFFFFFFFu);
     cases.push_back({ "huge count", a, true });
 
     a = GoodArchive();
-    PutU32(a, 4, static_cast<uint32_t>((a.size() - kPackHeaderSize) / kPackEntrySize + 1));
+    plat::le::put_u32(a, 4, static_cast<uint32_t>((a.size() - kPackHeaderSize) / kPackEntrySize + 1));
     cases.push_back({ "count one past what the file holds", a, true });
 
     a = GoodArchive();
@@ -62,21 +57,21 @@ std::vector<Malformed> MalformedArchives()
     cases.push_back({ "wrong signature", a, true });
 
     a = GoodArchive();
-    PutU32(a, kFirst + kPackOffsetField, static_cast<uint32_t>(a.size() + 1));
+    plat::le::put_u32(a, kFirst + kPackOffsetField, static_cast<uint32_t>(a.size() + 1));
     cases.push_back({ "offset past end", a, false });
 
     a = GoodArchive();
-    PutU32(a, kFirst + kPackSizeField, static_cast<uint32_t>(a.size()));
+    plat::le::put_u32(a, kFirst + kPackSizeField, static_cast<uint32_t>(a.size()));
     cases.push_back({ "size runs past end", a, false });
 
     a = GoodArchive();
-    PutU32(a, kFirst + kPackOffsetField, 0xFFFFFF00u);
-    PutU32(a, kFirst + kPackSizeField, 0x200u);
+    plat::le::put_u32(a, kFirst + kPackOffsetField, 0xFFFFFF00u);
+    plat::le::put_u32(a, kFirst + kPackSizeField, 0x200u);
     cases.push_back({ "offset + size overflows 32 bits", a, false });
 
     a = GoodArchive();
-    PutU32(a, kFirst + kPackOffsetField, 8);
-    PutU32(a, kFirst + kPackSizeField, 0xFFFFFFFFu);
+    plat::le::put_u32(a, kFirst + kPackOffsetField, 8);
+    plat::le::put_u32(a, kFirst + kPackSizeField, 0xFFFFFFFFu);
     cases.push_back({ "size near 4 GiB", a, false });
     return cases;
 }

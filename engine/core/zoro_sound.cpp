@@ -42,10 +42,6 @@ struct SoundModule {
     SlotTable<SoundSlot, kZoroSoundSlotCount> slots;
 };
 
-struct StreamCloser {
-    void operator()(FileStream* stream) const { FileClose(stream); }
-};
-
 template <class F> bool Bind(const void* library, const char* name, F& out)
 {
     out = reinterpret_cast<F>(plat::audio::oggdec_find(library, name));
@@ -175,7 +171,7 @@ uint32_t ZoroSound_CreateFromFile(const char* name, uint32_t decoderFlags, bool 
     SoundSlot& slot = *FindSlot(handle);
 
     // The stream is held only while the sound is made: both paths copy what they need.
-    std::unique_ptr<FileStream, StreamCloser> stream(FileOpen(name, true));
+    UniqueFileStream stream(FileOpen(name, true));
     if (!stream) {
         LogPrintRed("ファイル読み込みに失敗しました");
         return Fail(handle);

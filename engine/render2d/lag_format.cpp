@@ -1,6 +1,7 @@
 #include "engine/render2d/lag_format.h"
 
 #include "engine/core/lzss.h"
+#include "platform/os/le_bytes.h"
 
 #include <array>
 #include <cmath>
@@ -8,11 +9,6 @@
 #include <new>
 
 namespace {
-
-uint32_t Get32(const uint8_t* p)
-{
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
 
 void Put32(uint8_t* p, uint32_t v)
 {
@@ -130,10 +126,10 @@ LagEntryHeader LagParseEntryHeader(std::span<const uint8_t, kLagEntryHeaderSize>
 {
     LagEntryHeader header;
     std::memcpy(header.name, bytes.data(), kLagNameSize);
-    header.width = Get32(bytes.data() + 16);
-    header.height = Get32(bytes.data() + 20);
-    header.format = Get32(bytes.data() + 24);
-    header.dataSize = Get32(bytes.data() + 28);
+    header.width = plat::le::get_u32(bytes, 16);
+    header.height = plat::le::get_u32(bytes, 20);
+    header.format = plat::le::get_u32(bytes, 24);
+    header.dataSize = plat::le::get_u32(bytes, 28);
     return header;
 }
 

@@ -58,10 +58,6 @@ private:
     uint64_t position_ = 0;
 };
 
-struct StreamCloser {
-    void operator()(FileStream* stream) const { FileClose(stream); }
-};
-
 // Channel positions and widths of the 16-bit formats the copy can dither into, alpha last.
 struct PackedFormat {
     uint32_t format;
@@ -122,7 +118,7 @@ uint32_t CLagLoader::ReadEntry(const char* archive, const char* name, uint32_t* 
         buffer->clear();
     if (!archive || !name)
         return 0;
-    const std::unique_ptr<FileStream, StreamCloser> stream(FileOpen(archive, true));
+    const UniqueFileStream stream(FileOpen(archive, true));
     if (!stream)
         return 0;
     FileSource source(stream.get());
@@ -143,7 +139,7 @@ const char* CLagLoader::Load(const char* archive, const char* name)
     Release();
     if (!archive || !name)
         return kLagCantLoad;
-    const std::unique_ptr<FileStream, StreamCloser> stream(FileOpen(archive, true));
+    const UniqueFileStream stream(FileOpen(archive, true));
     if (!stream)
         return kLagCantLoad;
     FileSource source(stream.get());

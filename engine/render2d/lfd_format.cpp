@@ -1,19 +1,20 @@
 #include "engine/render2d/lfd_format.h"
 
+#include "platform/os/le_bytes.h"
+
 #include <cctype>
+#include <cstdarg>
 #include <cstdio>
 
 namespace {
 
-uint16_t ReadU16(std::span<const uint8_t> data, size_t at)
-{
-    return static_cast<uint16_t>(data[at] | (data[at + 1] << 8));
-}
-
-std::string Format(const char* format, unsigned a, unsigned b)
+[[gnu::format(printf, 1, 2)]] std::string Format(const char* format, ...)
 {
     char text[160];
-    std::snprintf(text, sizeof text, format, a, b);
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
     return text;
 }
 
@@ -38,7 +39,7 @@ bool LfdParse(std::span<const uint8_t> data, LfdFile& out, std::string& error)
         return false;
     }
     const uint32_t sheetCount = data[5];
-    const uint32_t glyphCount = ReadU16(data, 10);
+    const uint32_t glyphCount = plat::le::get_u16(data, 10);
     if (sheetCount > kLfdMaxSheets) {
         error = Format("シート数が多すぎます [ %u / %u ]", sheetCount, kLfdMaxSheets);
         return false;
@@ -53,10 +54,10 @@ bool LfdParse(std::span<const uint8_t> data, LfdFile& out, std::string& error)
 
     LfdFile file;
     file.fontSize = data[4];
-    file.sheetWidth = ReadU16(data, 6);
-    file.sheetHeight = ReadU16(data, 8);
+    file.sheetWidth = plat::le::get_u16(data, 6);
+    file.sheetHeight = plat::le::get_u16(data, 8);
     for (uint32_t slot = 0; slot < kFontIndexSize; ++slot) {
-        const uint16_t glyph = ReadU16(data, kLfdHeaderSize + size_t { slot } * 2);
+        const uint16_t glyph = plat::le::get_u16(data, kLfdHeaderSize + size_t { slot } * 2);
         if (glyph != kFontNoGlyph && glyph >= glyphCount) {
             error = Format("グリフ番号が範囲外です [ %u / %u ]", glyph, glyphCount);
             return false;
@@ -79,10 +80,10 @@ bool LfdParse(std::span<const uint8_t> data, LfdFile& out, std::string& error)
         record.bearingLeft = data[at + 1];
         record.width = data[at + 2];
         record.bearingRight = data[at + 3];
-        record.left = ReadU16(data, at + 4);
-        record.top = ReadU16(data, at + 6);
-        record.right = ReadU16(data, at + 8);
-        record.bottom = ReadU16(data, at + 10);
+        record.left = plat::le::get_u16(data, at + 4);
+        record.top = plat::le::get_u16(data, at + 6);
+        record.right = plat::le::get_u16(data, at + 8);
+        record.bottom = plat::le::get_u16(data, at + 10);
         if (record.sheet >= sheetCount) {
             error = Format("グリフのシート番号が範囲外です [ %u / %u ]", record.sheet, sheetCount);
             return false;

@@ -147,6 +147,14 @@ void Zoro3D_RegisterDeviceHooks(Zoro3DModule module, void (*onLostDevice)(), voi
 // global, which the 2D scaling and perspective broadcasts reach.
 void Zoro3D_RegisterPrimitive2DManager(Zoro3DModule module, CPrimitive2DBaseMgr** global);
 
+// ---- Current 3D camera ----------------------------------------------------------------------
+// The camera module lives above this layer: it hands in the function that re-applies a camera
+// slot, which a reset calls when the current camera is not -1 (the view and projection are lost
+// with the device). The index is -1 whenever a device is created.
+void Zoro3D_SetCameraApply(void (*apply)(int32_t slot));
+int32_t Zoro3D_GetCurrentCamera();
+void Zoro3D_SetCurrentCamera(int32_t slot);
+
 // ---- Device library -------------------------------------------------------------------------
 // The device library: the entry that makes the device object. The built-in one makes the
 // software device; tests install their own loader to describe other adapters or to wrap the

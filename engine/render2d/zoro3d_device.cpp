@@ -387,31 +387,31 @@ bool Zoro3D_LogDeviceCaps()
     LogPrintBold("　デバイス能力");
     LogNewLine();
     const std::pair<const char*, uint32_t> device[] = {
-        { "　　　[ %s ] ピュアデバイス", c.pureDevice },
-        { "　　　[ %s ] ハードウェアＴｎＬ", c.hardwareTransformAndLight },
-        { "　　　[ %s ] ハードウェアラスタライズ", c.hardwareRasterization },
-        { "　　　[ %s ] 縮小異方性フィルタリング", c.anisotropicMinify },
-        { "　　　[ %s ] 拡大異方性フィルタリング", c.anisotropicMagnify },
-        { "　　　[ %s ] ディザリング", c.dithering },
-        { "　　　[ %s ] 深度バイアス", c.depthBias },
-        { "　　　[ %s ] Ｗバッファ", c.wBuffer },
-        { "　　　[ %s ] ミップマップ自動生成", c.autoGenerateMipmap },
+        { "ピュアデバイス", c.pureDevice },
+        { "ハードウェアＴｎＬ", c.hardwareTransformAndLight },
+        { "ハードウェアラスタライズ", c.hardwareRasterization },
+        { "縮小異方性フィルタリング", c.anisotropicMinify },
+        { "拡大異方性フィルタリング", c.anisotropicMagnify },
+        { "ディザリング", c.dithering },
+        { "深度バイアス", c.depthBias },
+        { "Ｗバッファ", c.wBuffer },
+        { "ミップマップ自動生成", c.autoGenerateMipmap },
     };
-    for (const auto& [format, flag] : device) {
-        LogPrint(format, Mark(flag));
+    for (const auto& [label, flag] : device) {
+        LogPrint("　　　[ %s ] %s", Mark(flag), label);
         LogNewLine();
     }
     LogPrintBold("　テクスチャ能力");
     LogNewLine();
     const std::pair<const char*, uint32_t> texture[] = {
-        { "　　　[ %s ] キューブマップ", c.cubeMap },
-        { "　　　[ %s ] ミップマップ", c.mipmap },
-        { "　　　[ %s ] パースペクティブコレクト", c.perspectiveCorrect },
-        { "　　　[ %s ] ２のべき乗以外のテクスチャ", !c.powerOfTwoOnly },
-        { "　　　[ %s ] 正方形以外のテクスチャ", !c.squareOnly },
+        { "キューブマップ", c.cubeMap },
+        { "ミップマップ", c.mipmap },
+        { "パースペクティブコレクト", c.perspectiveCorrect },
+        { "２のべき乗以外のテクスチャ", !c.powerOfTwoOnly },
+        { "正方形以外のテクスチャ", !c.squareOnly },
     };
-    for (const auto& [format, flag] : texture) {
-        LogPrint(format, Mark(flag));
+    for (const auto& [label, flag] : texture) {
+        LogPrint("　　　[ %s ] %s", Mark(flag), label);
         LogNewLine();
     }
     LogPrint("　　　テクスチャ最大横幅 [ %u ]", c.maxTextureWidth);
@@ -490,6 +490,7 @@ bool Zoro3D_CreateDevice(void* window, bool windowed)
         result = z.direct3d->create_device(
             0, kCreationRows[row].type, window, kCreationRows[row].behaviour, &params, &z.device);
         if (gfx::succeeded(result) && z.device) {
+            z.currentCamera = -1;
             Line(kCreationRows[row].line);
             break;
         }
@@ -643,7 +644,13 @@ void Zoro3D_ResetDevice(bool force)
     z.device->get_render_target(0, &z.backBuffer);
     RunLossHooks(false);
     Zoro3D_RestoreStates();
+    if (z.currentCamera != -1 && z.cameraApply)
+        z.cameraApply(z.currentCamera);
 }
+
+void Zoro3D_SetCameraApply(void (*apply)(int32_t slot)) { Zoro3D().cameraApply = apply; }
+int32_t Zoro3D_GetCurrentCamera() { return Zoro3D().currentCamera; }
+void Zoro3D_SetCurrentCamera(int32_t slot) { Zoro3D().currentCamera = slot; }
 
 void Zoro3D_Finalize()
 {

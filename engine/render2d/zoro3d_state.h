@@ -37,6 +37,9 @@ struct Zoro3DState {
     bool backBufferLocked = false;
     std::array<float, 3> fog {};
     RenderStateBlock defaultBlock {};
+    // The 3D camera the device is put back under after a reset; -1 for none.
+    int32_t currentCamera = -1;
+    void (*cameraApply)(int32_t slot) = nullptr;
 };
 
 Zoro3DState& Zoro3D();

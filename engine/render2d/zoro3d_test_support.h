@@ -31,6 +31,7 @@ public:
     std::optional<Result> failCreateVertexBuffer; // make buffer and declaration creation fail
     std::optional<Result> failCreateIndexBuffer;
     std::optional<Result> failCreateVertexDeclaration;
+    uint32_t lastDrawVertexCount = 0;
 
     size_t Count(const std::string& name) const
     {
@@ -188,6 +189,19 @@ public:
     {
         Record("set_indices", buffer ? 1 : 0);
         return ZoroDevice::set_indices(buffer);
+    }
+    // First index, triangles and first vertex; the vertex count is kept beside.
+    Result draw_indexed_primitive(plat::gfx::PrimitiveType type, int32_t baseVertex, uint32_t minVertex,
+        uint32_t vertexCount, uint32_t startIndex, uint32_t primitiveCount) override
+    {
+        Record("draw_indexed_primitive", startIndex, primitiveCount, minVertex);
+        lastDrawVertexCount = vertexCount;
+        return ZoroDevice::draw_indexed_primitive(type, baseVertex, minVertex, vertexCount, startIndex, primitiveCount);
+    }
+    Result set_transform(plat::gfx::TransformState state, const plat::gfx::Matrix* matrix) override
+    {
+        Record("set_transform", static_cast<uint32_t>(state));
+        return ZoroDevice::set_transform(state, matrix);
     }
     Result set_vertex_program(std::shared_ptr<const plat::gfx::VertexProgram> program) override
     {

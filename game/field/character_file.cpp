@@ -5,14 +5,14 @@
 #include <iterator>
 
 #include "game/field/item_database.h"
-#include "game/field/le_bytes.h"
+#include "platform/os/le_bytes.h"
 
-using le_bytes::GetF32;
-using le_bytes::GetI32;
-using le_bytes::GetU32;
-using le_bytes::PutF32;
-using le_bytes::PutI32;
-using le_bytes::PutU32;
+using plat::le::get_f32;
+using plat::le::get_i32;
+using plat::le::get_u32;
+using plat::le::put_f32;
+using plat::le::put_i32;
+using plat::le::put_u32;
 
 namespace {
 
@@ -134,13 +134,13 @@ void WriteStatBlock(const StatBlock& stats, std::span<uint8_t, kStatBlockBytes> 
 {
     size_t offset = 0;
     for (int32_t StatBlock::*field : kStatFields) {
-        PutI32(out, offset, stats.*field);
+        put_i32(out, offset, stats.*field);
         offset += 4;
     }
     for (size_t i = 0; i < stats.statChange.size(); ++i)
-        PutI32(out, kStatChange + 4 * i, stats.statChange[i]);
-    PutI32(out, kChangeTimer, stats.changeTimer);
-    PutI32(out, kChangeTimerStart, stats.changeTimerStart);
+        put_i32(out, kStatChange + 4 * i, stats.statChange[i]);
+    put_i32(out, kChangeTimer, stats.changeTimer);
+    put_i32(out, kChangeTimerStart, stats.changeTimerStart);
     std::copy(stats.quest.begin(), stats.quest.end(), out.begin() + kQuest);
 }
 
@@ -148,13 +148,13 @@ void ReadStatBlock(std::span<const uint8_t, kStatBlockBytes> in, StatBlock& stat
 {
     size_t offset = 0;
     for (int32_t StatBlock::*field : kStatFields) {
-        stats.*field = GetI32(in, offset);
+        stats.*field = get_i32(in, offset);
         offset += 4;
     }
     for (size_t i = 0; i < stats.statChange.size(); ++i)
-        stats.statChange[i] = GetI32(in, kStatChange + 4 * i);
-    stats.changeTimer = GetI32(in, kChangeTimer);
-    stats.changeTimerStart = GetI32(in, kChangeTimerStart);
+        stats.statChange[i] = get_i32(in, kStatChange + 4 * i);
+    stats.changeTimer = get_i32(in, kChangeTimer);
+    stats.changeTimerStart = get_i32(in, kChangeTimerStart);
     std::copy_n(in.begin() + kQuest, kQuestStageCount, stats.quest.begin());
 }
 
@@ -163,19 +163,19 @@ void WriteGameObject(const GameObject& object, std::span<uint8_t, kGameObjectByt
     std::fill(out.begin(), out.end(), uint8_t { 0 });
     std::copy(object.name.begin(), object.name.end(), out.begin() + kName);
     for (const ObjectField& field : kObjectFields)
-        PutI32(out, field.offset, object.*field.member);
+        put_i32(out, field.offset, object.*field.member);
     size_t offset = kRingMenu;
     for (int32_t RingMenuState::*field : kRingFields) {
-        PutI32(out, offset, object.ringMenu.*field);
+        put_i32(out, offset, object.ringMenu.*field);
         offset += 4;
     }
     for (size_t i = 0; i < object.cmdHistory.size(); ++i)
-        PutI32(out, kCmdHistory + 4 * i, object.cmdHistory[i]);
+        put_i32(out, kCmdHistory + 4 * i, object.cmdHistory[i]);
     for (size_t i = 0; i < object.hitBy.size(); ++i)
-        PutU32(out, kHitBy + 4 * i, object.hitBy[i]);
+        put_u32(out, kHitBy + 4 * i, object.hitBy[i]);
     WriteStatBlock(object.stats, out.subspan<kStats, kStatBlockBytes>());
     out[kAttackFlag] = object.attackFlag;
-    PutF32(out, kPower, object.power);
+    put_f32(out, kPower, object.power);
     // The picture member and the pointers stay zero: they mean nothing in a file.
     static_assert(kSprite + 84 == kMoveState && kEffect + 4 == kAttackFlag);
     static_assert(kSpriteSet + 4 == kShooter && kShooter + 4 == kPower);
@@ -185,44 +185,44 @@ void ReadGameObject(std::span<const uint8_t, kGameObjectBytes> in, GameObject& o
 {
     std::copy_n(in.begin() + kName, kNameBytes, object.name.begin());
     for (const ObjectField& field : kObjectFields)
-        object.*field.member = GetI32(in, field.offset);
+        object.*field.member = get_i32(in, field.offset);
     size_t offset = kRingMenu;
     for (int32_t RingMenuState::*field : kRingFields) {
-        object.ringMenu.*field = GetI32(in, offset);
+        object.ringMenu.*field = get_i32(in, offset);
         offset += 4;
     }
     for (size_t i = 0; i < object.cmdHistory.size(); ++i)
-        object.cmdHistory[i] = GetI32(in, kCmdHistory + 4 * i);
+        object.cmdHistory[i] = get_i32(in, kCmdHistory + 4 * i);
     for (size_t i = 0; i < object.hitBy.size(); ++i)
-        object.hitBy[i] = GetU32(in, kHitBy + 4 * i);
+        object.hitBy[i] = get_u32(in, kHitBy + 4 * i);
     ReadStatBlock(in.subspan<kStats, kStatBlockBytes>(), object.stats);
     object.attackFlag = in[kAttackFlag];
-    object.power = GetF32(in, kPower);
+    object.power = get_f32(in, kPower);
 }
 
 void WriteCharStatus(const CharStatus& status, std::span<uint8_t, kCharStatusBytes> out)
 {
     std::fill(out.begin(), out.end(), uint8_t { 0 });
-    PutI32(out, kMoney, status.money);
+    put_i32(out, kMoney, status.money);
     size_t offset = kItems;
     for (const auto& list : status.items) {
         for (const ItemSlot& slot : list) {
-            PutU32(out, offset, slot.id);
-            PutI32(out, offset + 4, slot.count);
+            put_u32(out, offset, slot.id);
+            put_i32(out, offset + 4, slot.count);
             offset += 8;
         }
     }
-    PutI32(out, kWeapon, status.weapon);
-    PutI32(out, kArmour, status.armour);
-    PutI32(out, kAccessory, status.accessory);
-    PutU32(out, kStoryFlags, status.storyFlags);
+    put_i32(out, kWeapon, status.weapon);
+    put_i32(out, kArmour, status.armour);
+    put_i32(out, kAccessory, status.accessory);
+    put_u32(out, kStoryFlags, status.storyFlags);
     for (size_t i = 0; i < status.reserved.size(); ++i)
-        PutI32(out, kStatusReserved + 4 * i, status.reserved[i]);
+        put_i32(out, kStatusReserved + 4 * i, status.reserved[i]);
     for (size_t i = 0; i < status.skills.size(); ++i) {
-        PutI32(out, kSkills + 8 * i, status.skills[i].id);
-        PutI32(out, kSkills + 8 * i + 4, status.skills[i].level);
+        put_i32(out, kSkills + 8 * i, status.skills[i].id);
+        put_i32(out, kSkills + 8 * i + 4, status.skills[i].level);
     }
-    PutI32(out, kSelectedSkill, status.selectedSkill);
+    put_i32(out, kSelectedSkill, status.selectedSkill);
     // The cached record pointers stay zero.
     static_assert(kWeaponRecord + 4 == kArmour && kArmourRecord + 4 == kAccessory);
     static_assert(kAccessoryRecord + 4 == kStoryFlags && kStatusReserved + 32 == kSkills);
@@ -230,29 +230,29 @@ void WriteCharStatus(const CharStatus& status, std::span<uint8_t, kCharStatusByt
 
 void ReadCharStatus(std::span<const uint8_t, kCharStatusBytes> in, CharStatus& status)
 {
-    status.money = GetI32(in, kMoney);
+    status.money = get_i32(in, kMoney);
     size_t offset = kItems;
     for (auto& list : status.items) {
         for (ItemSlot& slot : list) {
-            slot.id = GetU32(in, offset);
-            slot.count = GetI32(in, offset + 4);
+            slot.id = get_u32(in, offset);
+            slot.count = get_i32(in, offset + 4);
             offset += 8;
         }
     }
-    status.weapon = GetI32(in, kWeapon);
-    status.armour = GetI32(in, kArmour);
-    status.accessory = GetI32(in, kAccessory);
+    status.weapon = get_i32(in, kWeapon);
+    status.armour = get_i32(in, kArmour);
+    status.accessory = get_i32(in, kAccessory);
     status.weaponRecord = nullptr;
     status.armourRecord = nullptr;
     status.accessoryRecord = nullptr;
-    status.storyFlags = GetU32(in, kStoryFlags);
+    status.storyFlags = get_u32(in, kStoryFlags);
     for (size_t i = 0; i < status.reserved.size(); ++i)
-        status.reserved[i] = GetI32(in, kStatusReserved + 4 * i);
+        status.reserved[i] = get_i32(in, kStatusReserved + 4 * i);
     for (size_t i = 0; i < status.skills.size(); ++i) {
-        status.skills[i].id = GetI32(in, kSkills + 8 * i);
-        status.skills[i].level = GetI32(in, kSkills + 8 * i + 4);
+        status.skills[i].id = get_i32(in, kSkills + 8 * i);
+        status.skills[i].level = get_i32(in, kSkills + 8 * i + 4);
     }
-    status.selectedSkill = GetI32(in, kSelectedSkill);
+    status.selectedSkill = get_i32(in, kSelectedSkill);
 }
 
 std::vector<uint8_t> EncodeCharacterFile(const GameObject& object, const CharStatus* status)

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/field/item_record.h"
-#include "game/field/le_bytes.h"
+#include "platform/os/le_bytes.h"
 
 namespace {
 
@@ -111,7 +111,7 @@ void ExpectSameCharacter(const GameObject& a, const CharStatus& as, const GameOb
     EXPECT_EQ(as.selectedSkill, bs.selectedSkill);
 }
 
-int32_t I32At(const std::vector<uint8_t>& bytes, size_t offset) { return le_bytes::GetI32(bytes, offset); }
+int32_t I32At(const std::vector<uint8_t>& bytes, size_t offset) { return plat::le::get_i32(bytes, offset); }
 
 } // namespace
 
@@ -131,7 +131,7 @@ TEST(CharacterFile, FieldsSitAtTheirOffsets)
     EXPECT_EQ(I32At(bytes, 60), 42); // cell
     EXPECT_EQ(I32At(bytes, 64), 5); // type
     EXPECT_EQ(I32At(bytes, 92), 2); // look
-    EXPECT_EQ(le_bytes::GetU32(bytes, 96), 0x12345678u); // reserved
+    EXPECT_EQ(plat::le::get_u32(bytes, 96), 0x12345678u); // reserved
     EXPECT_EQ(I32At(bytes, 100), 200); // ringMenu.angle
     EXPECT_EQ(I32At(bytes, 128), 3); // ringMenu.selectedSkillNumber
     for (size_t i = 132; i < 216; ++i)
@@ -142,8 +142,8 @@ TEST(CharacterFile, FieldsSitAtTheirOffsets)
     EXPECT_EQ(I32At(bytes, 228), 39); // cmdIndex
     EXPECT_EQ(I32At(bytes, 232), -7); // cmdHistory[0]
     EXPECT_EQ(I32At(bytes, 232 + 4 * 39), 39 * 3 - 7);
-    EXPECT_EQ(le_bytes::GetU32(bytes, 392), 0xF0000000u); // hitBy[0]
-    EXPECT_EQ(le_bytes::GetU32(bytes, 392 + 4 * 29), 0xF0000000u + 29);
+    EXPECT_EQ(plat::le::get_u32(bytes, 392), 0xF0000000u); // hitBy[0]
+    EXPECT_EQ(plat::le::get_u32(bytes, 392 + 4 * 29), 0xF0000000u + 29);
     // stat block at 512
     EXPECT_EQ(I32At(bytes, 512), 250); // hp
     EXPECT_EQ(I32At(bytes, 516), 60); // sp
@@ -170,7 +170,7 @@ TEST(CharacterFile, FieldsSitAtTheirOffsets)
     EXPECT_EQ(I32At(bytes, 616), 1); // owner
     EXPECT_EQ(I32At(bytes, 620), 0); // spriteSet
     EXPECT_EQ(I32At(bytes, 624), 0); // shooter, although set in memory
-    EXPECT_FLOAT_EQ(le_bytes::GetF32(bytes, 628), 1.5f);
+    EXPECT_FLOAT_EQ(plat::le::get_f32(bytes, 628), 1.5f);
     // status record at 632
     EXPECT_EQ(I32At(bytes, 632), 123456); // money
     EXPECT_EQ(I32At(bytes, 636), 82); // consumables[0].id
@@ -335,7 +335,7 @@ TEST(CharacterFile, OutOfRangeValuesAreClamped)
     const std::vector<uint8_t> valid = EncodeCharacterFile(good, &goodStatus);
     for (const Case& c : cases) {
         std::vector<uint8_t> bytes = valid;
-        le_bytes::PutI32(bytes, c.offset, c.stored);
+        plat::le::put_i32(bytes, c.offset, c.stored);
         GameObject o;
         CharStatus s;
         const CharacterFileResult r = DecodeCharacterFile(bytes, o, s);
@@ -350,7 +350,7 @@ TEST(CharacterFile, OutOfRangeValuesAreClamped)
     } levels[] = { { 99, 60 }, { -5, 0 }, { 60, 60 }, { 0, 0 } };
     for (const auto& l : levels) {
         std::vector<uint8_t> bytes = valid;
-        le_bytes::PutI32(bytes, 556, l.stored);
+        plat::le::put_i32(bytes, 556, l.stored);
         GameObject o;
         CharStatus s;
         ASSERT_TRUE(DecodeCharacterFile(bytes, o, s).ok);

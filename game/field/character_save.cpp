@@ -10,14 +10,12 @@
 #include "game/field/character_file.h"
 #include "game/field/game_object.h"
 #include "game/field/object_tables.h"
+#include "platform/os/handles.h"
 #include "platform/paths/paths.h"
 
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
+using File = plat::os::UniqueFile;
 
 void ReportProblem(const std::string& path, const std::string& what)
 {

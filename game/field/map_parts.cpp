@@ -9,17 +9,15 @@
 
 #include "engine/core/file_replace.h"
 #include "engine/core/log.h"
-#include "game/field/le_bytes.h"
+#include "platform/os/handles.h"
+#include "platform/os/le_bytes.h"
 #include "platform/paths/paths.h"
 
 MapPartImage MapParts;
 
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
+using File = plat::os::UniqueFile;
 
 // The editor never makes a picture wider than this; anything larger is a damaged file, and the
 // camera arithmetic must stay far from overflow.
@@ -44,14 +42,14 @@ bool ParseMapParts(std::span<const uint8_t> bytes, MapPartImage& image)
     std::array<uint8_t, kMapPartFileSize> whole {};
     std::copy_n(bytes.begin(), std::min(bytes.size(), whole.size()), whole.begin());
     const std::span<const uint8_t> in(whole);
-    image.width = le_bytes::GetF32(in, 0);
-    image.reserved = le_bytes::GetF32(in, 4);
-    image.height = le_bytes::GetF32(in, 8);
-    image.count = le_bytes::GetI32(in, 12);
+    image.width = plat::le::get_f32(in, 0);
+    image.reserved = plat::le::get_f32(in, 4);
+    image.height = plat::le::get_f32(in, 8);
+    image.count = plat::le::get_i32(in, 12);
     for (size_t i = 0; i < kMapPartEntries; ++i) {
         const size_t at = 16 + 16 * i;
-        image.parts[i] = MapPart { le_bytes::GetI32(in, at), le_bytes::GetF32(in, at + 4), le_bytes::GetF32(in, at + 8),
-            le_bytes::GetF32(in, at + 12) };
+        image.parts[i] = MapPart { plat::le::get_i32(in, at), plat::le::get_f32(in, at + 4),
+            plat::le::get_f32(in, at + 8), plat::le::get_f32(in, at + 12) };
     }
     if (bytes.size() == kMapPartFileSize)
         return true;
@@ -65,17 +63,17 @@ std::array<uint8_t, kMapPartFileSize> SerializeMapParts(const MapPartImage& imag
 {
     std::array<uint8_t, kMapPartFileSize> bytes {};
     const std::span<uint8_t> out(bytes);
-    le_bytes::PutF32(out, 0, image.width);
-    le_bytes::PutF32(out, 4, image.reserved);
-    le_bytes::PutF32(out, 8, image.height);
-    le_bytes::PutI32(out, 12, image.count);
+    plat::le::put_f32(out, 0, image.width);
+    plat::le::put_f32(out, 4, image.reserved);
+    plat::le::put_f32(out, 8, image.height);
+    plat::le::put_i32(out, 12, image.count);
     for (size_t i = 0; i < kMapPartEntries; ++i) {
         const size_t at = 16 + 16 * i;
         const MapPart& part = image.parts[i];
-        le_bytes::PutI32(out, at, part.type);
-        le_bytes::PutF32(out, at + 4, part.x);
-        le_bytes::PutF32(out, at + 8, part.y);
-        le_bytes::PutF32(out, at + 12, part.z);
+        plat::le::put_i32(out, at, part.type);
+        plat::le::put_f32(out, at + 4, part.x);
+        plat::le::put_f32(out, at + 8, part.y);
+        plat::le::put_f32(out, at + 12, part.z);
     }
     return bytes;
 }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/render2d/render2d_test_support.h"
-#include "game/field/le_bytes.h"
+#include "platform/os/le_bytes.h"
 
 namespace {
 
@@ -29,9 +29,9 @@ TEST(MapParts, AWholeFileRoundTripsWithTheReservedValue)
     const MapPartImage image = SampleImage();
     const auto bytes = SerializeMapParts(image);
     ASSERT_EQ(bytes.size(), 8208u);
-    EXPECT_EQ(le_bytes::GetF32(bytes, 0), 1280.0f);
-    EXPECT_EQ(le_bytes::GetI32(bytes, 16 + 16), 224);
-    EXPECT_EQ(le_bytes::GetF32(bytes, 16 + 16 + 4), 420.5f);
+    EXPECT_EQ(plat::le::get_f32(bytes, 0), 1280.0f);
+    EXPECT_EQ(plat::le::get_i32(bytes, 16 + 16), 224);
+    EXPECT_EQ(plat::le::get_f32(bytes, 16 + 16 + 4), 420.5f);
 
     MapPartImage back;
     EXPECT_TRUE(ParseMapParts(bytes, back));

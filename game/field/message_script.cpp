@@ -8,16 +8,14 @@
 #include "engine/core/log.h"
 #include "engine/core/sjis_text.h"
 #include "game/framework/csv_fields.h"
+#include "platform/os/handles.h"
 #include "platform/paths/paths.h"
 
 std::vector<std::unique_ptr<MessagePage>> MessagePages;
 
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
+using File = plat::os::UniqueFile;
 
 // Script lines were always read 255 bytes at a time; a longer line goes on as the next one.
 constexpr size_t kReadBytes = 255;

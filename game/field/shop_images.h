@@ -6,10 +6,10 @@
 // The pictures the four shops draw: the players' grid cursors, the menu and price panels, the
 // three equipment icon sheets and one background per shop kind.
 struct ShopImages {
-    CellImage cursors;        // 2 x 2: one cursor per party slot
-    CellImage selectDeside;   // 4 x 1: menu, buy panel, sell panel, yes/no
-    CellImage weaponIcons;    // 16 x 16
-    CellImage armourIcons;    // 16 x 16
+    CellImage cursors; // 2 x 2: one cursor per party slot
+    CellImage selectDeside; // 4 x 1: menu, buy panel, sell panel, yes/no
+    CellImage weaponIcons; // 16 x 16
+    CellImage armourIcons; // 16 x 16
     CellImage accessoryIcons; // 16 x 16
     std::array<CellImage, 4> backgrounds;
 };

@@ -24,7 +24,8 @@ TEST_F(ShopImagesTest, BuildingTheDatabaseLoadsEveryShopPictureWithItsGrid)
     EXPECT_EQ(ShopPictures.cursors.GetCellWidth(), 32);
     EXPECT_EQ(ShopPictures.selectDeside.GetCellCount(), 4u);
     EXPECT_EQ(ShopPictures.selectDeside.GetCellWidth(), 128);
-    for (const CellImage* icons : { &ShopPictures.weaponIcons, &ShopPictures.armourIcons, &ShopPictures.accessoryIcons }) {
+    for (const CellImage* icons :
+        { &ShopPictures.weaponIcons, &ShopPictures.armourIcons, &ShopPictures.accessoryIcons }) {
         EXPECT_EQ(icons->GetCellCount(), 256u);
         EXPECT_EQ(icons->GetCellWidth(), 32);
         EXPECT_NE(icons->GetTexture(), nullptr);

@@ -11,9 +11,9 @@ using namespace r2dtest;
 class DrawListTest : public DeviceTest { };
 
 struct Mark : Drawable {
-    Mark(std::string* trace, char name, float p)
-        : trace(trace)
-        , name(name)
+    Mark(std::string* out, char letter, float p)
+        : trace(out)
+        , name(letter)
     {
         priority = p;
     }

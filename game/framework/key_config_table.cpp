@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/zoro_input.h"
 #include "game/framework/game_input.h"
+#include "platform/os/handles.h"
 #include "platform/paths/paths.h"
 
 KeyConfigTable KeyConfig;
@@ -20,10 +21,7 @@ void KeyConfigTable::Reset()
 
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
+using File = plat::os::UniqueFile;
 
 } // namespace
 

@@ -6,13 +6,11 @@
 
 #include "engine/core/file_replace.h"
 #include "engine/core/log.h"
+#include "platform/os/handles.h"
 
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
+using File = plat::os::UniqueFile;
 
 constexpr size_t kFieldCount = kOptionFileSize / 4;
 

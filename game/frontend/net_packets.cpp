@@ -3,15 +3,15 @@
 #include "engine/core/sjis_text.h"
 #include "game/field/char_status.h"
 #include "game/field/character_file.h"
-#include "game/field/le_bytes.h"
+#include "platform/os/le_bytes.h"
 
 #include <algorithm>
 #include <cstring>
 
-using le_bytes::GetI32;
-using le_bytes::GetU32;
-using le_bytes::PutI32;
-using le_bytes::PutU32;
+using plat::le::get_i32;
+using plat::le::get_u32;
+using plat::le::put_i32;
+using plat::le::put_u32;
 
 namespace {
 
@@ -64,8 +64,8 @@ void PutHeader(std::span<uint8_t> out, uint8_t kind, size_t count, uint8_t third
     out[0] = kind;
     out[1] = static_cast<uint8_t>(count);
     out[2] = third;
-    PutU32(out, 3, frameTime);
-    PutU32(out, 7, counter);
+    put_u32(out, 3, frameTime);
+    put_u32(out, 7, counter);
 }
 
 } // namespace
@@ -105,11 +105,11 @@ void EncodePeerRecord(const PeerRecord& record, std::span<uint8_t, kPeerRecordBy
 {
     std::fill(out.begin(), out.end(), uint8_t { 0 });
     out[0] = record.cmd;
-    PutI32(out, kRecNo, record.No);
-    PutI32(out, kRecStatus, record.status);
+    put_i32(out, kRecNo, record.No);
+    put_i32(out, kRecStatus, record.status);
     PutText(out, kRecIp, record.IP);
     PutText(out, kRecName, record.Name);
-    PutI32(out, kRecPort, record.Port);
+    put_i32(out, kRecPort, record.Port);
     WriteGameObject(record.object, out.subspan<kRecObject, kGameObjectBytes>());
 }
 
@@ -122,7 +122,7 @@ bool DecodePeerRecord(std::span<const uint8_t> in, PeerRecord& record, std::stri
     PeerRecord read;
     if (!GetText(in, kRecIp, read.IP) || !GetText(in, kRecName, read.Name))
         return Refuse(error, "peer record with an unterminated text");
-    const int32_t job = GetI32(in, kRecObject + kTypeOffset);
+    const int32_t job = get_i32(in, kRecObject + kTypeOffset);
     if (job < 0 || job >= kJobCount)
         return Refuse(error, "peer record whose job is " + std::to_string(static_cast<uint32_t>(job)));
     // The player is checked as a save file is: a terminated name, indexes brought into range.
@@ -134,9 +134,9 @@ bool DecodePeerRecord(std::span<const uint8_t> in, PeerRecord& record, std::stri
         return false;
     }
     read.cmd = in[0];
-    read.No = GetI32(in, kRecNo);
-    read.status = GetI32(in, kRecStatus);
-    read.Port = GetI32(in, kRecPort);
+    read.No = get_i32(in, kRecNo);
+    read.status = get_i32(in, kRecStatus);
+    read.Port = get_i32(in, kRecPort);
     record = read;
     return true;
 }
@@ -146,12 +146,12 @@ void EncodePlayerState(const PlayerStateRecord& record, std::span<uint8_t, kPlay
     out[0] = record.cmd;
     out[kStNo] = record.No;
     out[kStConnectMax] = record.connect_max;
-    PutU32(out, kStLastId, record.lastMessageId);
-    PutI32(out, kStX, record.x);
-    PutI32(out, kStY, record.y);
-    PutI32(out, kStZ, record.z);
-    PutU32(out, kStPad, record.pad);
-    PutU32(out, kStTime, record.Time);
+    put_u32(out, kStLastId, record.lastMessageId);
+    put_i32(out, kStX, record.x);
+    put_i32(out, kStY, record.y);
+    put_i32(out, kStZ, record.z);
+    put_u32(out, kStPad, record.pad);
+    put_u32(out, kStTime, record.Time);
 }
 
 bool DecodePlayerState(std::span<const uint8_t> in, PlayerStateRecord& record, std::string& error)
@@ -163,12 +163,12 @@ bool DecodePlayerState(std::span<const uint8_t> in, PlayerStateRecord& record, s
     record.cmd = in[0];
     record.No = in[kStNo];
     record.connect_max = in[kStConnectMax];
-    record.lastMessageId = GetU32(in, kStLastId);
-    record.x = GetI32(in, kStX);
-    record.y = GetI32(in, kStY);
-    record.z = GetI32(in, kStZ);
-    record.pad = GetU32(in, kStPad);
-    record.Time = GetU32(in, kStTime);
+    record.lastMessageId = get_u32(in, kStLastId);
+    record.x = get_i32(in, kStX);
+    record.y = get_i32(in, kStY);
+    record.z = get_i32(in, kStZ);
+    record.pad = get_u32(in, kStPad);
+    record.Time = get_u32(in, kStTime);
     return true;
 }
 
@@ -182,7 +182,7 @@ void EncodeChat(const ChatMessage& message, std::span<uint8_t, kChatMessageBytes
 {
     out[0] = message.cmd;
     out[kChSender] = message.sender;
-    PutU32(out, kChId, message.ID);
+    put_u32(out, kChId, message.ID);
     out[kChLen] = message.len;
     PutText(out, kChText, message.text);
 }
@@ -195,7 +195,7 @@ bool DecodeChat(std::span<const uint8_t> in, ChatMessage& message, std::string& 
         return Refuse(error, "chat of kind " + std::to_string(in[0]));
     message.cmd = in[0];
     message.sender = in[kChSender];
-    message.ID = GetU32(in, kChId);
+    message.ID = get_u32(in, kChId);
     SetChatText(message, std::string_view(reinterpret_cast<const char*>(in.data() + kChText), kChatTextBytes));
     return true;
 }
@@ -224,8 +224,8 @@ bool DecodeJoinReply(std::span<const uint8_t> in, JoinReply& reply, std::string&
     read.slot = in[2];
     if (read.slot >= kMaxPeers && read.slot != kSlotFull)
         return Refuse(error, "join reply giving slot " + std::to_string(read.slot));
-    read.frameTime = GetU32(in, 3);
-    read.chatCounter = GetU32(in, 7);
+    read.frameTime = get_u32(in, 3);
+    read.chatCounter = get_u32(in, 7);
     read.peers.resize(count);
     for (size_t i = 0; i < count; ++i) {
         if (!DecodePeerRecord(
@@ -272,8 +272,8 @@ bool DecodeStateReply(std::span<const uint8_t> in, StateReply& reply, std::strin
         return Refuse(error, "state reply of " + std::to_string(in.size()) + " bytes");
     StateReply read;
     read.No = in[2];
-    read.frameTime = GetU32(in, 3);
-    read.chatCounter = GetU32(in, 7);
+    read.frameTime = get_u32(in, 3);
+    read.chatCounter = get_u32(in, 7);
     read.states.resize(count);
     for (size_t i = 0; i < count; ++i) {
         if (!DecodePlayerState(

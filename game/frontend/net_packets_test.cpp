@@ -1,7 +1,7 @@
 #include "game/frontend/net_packets.h"
 
 #include "game/field/character_file.h"
-#include "game/field/le_bytes.h"
+#include "platform/os/le_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -39,11 +39,11 @@ TEST(NetPackets, PeerRecordFieldsSitAtTheirOffsetsAndRoundTrip)
 {
     const std::vector<uint8_t> bytes = Bytes(SamplePeer());
     EXPECT_EQ(bytes[0], kPacketJoin);
-    EXPECT_EQ(le_bytes::GetI32(bytes, 1), 2);
-    EXPECT_EQ(le_bytes::GetI32(bytes, 5), 1);
+    EXPECT_EQ(plat::le::get_i32(bytes, 1), 2);
+    EXPECT_EQ(plat::le::get_i32(bytes, 5), 1);
     EXPECT_STREQ(reinterpret_cast<const char*>(&bytes[9]), "192.168.0.7");
     EXPECT_STREQ(reinterpret_cast<const char*>(&bytes[29]), "ゆうしゃ");
-    EXPECT_EQ(le_bytes::GetI32(bytes, 49), 40000);
+    EXPECT_EQ(plat::le::get_i32(bytes, 49), 40000);
     // The player is stored as the save file stores it.
     GameObject object;
     CopyField(object.name, "Hero");
@@ -97,13 +97,13 @@ TEST(NetPackets, MalformedPeerRecordsAreRefused)
         { "job",
             [&] {
                 auto b = good;
-                le_bytes::PutI32(b, 53 + 64, 7);
+                plat::le::put_i32(b, 53 + 64, 7);
                 return b;
             }() },
         { "negative job",
             [&] {
                 auto b = good;
-                le_bytes::PutI32(b, 53 + 64, -1);
+                plat::le::put_i32(b, 53 + 64, -1);
                 return b;
             }() },
         { "object name unterminated",
@@ -154,7 +154,7 @@ TEST(NetPackets, StateAndChatFieldsSitAtTheirOffsets)
     EncodeChat(chat, chatBytes);
     EXPECT_EQ(chatBytes[0], kPacketChat);
     EXPECT_EQ(chatBytes[1], 1);
-    EXPECT_EQ(le_bytes::GetU32(chatBytes, 2), 258u);
+    EXPECT_EQ(plat::le::get_u32(chatBytes, 2), 258u);
     EXPECT_EQ(chatBytes[6], 5);
     EXPECT_STREQ(reinterpret_cast<const char*>(&chatBytes[7]), "hello");
 }

@@ -1,7 +1,7 @@
 #include "game/frontend/net_session.h"
 
 #include "engine/render2d/log_capture_test_support.h"
-#include "game/field/le_bytes.h"
+#include "platform/os/le_bytes.h"
 #include "platform/os/os.h"
 
 #include <gtest/gtest.h>
@@ -326,7 +326,7 @@ TEST_F(NetSessionTest, MalformedPacketsAreRefusedAndTheGoodPeerKeepsItsPlace)
     RawDatagramPeer bad;
     const std::vector<uint8_t> join = JoinBytes(Player("Bad", bad.port));
     auto changed = [](std::vector<uint8_t> bytes, size_t at, int32_t value) {
-        le_bytes::PutI32(bytes, at, value);
+        plat::le::put_i32(bytes, at, value);
         return bytes;
     };
     auto filled = [](std::vector<uint8_t> bytes, size_t at, size_t count) {

@@ -6,8 +6,8 @@
 #include "game/framework/bgm.h"
 #include "game/framework/game_input.h"
 #include "game/framework/key_config_table.h"
-#include "game/scenes/scene_dispatcher.h"
 #include "game/framework/se_bank.h"
+#include "game/scenes/scene_dispatcher.h"
 
 std::array<KeyConfigPadState, kKeyConfigScenePads> KeyConfigPads;
 

@@ -4,8 +4,8 @@
 
 #include "engine/app/app.h"
 #include "game/framework/bgm.h"
-#include "game/scenes/scene_test_frame.h"
 #include "game/framework/sound_manager.h"
+#include "game/scenes/scene_test_frame.h"
 #include "platform/os/os.h"
 
 namespace {

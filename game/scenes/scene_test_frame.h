@@ -3,9 +3,9 @@
 #include <string>
 
 #include "game/framework/input_test_frame.h"
+#include "game/framework/window_config.h"
 #include "game/scenes/option_overlay.h"
 #include "game/scenes/scene_dispatcher.h"
-#include "game/framework/window_config.h"
 
 // The dispatcher's frames on the scripted input backend, in a temporary current folder so that
 // "key.cfg" and "Save/OptinoData.bin" are the test's own.

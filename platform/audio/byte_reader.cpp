@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace plat::audio {
 
@@ -37,47 +38,42 @@ bool MemoryReader::seek(uint64_t position)
 
 std::unique_ptr<FileReader> FileReader::open(const std::string& path, uint64_t offset, uint64_t size)
 {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
+    plat::os::UniqueFile owned(std::fopen(path.c_str(), "rb"));
+    if (!owned)
         return nullptr;
+    std::FILE* file = owned.get();
     if (std::fseek(file, 0, SEEK_END) != 0) {
-        std::fclose(file);
         return nullptr;
     }
     const long end = std::ftell(file);
     if (end < 0 || offset > static_cast<uint64_t>(end)) {
-        std::fclose(file);
         return nullptr;
     }
     const uint64_t available = static_cast<uint64_t>(end) - offset;
     if (size == UINT64_MAX)
         size = available;
     if (size > available) {
-        std::fclose(file);
         return nullptr;
     }
     if (std::fseek(file, static_cast<long>(offset), SEEK_SET) != 0) {
-        std::fclose(file);
         return nullptr;
     }
-    return std::unique_ptr<FileReader>(new FileReader(file, offset, size));
+    return std::unique_ptr<FileReader>(new FileReader(std::move(owned), offset, size));
 }
 
-FileReader::FileReader(std::FILE* file, uint64_t base, uint64_t size)
-    : file_(file)
+FileReader::FileReader(plat::os::UniqueFile file, uint64_t base, uint64_t size)
+    : file_(std::move(file))
     , base_(base)
     , size_(size)
 {
 }
-
-FileReader::~FileReader() { std::fclose(file_); }
 
 size_t FileReader::read(void* dest, size_t size)
 {
     const size_t count = static_cast<size_t>(std::min<uint64_t>(size, size_ - position_));
     if (count == 0)
         return 0;
-    const size_t got = std::fread(dest, 1, count, file_);
+    const size_t got = std::fread(dest, 1, count, file_.get());
     position_ += got;
     return got;
 }
@@ -86,7 +82,7 @@ bool FileReader::seek(uint64_t position)
 {
     if (position > size_)
         return false;
-    if (std::fseek(file_, static_cast<long>(base_ + position), SEEK_SET) != 0)
+    if (std::fseek(file_.get(), static_cast<long>(base_ + position), SEEK_SET) != 0)
         return false;
     position_ = position;
     return true;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/os/handles.h"
+
 // Decoders read their bytes through this interface and never open a path themselves, so a file
 // inside a pack archive and a loose file reach them the same way: the engine's file system wraps
 // its stream in a ByteReader. Positions are relative to the start of the readable region.
@@ -45,7 +47,6 @@ public:
     // size UINT64_MAX means "to the end of the file". Null when the file cannot be opened or the
     // region does not lie inside it.
     static std::unique_ptr<FileReader> open(const std::string& path, uint64_t offset = 0, uint64_t size = UINT64_MAX);
-    ~FileReader() override;
     FileReader(const FileReader&) = delete;
     FileReader& operator=(const FileReader&) = delete;
 
@@ -55,8 +56,8 @@ public:
     uint64_t size() const override { return size_; }
 
 private:
-    FileReader(std::FILE* file, uint64_t base, uint64_t size);
-    std::FILE* file_;
+    FileReader(plat::os::UniqueFile file, uint64_t base, uint64_t size);
+    plat::os::UniqueFile file_;
     uint64_t base_;
     uint64_t size_;
     uint64_t position_ = 0;

@@ -4,8 +4,9 @@
 
 #include "platform/audio/midi_sequencer.h"
 
-struct _fluid_hashtable_t; // FluidSynth's settings
-struct _fluid_synth_t;
+// FluidSynth's own names for its types, declared here so that only synth.cpp sees its header.
+struct _fluid_hashtable_t; // NOLINT(bugprone-reserved-identifier): settings
+struct _fluid_synth_t; // NOLINT(bugprone-reserved-identifier)
 
 // The one General MIDI synth every song plays through. It renders only when the mixer asks
 // (no audio driver of its own), at the mixer's rate.

@@ -10,20 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/os/le_bytes.h"
+
 namespace plat::audio::test {
 
 using Bytes = std::vector<uint8_t>;
 
-inline void put16(Bytes& b, uint32_t v)
-{
-    b.push_back(static_cast<uint8_t>(v));
-    b.push_back(static_cast<uint8_t>(v >> 8));
-}
-inline void put32(Bytes& b, uint32_t v)
-{
-    put16(b, v & 0xFFFF);
-    put16(b, v >> 16);
-}
+inline void put16(Bytes& b, uint32_t v) { plat::le::append_u16(b, static_cast<uint16_t>(v)); }
+inline void put32(Bytes& b, uint32_t v) { plat::le::append_u32(b, v); }
 inline void put_id(Bytes& b, const char* id) { b.insert(b.end(), id, id + 4); }
 
 inline void put_chunk(Bytes& b, const char* id, const Bytes& body, bool pad = true, uint32_t size_field = 0)

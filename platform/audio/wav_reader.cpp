@@ -1,14 +1,13 @@
 #include "platform/audio/wav_reader.h"
 
+#include "platform/os/le_bytes.h"
+
 #include <array>
 #include <cstring>
 #include <vector>
 
 namespace plat::audio {
 namespace {
-
-    uint32_t le32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
-    uint16_t le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
     bool read_at(ByteReader& reader, uint64_t position, void* dest, size_t size)
     {
@@ -55,7 +54,7 @@ std::optional<WavLayout> parse_wav(ByteReader& reader, std::string& error)
         }
         const uint64_t body = position + 8;
         const uint64_t available = file_size - body;
-        uint64_t size = le32(chunk.data() + 4);
+        uint64_t size = le::get_u32(chunk, 4);
         if (std::memcmp(chunk.data(), "fmt ", 4) == 0 && !have_format) {
             // 16 bytes is the plain PCM record, 18 the extended one with its (empty) extra size.
             if (size != 16 && size != 18) {
@@ -67,11 +66,11 @@ std::optional<WavLayout> parse_wav(ByteReader& reader, std::string& error)
                 error = "WAV fmt chunk runs past the end of the file";
                 return std::nullopt;
             }
-            format_tag = le16(fmt.data());
-            layout.format.channels = le16(fmt.data() + 2);
-            layout.format.rate = le32(fmt.data() + 4);
-            block_align = le16(fmt.data() + 12);
-            layout.format.bits = le16(fmt.data() + 14);
+            format_tag = le::get_u16(fmt, 0);
+            layout.format.channels = le::get_u16(fmt, 2);
+            layout.format.rate = le::get_u32(fmt, 4);
+            block_align = le::get_u16(fmt, 12);
+            layout.format.bits = le::get_u16(fmt, 14);
             have_format = true;
         } else if (std::memcmp(chunk.data(), "data", 4) == 0 && !have_data) {
             if (size > available) {

@@ -1,4 +1,5 @@
 #include "platform/gfx/image_decode.h"
+#include "platform/os/le_bytes.h"
 
 #include <algorithm>
 #include <bit>
@@ -82,24 +83,24 @@ bool decode_bmp(std::span<const uint8_t> f, Decoded& out, bool header_only)
 {
     if (f.size() < 26 || f[0] != 'B' || f[1] != 'M')
         return false;
-    const uint32_t data_offset = le32(&f[10]);
-    const uint32_t header = le32(&f[14]);
+    const uint32_t data_offset = le::get_u32(f, 10);
+    const uint32_t header = le::get_u32(f, 14);
     int64_t width, height;
     uint32_t bpp, compression = kRgb, colours_used = 0;
     size_t palette_entry = 4;
     if (header == 12) {
-        width = le16(&f[18]);
-        height = int16_t(le16(&f[20]));
-        bpp = le16(&f[24]);
+        width = le::get_u16(f, 18);
+        height = int16_t(le::get_u16(f, 20));
+        bpp = le::get_u16(f, 24);
         palette_entry = 3;
     } else if (header >= 40 && header <= 124) {
         if (f.size() < 14 + size_t(header))
             return false;
-        width = int32_t(le32(&f[18]));
-        height = int32_t(le32(&f[22]));
-        bpp = le16(&f[28]);
-        compression = le32(&f[30]);
-        colours_used = le32(&f[46]);
+        width = int32_t(le::get_u32(f, 18));
+        height = int32_t(le::get_u32(f, 22));
+        bpp = le::get_u16(f, 28);
+        compression = le::get_u32(f, 30);
+        colours_used = le::get_u32(f, 46);
     } else {
         return false;
     }
@@ -134,11 +135,11 @@ bool decode_bmp(std::span<const uint8_t> f, Decoded& out, bool header_only)
         const size_t need = at + (with_alpha ? 16 : 12);
         if (f.size() < need)
             return false;
-        red = Mask(le32(&f[at]));
-        green = Mask(le32(&f[at + 4]));
-        blue = Mask(le32(&f[at + 8]));
+        red = Mask(le::get_u32(f, at));
+        green = Mask(le::get_u32(f, at + 4));
+        blue = Mask(le::get_u32(f, at + 8));
         if (with_alpha)
-            alpha = Mask(le32(&f[at + 12]));
+            alpha = Mask(le::get_u32(f, at + 12));
         if (header == 40)
             after_header = need;
         has_alpha = alpha.mask != 0;
@@ -197,7 +198,7 @@ bool decode_bmp(std::span<const uint8_t> f, Decoded& out, bool header_only)
     }
 
     for (uint32_t r = 0; r < h; ++r) {
-        const uint8_t* s = data.data() + stride * r;
+        const std::span<const uint8_t> s = data.subspan(stride * r, stride);
         uint32_t* dst = row_of(r);
         for (uint32_t x = 0; x < w; ++x) {
             switch (bpp) {
@@ -214,7 +215,7 @@ bool decode_bmp(std::span<const uint8_t> f, Decoded& out, bool header_only)
                 dst[x] = 0xFF000000u | (uint32_t(s[3 * x + 2]) << 16) | (uint32_t(s[3 * x + 1]) << 8) | s[3 * x];
                 break;
             default: {
-                const uint32_t v = le32(s + 4 * x);
+                const uint32_t v = le::get_u32(s, 4 * size_t(x));
                 const uint32_t a = has_alpha ? alpha.get(v) : 255;
                 dst[x] = (a << 24) | (red.get(v) << 16) | (green.get(v) << 8) | blue.get(v);
                 break;

@@ -35,8 +35,4 @@ bool decode_dds(std::span<const uint8_t> file, Decoded& out, bool header_only);
 // Picks the reader by the file's signature (TGA, which has none, last).
 bool decode(std::span<const uint8_t> file, Decoded& out, bool header_only);
 
-// Little-endian reads that callers have bounds-checked.
-inline uint32_t le16(const uint8_t* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8); }
-inline uint32_t le32(const uint8_t* p) { return le16(p) | (le16(p + 2) << 16); }
-
 } // namespace plat::gfx::image

@@ -84,7 +84,8 @@ Bytes bmp_indexed(uint16_t bpp, bool top_down)
 
 Bytes bmp_true(uint16_t bpp)
 {
-    const uint32_t stride = bpp == 24 ? 12 : 12;
+    // Three pixels of 24 bits pad to 12 bytes a row, the same as three of 32 bits.
+    const uint32_t stride = 12;
     Bytes b = bmp_header(3, 2, bpp, 0, 0, stride * 2);
     for (int row = 1; row >= 0; --row) {
         for (int x = 0; x < 3; ++x) {

@@ -1,5 +1,7 @@
 #include "platform/gfx/png_writer.h"
 
+#include "platform/os/handles.h"
+
 #include <png.h>
 
 #include <cstdio>
@@ -43,14 +45,11 @@ Result save_surface_to_png(const std::string& path, const Surface* surface)
     if (!encode_png(surface->width(), surface->height(), pixels, surface->format() == Format::X8R8G8B8, file))
         return res::fail;
     const std::string temporary = path + ".tmp";
-    struct Closer {
-        void operator()(std::FILE* f) const { std::fclose(f); }
-    };
-    std::unique_ptr<std::FILE, Closer> out(std::fopen(temporary.c_str(), "wb"));
+    os::UniqueFile out(std::fopen(temporary.c_str(), "wb"));
     if (!out)
         return res::fail;
     const bool written = std::fwrite(file.data(), 1, file.size(), out.get()) == file.size();
-    const bool closed = std::fclose(out.release()) == 0;
+    const bool closed = os::close_file(out);
     if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
         std::remove(temporary.c_str());
         return res::fail;

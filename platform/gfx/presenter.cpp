@@ -24,7 +24,7 @@ namespace {
     public:
         bool open(const PresenterSetup& s)
         {
-            window_ = static_cast<SDL_Window*>(s.window);
+            window_ = s.window;
             // Full screen always uses the desktop mode; the frame is scaled into it.
             const bool is_full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
             if (!s.windowed && !is_full)
@@ -84,12 +84,12 @@ std::unique_ptr<Presenter> make_presenter(const PresenterSetup& setup)
     return p;
 }
 
-bool window_size(void* window, uint32_t& width, uint32_t& height)
+bool window_size(SDL_Window* window, uint32_t& width, uint32_t& height)
 {
     if (!window)
         return false;
     int w = 0, h = 0;
-    SDL_GetWindowSize(static_cast<SDL_Window*>(window), &w, &h);
+    SDL_GetWindowSize(window, &w, &h);
     if (w <= 0 || h <= 0)
         return false;
     width = uint32_t(w);

@@ -3,6 +3,8 @@
 #include <memory>
 #include <vector>
 
+struct SDL_Window;
+
 namespace plat::gfx {
 
 // Shows finished frames. The SDL presenter streams the back buffer into a texture and scales
@@ -15,7 +17,7 @@ public:
 };
 
 struct PresenterSetup {
-    void* window = nullptr; // SDL_Window*; nullptr for headless
+    SDL_Window* window = nullptr; // nullptr for headless
     bool windowed = true;
     bool vsync = false;
     uint32_t width = 0, height = 0;
@@ -25,6 +27,6 @@ struct PresenterSetup {
 std::unique_ptr<Presenter> make_presenter(const PresenterSetup& setup);
 
 // The window's client size in pixels, or false when there is no window.
-bool window_size(void* window, uint32_t& width, uint32_t& height);
+bool window_size(SDL_Window* window, uint32_t& width, uint32_t& height);
 
 } // namespace plat::gfx

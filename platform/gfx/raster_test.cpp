@@ -555,7 +555,7 @@ TEST_P(Raster, QuadPathMatchesTrianglePath)
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, Raster, ::testing::Values(false, true),
-    [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Fast" : "General"; });
+    [](const ::testing::TestParamInfo<bool>& path) { return path.param ? "Fast" : "General"; });
 
 // (x * y + 127) / 255 as computed by the vectorised loop's shift form, for every pair.
 TEST(RasterRounding, ShiftFormMatchesDivision)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace plat::gfx {
 
@@ -164,7 +165,7 @@ static uint64_t texture_bytes(uint32_t w, uint32_t h, uint32_t levels)
 
 Texture::Texture(std::shared_ptr<detail::Tracker> tracker, uint32_t width, uint32_t height, uint32_t levels,
     uint32_t usage, Format format, Pool pool)
-    : Resource(tracker, pool, texture_bytes(width, height, levels), true)
+    : Resource(std::move(tracker), pool, texture_bytes(width, height, levels), true)
     , usage_(usage)
 {
     uint32_t w = width, h = height;

@@ -1,4 +1,5 @@
 #include "platform/gfx/image_decode.h"
+#include "platform/os/le_bytes.h"
 
 #include <algorithm>
 
@@ -21,11 +22,11 @@ namespace {
             return 0xFF000000u | (uint32_t(p[0]) * 0x010101u);
         switch (bytes) {
         case 2:
-            return from_16(le16(p), use_alpha16);
+            return from_16(le::get_u16({ p, 2 }, 0), use_alpha16);
         case 3:
             return 0xFF000000u | (uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | p[0];
         default:
-            return le32(p);
+            return le::get_u32({ p, 4 }, 0);
         }
     }
 } // namespace
@@ -35,8 +36,8 @@ bool decode_tga(std::span<const uint8_t> f, Decoded& out, bool header_only)
     if (f.size() < kHeader)
         return false;
     const uint32_t id_length = f[0], map_type = f[1], type = f[2];
-    const uint32_t map_first = le16(&f[3]), map_length = le16(&f[5]), map_bits = f[7];
-    const uint32_t w = le16(&f[12]), h = le16(&f[14]), bpp = f[16], descriptor = f[17];
+    const uint32_t map_first = le::get_u16(f, 3), map_length = le::get_u16(f, 5), map_bits = f[7];
+    const uint32_t w = le::get_u16(f, 12), h = le::get_u16(f, 14), bpp = f[16], descriptor = f[17];
     const bool rle = type >= 9;
     const uint32_t kind = rle ? type - 8 : type; // 1 colour-mapped, 2 true colour, 3 grey
     if (map_type > 1 || (kind != 1 && kind != 2 && kind != 3) || (type != kind && type != kind + 8))

@@ -4,6 +4,8 @@
 // Numbers, flags and records of the drawing device. The numeric values are the ones the
 // engine was written against: they reach log texts, the error-text table and stored material
 // state blocks, so they must not change.
+struct SDL_Window; // the real window, from plat::window::native_handle()
+
 namespace plat::gfx {
 
 // ---- Result codes -------------------------------------------------------------------------
@@ -435,7 +437,7 @@ struct PresentParams {
     MultiSample multi_sample_type = MultiSample::None;
     uint32_t multi_sample_quality = 0;
     SwapEffect swap_effect = SwapEffect::Discard;
-    void* window = nullptr; // SDL_Window*, or nullptr to draw headless
+    SDL_Window* window = nullptr; // nullptr to draw headless
     bool windowed = true;
     bool enable_auto_depth_stencil = false;
     Format auto_depth_stencil_format = Format::Unknown;

@@ -6,6 +6,8 @@
 
 #include "platform/input/dik_codes.h"
 
+union SDL_Event;
+
 // Keyboard, mouse and game controllers for the engine's input module.
 //
 // The keyboard lives in our own 256-entry table indexed by DirectInput scan codes, fed from SDL
@@ -14,6 +16,7 @@
 // events the same way.
 // Controllers go through SDL's joystick API in the real backend; the scripted backend (headless
 // runs and tests) attaches controllers whose states a test sets frame by frame.
+
 namespace plat::input {
 
 inline constexpr int kKeyCount = 256;
@@ -35,8 +38,8 @@ bool is_open();
 bool scripted();
 void set_scripted(bool on);
 
-// Every SDL event goes here before the window layer translates it (const SDL_Event*).
-void handle_sdl_event(const void* sdl_event);
+// Every SDL event goes here before the window layer translates it.
+void handle_sdl_event(const SDL_Event* sdl_event);
 
 // ---- keyboard ----
 int keyboard_key_count(); // keys the table can report (the mapped scan codes)

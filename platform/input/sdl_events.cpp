@@ -36,11 +36,11 @@ namespace {
 
 // Wheel turns and double clicks are not counted here: the window layer turns them into
 // WM_MOUSEWHEEL and WM_xBUTTONDBLCLK, which reach the engine through its window procedure.
-void handle_sdl_event(const void* sdl_event)
+void handle_sdl_event(const SDL_Event* sdl_event)
 {
     if (sdl_event == nullptr)
         return;
-    const auto& e = *static_cast<const SDL_Event*>(sdl_event);
+    const SDL_Event& e = *sdl_event;
     switch (e.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:

@@ -1,5 +1,7 @@
 #include "platform/paths/paths.h"
 
+#include "platform/os/handles.h"
+
 #include <algorithm>
 #include <ctime>
 #include <dirent.h>
@@ -81,13 +83,9 @@ namespace {
 
     bool same_time(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
 
-    struct DirCloser {
-        void operator()(DIR* dir) const { closedir(dir); }
-    };
-
     bool read_listing(const std::string& dir, std::vector<std::string>& names)
     {
-        std::unique_ptr<DIR, DirCloser> handle(opendir(dir.c_str()));
+        os::UniqueDir handle(opendir(dir.c_str()));
         if (!handle)
             return false;
         while (const dirent* entry = readdir(handle.get())) {

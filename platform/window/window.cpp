@@ -262,7 +262,7 @@ void client_size(int* width, int* height)
         *height = s.height;
 }
 
-void* native_handle() { return state().sdl; }
+SDL_Window* native_handle() { return state().sdl; }
 
 void add_raw_event_hook(RawEventHook hook)
 {

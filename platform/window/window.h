@@ -5,12 +5,16 @@
 #include <string>
 #include <string_view>
 
+struct SDL_Window;
+union SDL_Event;
+
 // The program's one window and its message queue, shaped the way the engine's pump reads them:
 // one message taken per step, a window procedure that receives every message for the window,
 // and a default procedure that does what the system would do with what the engine leaves alone.
 //
 // Two backends behind one interface, chosen when the window is created: SDL2 with a real window,
 // or headless (plat::os::headless()): no window at all, the same queue, scripted messages.
+
 namespace plat::window {
 
 using WindowProc = intptr_t (*)(Handle window, uint32_t message, uintptr_t wparam, intptr_t lparam);
@@ -71,12 +75,12 @@ bool fullscreen();
 void set_client_size(int width, int height);
 void client_size(int* width, int* height);
 
-// The SDL_Window* of the real backend; null when headless or without a window.
-void* native_handle();
+// The window of the real backend; null when headless or without a window.
+SDL_Window* native_handle();
 
 // Every SDL event goes to these before it is turned into messages (plat::input keeps its own
 // key, mouse and joystick state from them). Called on the main thread inside peek_message.
-using RawEventHook = void (*)(const void* sdl_event); // const SDL_Event*
+using RawEventHook = void (*)(const SDL_Event* sdl_event);
 void add_raw_event_hook(RawEventHook hook);
 void remove_raw_event_hook(RawEventHook hook);
 

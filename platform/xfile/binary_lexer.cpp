@@ -1,3 +1,4 @@
+#include "platform/os/le_bytes.h"
 #include "platform/xfile/lexer.h"
 
 #include <bit>
@@ -218,7 +219,7 @@ namespace {
         {
             if (bytes_.size() - pos_ < 2)
                 return false;
-            v = static_cast<uint16_t>(bytes_[pos_] | bytes_[pos_ + 1] << 8);
+            v = plat::le::get_u16(bytes_, pos_);
             pos_ += 2;
             return true;
         }
@@ -227,8 +228,7 @@ namespace {
         {
             if (bytes_.size() - pos_ < 4)
                 return false;
-            v = static_cast<uint32_t>(bytes_[pos_]) | static_cast<uint32_t>(bytes_[pos_ + 1]) << 8
-                | static_cast<uint32_t>(bytes_[pos_ + 2]) << 16 | static_cast<uint32_t>(bytes_[pos_ + 3]) << 24;
+            v = plat::le::get_u32(bytes_, pos_);
             pos_ += 4;
             return true;
         }

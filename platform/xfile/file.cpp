@@ -1,5 +1,6 @@
 #include "platform/xfile/file.h"
 
+#include "platform/os/le_bytes.h"
 #include "platform/xfile/parser.h"
 
 #include <cstring>
@@ -176,7 +177,7 @@ bool LockReader::u16(uint16_t& v)
 {
     if (left() < 2)
         return false;
-    v = static_cast<uint16_t>(bytes_[pos_] | bytes_[pos_ + 1] << 8);
+    v = plat::le::get_u16(bytes_, pos_);
     pos_ += 2;
     return true;
 }
@@ -185,8 +186,7 @@ bool LockReader::u32(uint32_t& v)
 {
     if (left() < 4)
         return false;
-    v = static_cast<uint32_t>(bytes_[pos_]) | static_cast<uint32_t>(bytes_[pos_ + 1]) << 8
-        | static_cast<uint32_t>(bytes_[pos_ + 2]) << 16 | static_cast<uint32_t>(bytes_[pos_ + 3]) << 24;
+    v = plat::le::get_u32(bytes_, pos_);
     pos_ += 4;
     return true;
 }

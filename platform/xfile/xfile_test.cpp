@@ -1,3 +1,4 @@
+#include "platform/os/le_bytes.h"
 #include "platform/xfile/file.h"
 #include "platform/xfile/lexer.h"
 
@@ -74,12 +75,6 @@ struct Bin {
     Bin& close() { return w16(11); }
 };
 
-uint32_t u32_at(std::span<const uint8_t> d, size_t offset)
-{
-    uint32_t v = 0;
-    std::memcpy(&v, d.data() + offset, 4);
-    return v;
-}
 float f32_at(std::span<const uint8_t> d, size_t offset)
 {
     float v = 0;
@@ -206,12 +201,12 @@ TEST(XFileText, MeshLocksAsTheLoaderReadsItAndResolvesReferences)
     EXPECT_EQ(mesh.name(), "Tri");
     auto data = mesh.lock();
     ASSERT_EQ(data.size(), 4u + 36 + 4 + 16);
-    EXPECT_EQ(u32_at(data, 0), 3u);
+    EXPECT_EQ(plat::le::get_u32(data, 0), 3u);
     EXPECT_EQ(f32_at(data, 4 + 12), 1.0f);
     EXPECT_EQ(f32_at(data, 4 + 28), 1.0f);
-    EXPECT_EQ(u32_at(data, 40), 1u);
-    EXPECT_EQ(u32_at(data, 44), 3u);
-    EXPECT_EQ(u32_at(data, 52), 1u);
+    EXPECT_EQ(plat::le::get_u32(data, 40), 1u);
+    EXPECT_EQ(plat::le::get_u32(data, 44), 3u);
+    EXPECT_EQ(plat::le::get_u32(data, 52), 1u);
     ASSERT_EQ(mesh.child_count(), 1u);
     Data list = mesh.child(0);
     ASSERT_EQ(list.child_count(), 1u);

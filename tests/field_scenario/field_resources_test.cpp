@@ -6,6 +6,7 @@
 #include "game/field/field_tables.h"
 #include "game/field/map_parts.h"
 #include "game/field/player_sprite_set.h"
+#include "tests/support/game_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,7 @@ namespace {
 
 std::set<std::string> ManifestNames()
 {
-    std::ifstream in(std::string(TESSALY_DEFAULT_SOURCE_DIR) + "/tools/sample-resources/manifest.txt");
+    std::ifstream in(scenario::SourceFolder() / "tools" / "sample-resources" / "manifest.txt");
     std::set<std::string> names;
     std::string line;
     while (std::getline(in, line)) {

@@ -6,11 +6,11 @@
 
 #include "game/field/char_status.h"
 #include "game/field/character_file.h"
+#include "game/field/field_state.h"
 #include "game/field/game_object.h"
 #include "game/field/item_database.h"
 #include "game/field/object_tables.h"
 #include "game/field/party_state.h"
-#include "game/field/field_state.h"
 #include "game/framework/scene_globals.h"
 #include "game/frontend/new_char_scene.h"
 #include "game/frontend/opening_scene.h"

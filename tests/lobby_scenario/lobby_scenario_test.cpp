@@ -9,11 +9,11 @@
 #include "engine/render2d/font.h"
 #include "engine/render2d/texture.h"
 #include "engine/render2d/texture_api.h"
-#include "game/field/le_bytes.h"
 #include "game/framework/scene_globals.h"
 #include "game/frontend/net_lobby_scene.h"
 #include "game/frontend/net_session.h"
 #include "platform/net/net.h"
+#include "platform/os/le_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -146,7 +146,7 @@ std::vector<std::vector<uint8_t>> MalformedPackets(uint16_t strangerPort, uint16
 {
     const std::vector<uint8_t> join = JoinBytes(Player("Bad", strangerPort));
     auto changed = [](std::vector<uint8_t> bytes, size_t at, int32_t value) {
-        le_bytes::PutI32(bytes, at, value);
+        plat::le::put_i32(bytes, at, value);
         return bytes;
     };
     auto filled = [](std::vector<uint8_t> bytes, size_t at, size_t count) {

@@ -139,8 +139,8 @@ INSTANTIATE_TEST_SUITE_P(Scenes, SceneScreenshots,
         Shot { "scene-10-ending-final", 350, kSceneEnding, kSceneEnding, {}, 0, {}, 0, false, true },
         // The switch pushed once: players may hurt one another.
         Shot { "scene-12-config-menu", 20, kSceneConfigMenu, kSceneConfigMenu, { { 10, DIK_Z } } }),
-    [](const ::testing::TestParamInfo<Shot>& info) {
-        std::string name = info.param.name;
+    [](const ::testing::TestParamInfo<Shot>& shot) {
+        std::string name = shot.param.name;
         for (char& c : name) {
             if (c == '-')
                 c = '_';

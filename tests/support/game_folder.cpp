@@ -43,6 +43,13 @@ fs::path SampleFolder()
     return TESSALY_DEFAULT_SAMPLE_DIR;
 }
 
+fs::path SourceFolder()
+{
+    if (const char* source = std::getenv("TESSALY_SOURCE_DIR"); source && *source)
+        return source;
+    return TESSALY_DEFAULT_SOURCE_DIR;
+}
+
 size_t CopySampleSet(const fs::path& from, const fs::path& to)
 {
     std::error_code ec;

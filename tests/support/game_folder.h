@@ -11,6 +11,10 @@ namespace scenario {
 // Where the build makes the sample resources (its bin/ folder), or TESSALY_SAMPLE_DIR when set.
 std::filesystem::path SampleFolder();
 
+// The source checkout: TESSALY_SOURCE_DIR when set (CTest sets it), else the folder the build was
+// configured from.
+std::filesystem::path SourceFolder();
+
 // Copies the sample set from `from` into `to`: every folder and every plain file, but not the
 // programs that share the build's bin/ folder, and none of the files the game writes itself (its
 // log, key table and saves), so a game once run there cannot change what a scenario starts with.

@@ -1,5 +1,6 @@
 #include "tests/support/golden.h"
 
+#include "tests/support/game_folder.h"
 #include "tests/support/png_file.h"
 #include "tests/support/test_output.h"
 
@@ -64,9 +65,7 @@ std::filesystem::path GoldenFolder()
 {
     if (const char* folder = std::getenv("TESSALY_GOLDEN_DIR"); folder && *folder)
         return folder;
-    if (const char* source = std::getenv("TESSALY_SOURCE_DIR"); source && *source)
-        return std::filesystem::path(source) / "tests" / "golden";
-    return std::filesystem::path(TESSALY_DEFAULT_SOURCE_DIR) / "tests" / "golden";
+    return SourceFolder() / "tests" / "golden";
 }
 
 bool UpdatingGoldens()

@@ -32,7 +32,7 @@ std::filesystem::path TestOutputFolder()
         if (c == '/')
             c = '_';
     }
-    const std::filesystem::path folder = StartFolder() / "scenario-output" / name;
+    std::filesystem::path folder = StartFolder() / "scenario-output" / name;
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     return folder;

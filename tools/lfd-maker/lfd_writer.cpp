@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/glyph/glyph.h"
+#include "platform/os/le_bytes.h"
 #include "tools/lfd-maker/tga_writer.h"
 
 namespace lfd {
@@ -13,12 +14,6 @@ namespace lfd {
 namespace {
 
     constexpr uint32_t kTransparent = 0x00FFFFFF; // white, so filtering at glyph edges stays white
-
-    void put16(std::vector<uint8_t>& out, uint32_t v)
-    {
-        out.push_back(static_cast<uint8_t>(v));
-        out.push_back(static_cast<uint8_t>(v >> 8));
-    }
 
     // The cell metrics bytes are read back unsigned; a glyph overhanging its pen position
     // would come back as a bearing of some 250 pixels, so overhangs are stored as 0.
@@ -164,11 +159,11 @@ std::vector<uint8_t> EncodeLfd(const FontSheetImage& sheet)
     out.insert(out.end(), { 'L', 'F', 'D', 0 });
     out.push_back(static_cast<uint8_t>(sheet.font_size));
     out.push_back(static_cast<uint8_t>(sheet.sheet_names.size()));
-    put16(out, sheet.sheet_width);
-    put16(out, sheet.sheet_height);
-    put16(out, static_cast<uint32_t>(sheet.glyphs.size()));
+    plat::le::append_u16(out, static_cast<uint16_t>(sheet.sheet_width));
+    plat::le::append_u16(out, static_cast<uint16_t>(sheet.sheet_height));
+    plat::le::append_u16(out, static_cast<uint16_t>(static_cast<uint32_t>(sheet.glyphs.size())));
     for (uint16_t entry : sheet.index)
-        put16(out, entry);
+        plat::le::append_u16(out, static_cast<uint16_t>(entry));
     for (const auto& name : sheet.sheet_names) {
         std::array<uint8_t, kSheetNameSize> field {};
         std::copy_n(name.begin(), std::min(name.size(), kSheetNameSize - 1), field.begin());
@@ -176,10 +171,10 @@ std::vector<uint8_t> EncodeLfd(const FontSheetImage& sheet)
     }
     for (const auto& g : sheet.glyphs) {
         out.insert(out.end(), { g.sheet, g.bearing_left, g.width, g.bearing_right });
-        put16(out, g.left);
-        put16(out, g.top);
-        put16(out, g.right);
-        put16(out, g.bottom);
+        plat::le::append_u16(out, static_cast<uint16_t>(g.left));
+        plat::le::append_u16(out, static_cast<uint16_t>(g.top));
+        plat::le::append_u16(out, static_cast<uint16_t>(g.right));
+        plat::le::append_u16(out, static_cast<uint16_t>(g.bottom));
     }
     return out;
 }

@@ -1,5 +1,7 @@
 #include "tools/lfd-maker/tga_writer.h"
 
+#include "platform/os/le_bytes.h"
+
 namespace lfd {
 
 std::vector<uint8_t> EncodeTga(uint32_t width, uint32_t height, std::span<const uint32_t> argb)
@@ -9,18 +11,14 @@ std::vector<uint8_t> EncodeTga(uint32_t width, uint32_t height, std::span<const 
         || argb.size() != static_cast<size_t>(width) * height)
         return out;
     out.reserve(18 + argb.size() * 4);
-    auto put16 = [&out](uint32_t v) {
-        out.push_back(static_cast<uint8_t>(v));
-        out.push_back(static_cast<uint8_t>(v >> 8));
-    };
     out.push_back(0); // no image id
     out.push_back(0); // no colour map
     out.push_back(2); // uncompressed true colour
     out.insert(out.end(), 5, 0); // colour map fields (no colour map)
-    put16(0); // x origin
-    put16(0); // y origin
-    put16(width);
-    put16(height);
+    plat::le::append_u16(out, static_cast<uint16_t>(0)); // x origin
+    plat::le::append_u16(out, static_cast<uint16_t>(0)); // y origin
+    plat::le::append_u16(out, static_cast<uint16_t>(width));
+    plat::le::append_u16(out, static_cast<uint16_t>(height));
     out.push_back(32);
     out.push_back(0x08); // 8 alpha bits, bottom-left origin
     for (uint32_t y = height; y-- > 0;) {

@@ -4,6 +4,7 @@
 #include "engine/core/lzss_encoder.h"
 #include "engine/core/pack_archive.h"
 #include "engine/core/sjis_text.h"
+#include "platform/os/le_bytes.h"
 
 #include <array>
 #include <cstdio>
@@ -12,14 +13,6 @@
 #include <fstream>
 
 namespace {
-
-void PutU32(uint8_t* p, uint32_t v)
-{
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-    p[2] = static_cast<uint8_t>(v >> 16);
-    p[3] = static_cast<uint8_t>(v >> 24);
-}
 
 void SetError(std::string* error, std::string text)
 {
@@ -54,7 +47,7 @@ bool PackBuild(std::span<const PackSource> sources, std::vector<uint8_t>& archiv
     const std::size_t directoryEnd = kPackHeaderSize + sources.size() * kPackEntrySize;
     archive.assign(directoryEnd, 0);
     std::memcpy(archive.data(), "PACK", 4);
-    PutU32(archive.data() + 4, static_cast<uint32_t>(sources.size()));
+    plat::le::put_u32(archive, 4, static_cast<uint32_t>(sources.size()));
 
     for (std::size_t i = 0; i < sources.size(); ++i) {
         const PackSource& source = sources[i];
@@ -77,9 +70,10 @@ bool PackBuild(std::span<const PackSource> sources, std::vector<uint8_t>& archiv
         archive.insert(archive.end(), data.begin(), data.end());
         uint8_t* record = archive.data() + kPackHeaderSize + i * kPackEntrySize;
         PutName(record, normalised.data());
-        PutU32(record + kPackCrcField, FileCrc32(normalised.data(), std::strlen(normalised.data())));
-        PutU32(record + kPackOffsetField, static_cast<uint32_t>(offset));
-        PutU32(record + kPackSizeField, static_cast<uint32_t>(data.size()));
+        const std::span<uint8_t> fields(record, kPackEntrySize);
+        plat::le::put_u32(fields, kPackCrcField, FileCrc32(normalised.data(), std::strlen(normalised.data())));
+        plat::le::put_u32(fields, kPackOffsetField, static_cast<uint32_t>(offset));
+        plat::le::put_u32(fields, kPackSizeField, static_cast<uint32_t>(data.size()));
     }
     return true;
 }

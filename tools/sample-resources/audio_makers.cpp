@@ -1,5 +1,7 @@
 #include "tools/sample-resources/audio_makers.h"
 
+#include "platform/os/le_bytes.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -15,12 +17,6 @@ namespace {
             return (state >> 16) & 0x7FFF;
         }
     };
-
-    void put_le(std::vector<uint8_t>& out, uint32_t v, int bytes)
-    {
-        for (int i = 0; i < bytes; ++i)
-            out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-    }
 
     void put_be(std::vector<uint8_t>& out, uint32_t v, int bytes)
     {
@@ -132,19 +128,19 @@ std::vector<uint8_t> EncodeWav(const std::vector<int16_t>& samples, uint32_t rat
     std::vector<uint8_t> out;
     out.reserve(44 + data_size);
     out.insert(out.end(), { 'R', 'I', 'F', 'F' });
-    put_le(out, 36 + data_size, 4);
+    plat::le::append_u32(out, 36 + data_size);
     out.insert(out.end(), { 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ' });
-    put_le(out, 16, 4);
-    put_le(out, 1, 2); // PCM
-    put_le(out, 1, 2); // mono
-    put_le(out, rate, 4);
-    put_le(out, rate * 2, 4); // bytes per second
-    put_le(out, 2, 2); // block align
-    put_le(out, 16, 2); // bits per sample
+    plat::le::append_u32(out, 16);
+    plat::le::append_u16(out, 1); // PCM
+    plat::le::append_u16(out, 1); // mono
+    plat::le::append_u32(out, rate);
+    plat::le::append_u32(out, rate * 2); // bytes per second
+    plat::le::append_u16(out, 2); // block align
+    plat::le::append_u16(out, 16); // bits per sample
     out.insert(out.end(), { 'd', 'a', 't', 'a' });
-    put_le(out, data_size, 4);
+    plat::le::append_u32(out, data_size);
     for (int16_t s : samples)
-        put_le(out, static_cast<uint16_t>(s), 2);
+        plat::le::append_u16(out, static_cast<uint16_t>(s));
     return out;
 }
 

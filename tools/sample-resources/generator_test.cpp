@@ -1,3 +1,4 @@
+#include "platform/os/le_bytes.h"
 #include "tools/sample-resources/generator.h"
 
 #include <gtest/gtest.h>
@@ -25,10 +26,6 @@ std::vector<uint8_t> read_file(const fs::path& path)
     return { std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>() };
 }
 
-uint32_t le32(const std::vector<uint8_t>& b, size_t at)
-{
-    return b.at(at) | b.at(at + 1) << 8 | b.at(at + 2) << 16 | uint32_t(b.at(at + 3)) << 24;
-}
 uint32_t be32(const std::vector<uint8_t>& b, size_t at)
 {
     return uint32_t(b.at(at)) << 24 | b.at(at + 1) << 16 | b.at(at + 2) << 8 | b.at(at + 3);
@@ -165,8 +162,8 @@ TEST_F(GeneratorTest, PicturesHaveTheirSizeAndTheColourKey)
     auto bmp = read_file(title / "wide.bmp");
     ASSERT_GE(bmp.size(), 54u);
     EXPECT_EQ(bmp[0], 'B');
-    EXPECT_EQ(le32(bmp, 18), 100u);
-    EXPECT_EQ(le32(bmp, 22), 50u);
+    EXPECT_EQ(plat::le::get_u32(bmp, 18), 100u);
+    EXPECT_EQ(plat::le::get_u32(bmp, 22), 50u);
     EXPECT_EQ(bmp[28], 24);
     EXPECT_EQ(bmp.size(), 54u + 300 * 50);
     // Bottom-up: the second stored row is the second row from the bottom; its second pixel lies
@@ -218,14 +215,14 @@ TEST_F(GeneratorTest, SoundsMusicFontAndDataAreInTheirFormats)
     auto wav = read_file(out / "resource" / "WAV" / "00_01.wav");
     ASSERT_GE(wav.size(), 44u);
     EXPECT_EQ(std::string(wav.begin(), wav.begin() + 4), "RIFF");
-    EXPECT_EQ(le32(wav, 4), wav.size() - 8);
+    EXPECT_EQ(plat::le::get_u32(wav, 4), wav.size() - 8);
     EXPECT_EQ(std::string(wav.begin() + 8, wav.begin() + 16), "WAVEfmt ");
-    EXPECT_EQ(le32(wav, 16), 16u);
+    EXPECT_EQ(plat::le::get_u32(wav, 16), 16u);
     EXPECT_EQ(wav[20] | wav[21] << 8, 1); // PCM
-    EXPECT_EQ(le32(wav, 24), 22050u);
+    EXPECT_EQ(plat::le::get_u32(wav, 24), 22050u);
     EXPECT_EQ(std::string(wav.begin() + 36, wav.begin() + 40), "data");
-    EXPECT_EQ(le32(wav, 40), wav.size() - 44);
-    EXPECT_EQ(le32(wav, 40), 22050u / 10 * 2);
+    EXPECT_EQ(plat::le::get_u32(wav, 40), wav.size() - 44);
+    EXPECT_EQ(plat::le::get_u32(wav, 40), 22050u / 10 * 2);
 
     // The music name's doubled separator collapses on disk; the extension becomes .mid.
     auto midi = read_file(out / "resource" / "BGM" / "title.mid");
@@ -260,12 +257,12 @@ TEST_F(GeneratorTest, SoundsMusicFontAndDataAreInTheirFormats)
     float width, y;
     std::memcpy(&width, &pat[0], 4);
     EXPECT_EQ(width, 320.0f);
-    EXPECT_EQ(le32(pat, 12), 2u);
-    EXPECT_EQ(le32(pat, 16), 32u);
-    EXPECT_EQ(le32(pat, 32), 1000u);
+    EXPECT_EQ(plat::le::get_u32(pat, 12), 2u);
+    EXPECT_EQ(plat::le::get_u32(pat, 16), 32u);
+    EXPECT_EQ(plat::le::get_u32(pat, 32), 1000u);
     std::memcpy(&y, &pat[40], 4);
     EXPECT_EQ(y, -5.0f);
-    EXPECT_EQ(le32(pat, 48), 0u); // unused entries are empty
+    EXPECT_EQ(plat::le::get_u32(pat, 48), 0u); // unused entries are empty
 }
 
 TEST_F(GeneratorTest, LooseRunWritesPackedFilesAsFiles)
@@ -379,7 +376,7 @@ TEST_F(GeneratorTest, BadLinesNameTheirLine)
         std::string path = manifest(std::string("# first\n\n") + c.line + "\n"), error;
         EXPECT_FALSE(run(path, "out", error)) << c.line;
         EXPECT_NE(error.find(c.why), std::string::npos) << c.line << " -> " << error;
-        EXPECT_NE(error.find("3"), std::string::npos) << error;
+        EXPECT_NE(error.find('3'), std::string::npos) << error;
     }
 }
 

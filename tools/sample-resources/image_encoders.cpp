@@ -1,5 +1,7 @@
 #include "tools/sample-resources/image_encoders.h"
 
+#include "platform/os/le_bytes.h"
+
 #include <zlib.h>
 
 #include <algorithm>
@@ -16,12 +18,6 @@ namespace {
         out.push_back(static_cast<uint8_t>(v >> 16));
         out.push_back(static_cast<uint8_t>(v >> 8));
         out.push_back(static_cast<uint8_t>(v));
-    }
-
-    void put_le(std::vector<uint8_t>& out, uint32_t v, int bytes)
-    {
-        for (int i = 0; i < bytes; ++i)
-            out.push_back(static_cast<uint8_t>(v >> (8 * i)));
     }
 
     void put_chunk(std::vector<uint8_t>& out, std::string_view type, std::span<const uint8_t> data)
@@ -105,20 +101,20 @@ std::vector<uint8_t> EncodeBmp(uint32_t width, uint32_t height, std::span<const 
     out.reserve(54 + image_size);
     out.push_back('B');
     out.push_back('M');
-    put_le(out, 54 + image_size, 4);
-    put_le(out, 0, 4);
-    put_le(out, 54, 4); // pixel data offset
-    put_le(out, 40, 4); // BITMAPINFOHEADER
-    put_le(out, width, 4);
-    put_le(out, height, 4); // positive: bottom-up
-    put_le(out, 1, 2); // planes
-    put_le(out, 24, 2); // bits per pixel
-    put_le(out, 0, 4); // BI_RGB
-    put_le(out, image_size, 4);
-    put_le(out, 2835, 4); // 72 dpi
-    put_le(out, 2835, 4);
-    put_le(out, 0, 4);
-    put_le(out, 0, 4);
+    plat::le::append_u32(out, 54 + image_size);
+    plat::le::append_u32(out, 0);
+    plat::le::append_u32(out, 54); // pixel data offset
+    plat::le::append_u32(out, 40); // BITMAPINFOHEADER
+    plat::le::append_u32(out, width);
+    plat::le::append_u32(out, height); // positive: bottom-up
+    plat::le::append_u16(out, 1); // planes
+    plat::le::append_u16(out, 24); // bits per pixel
+    plat::le::append_u32(out, 0); // BI_RGB
+    plat::le::append_u32(out, image_size);
+    plat::le::append_u32(out, 2835); // 72 dpi
+    plat::le::append_u32(out, 2835);
+    plat::le::append_u32(out, 0);
+    plat::le::append_u32(out, 0);
     out.resize(54 + size_t(image_size), 0);
     for (uint32_t row = 0; row < height; ++row) {
         const uint32_t* in = argb.data() + size_t(height - 1 - row) * width;

@@ -1,8 +1,8 @@
 // sample-resources: makes the placeholder resource set from the manifest into the game's folder.
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <string_view>
-#include <time.h>
 
 #include "tools/sample-resources/generator.h"
 
