@@ -11,6 +11,7 @@
 #include "game/field/field_tables.h"
 #include "game/field/map_parts.h"
 #include "game/field/object_tables.h"
+#include "game/field/particles.h"
 #include "game/field/pending_field_parts.h"
 #include "game/field/spawn_queue.h"
 #include "game/framework/bgm.h"

@@ -5,10 +5,14 @@
 
 #include "game/field/conversation.h"
 #include "game/field/exp_table.h"
+#include "game/field/field_draw.h"
 #include "game/field/field_map.h"
+#include "game/field/field_sprites.h"
 #include "game/field/field_state.h"
 #include "game/field/field_tables.h"
+#include "game/field/hud.h"
 #include "game/field/object_tables.h"
+#include "game/field/particles.h"
 #include "game/field/party.h"
 #include "game/field/pending_field_parts.h"
 #include "game/field/player_sprite_set.h"
@@ -32,9 +36,6 @@ constexpr int32_t kActionHurt = 13;
 constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr int32_t kLastStage = 8;
 constexpr int32_t kScreenParticleLife = 240;
-constexpr int32_t kParticleGameOver = 8;
-constexpr int32_t kParticleGameClear = 9;
-constexpr int32_t kParticleFirework = 10;
 
 // The quest icon's cell of the item sheet, by stage.
 constexpr std::array<uint32_t, kStageCount> kQuestIconCells = { 0, 1, 2, 7, 8, 9, 10, 11, 12 };
@@ -210,7 +211,7 @@ void DrawQuestLine()
     const auto stage = static_cast<size_t>(CurrentStage);
     TextWriter::Print(480, 456, kWhite, 24, 0, "   ×%3d/%3d", QuestCounter, QuestTable[stage].count);
     if (CurrentStage >= 1)
-        ItemSheet.DrawCell(450, 427, kQuestIconCells[stage], false, 0);
+        FieldSheets.item.DrawCell(450, 427, kQuestIconCells[stage], false, 0);
 }
 
 void LaunchFireworks()
@@ -302,5 +303,4 @@ void ResetFieldScenePictures()
     renew(GameClearPicture);
     for (CellImage& sheet : FireworkSheets)
         renew(sheet);
-    renew(ItemSheet);
 }

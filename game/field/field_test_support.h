@@ -6,8 +6,10 @@
 #include "game/field/conversation.h"
 #include "game/field/exp_table.h"
 #include "game/field/field_state.h"
+#include "game/field/hud.h"
 #include "game/field/map_parts.h"
 #include "game/field/object_tables.h"
+#include "game/field/particles.h"
 #include "game/field/player_sprite_set.h"
 #include "game/field/ring_menu_state.h"
 #include "game/field/shop.h"
@@ -24,6 +26,8 @@ inline void ResetField()
     DamageDealt = {};
     SpawnQueue = {};
     MapParts = {};
+    ClearParticles();
+    ClearPopups();
     ClearObjectPool();
     PartyObjects.fill(nullptr);
     EnemyObjects.fill(nullptr);

@@ -6,7 +6,9 @@
 
 #include "game/field/conversation.h"
 #include "game/field/exp_table.h"
+#include "game/field/hud.h"
 #include "game/field/object_tables.h"
+#include "game/field/particles.h"
 #include "game/field/pending_field_parts.h"
 #include "game/field/player_sprite_set.h"
 

@@ -4,14 +4,12 @@
 #include "game/field/pending_field_parts.h"
 
 #include "game/field/field_map.h"
+#include "game/field/hud.h"
 #include "game/field/object_tables.h"
-#include "game/field/ring_images.h"
 #include "game/field/ring_menu.h"
 #include "game/framework/se_bank.h"
 
 #include <algorithm>
-
-CellImage ItemSheet;
 
 void UpdatePlayers()
 {
@@ -27,42 +25,26 @@ void StepAnimation(GameObject*, int32_t*) { }
 
 GameObject* SpawnEnemy(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) { return nullptr; }
 void UpdateEnemies() { }
+const HitBox* EnemyData::FindHitBox(int32_t, int32_t) { return nullptr; }
+
+std::array<GameObject*, kPartySlots> AllyTarget {};
 
 void ClearPickups() { }
 void UpdatePickups() { }
 void UpdateShots() { }
 
-void ClearParticles() { }
-Particle* SpawnParticle(
-    int32_t, int32_t, float, float, float, float, float, float, int32_t, int32_t, int32_t, int32_t, int32_t)
-{
-    return nullptr;
-}
-void UpdateDrawParticles(int32_t) { }
-void ClearPopups() { }
-void UpdateDrawPopups() { }
-void DrawHud() { }
-
-// Heals without the number popup, which comes with the popups.
+// Heals with its number popup (kind 3 for HP, 2 for SP).
 void HealObject(GameObject* object, int32_t amount, int32_t which)
 {
     if (object == nullptr)
         return;
     SeBank::Play(38);
+    SpawnPopup(object, amount, which == 0 ? 3 : 2);
     if (which == 0)
         object->stats.hp = std::min(object->stats.hp + amount, object->GetMaxHp());
     else
         object->stats.sp = std::min(object->stats.sp + amount, object->GetMaxSp());
 }
-
-// Only the item sheet and the ring menu's pictures yet: the quest line draws its icon from the
-// item sheet.
-void LoadFieldSprites()
-{
-    ItemSheet.Load("resource\\BMP\\item.bmp", 14, 1, 0, 0, false);
-    LoadRingImages();
-}
-void DrawFieldObjects() { }
 
 void UpdateMapEditor() { }
 void DrawMapEditor() { }

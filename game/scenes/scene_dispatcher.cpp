@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "engine/app/engine_api.h"
+#include "game/field/field_sprites.h"
 #include "game/field/item_database.h"
 #include "game/field/skill_names.h"
 #include "game/framework/bgm.h"
@@ -52,9 +53,9 @@ void RunCurrentScene()
 
 void ReleaseGameData()
 {
-    // The field sprites join here as they land.
     ReleaseItemData();
     ClearSkillNames();
+    ReleaseFieldSprites();
 }
 
 void ResetSceneDispatcher()

@@ -2,6 +2,7 @@
 // every field the music and exit tables reach, the stages' back loops, the field music, the
 // players' sheets and the game-over and game-clear pictures and music.
 #include "game/field/field_exit_table.h"
+#include "game/field/field_sprites.h"
 #include "game/field/field_state.h"
 #include "game/field/field_tables.h"
 #include "game/field/map_parts.h"
@@ -79,6 +80,16 @@ TEST(FieldResources, EveryFieldTheTablesReachIsInTheSampleSet)
         wanted.insert(name);
     for (const std::string& name : wanted)
         EXPECT_EQ(names.count(name), 1u) << name;
+}
+
+TEST(FieldResources, EveryFieldSpriteOfEveryJobIsInTheSampleSet)
+{
+    const std::set<std::string> names = ManifestNames();
+    ASSERT_FALSE(names.empty());
+    const std::vector<FieldSpriteFile> files = FieldSpriteFiles((1u << kJobCount) - 1);
+    EXPECT_GT(files.size(), 80u);
+    for (const FieldSpriteFile& file : files)
+        EXPECT_EQ(names.count(file.name), 1u) << file.name;
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -74,6 +75,23 @@ void WriteSaves(int count)
 // Test names carry the picture's name, not the record's bytes.
 [[maybe_unused]] void PrintTo(const Shot& shot, std::ostream* out) { *out << shot.name; }
 
+// A sordman, an acolyte, an archer and a magician of different looks and levels.
+scenario::FieldParty FourJobs()
+{
+    scenario::FieldParty party { 1, kQuestExplained, {} };
+    const std::array<std::pair<int32_t, const char*>, 4> jobs
+        = { { { 0, "Tessa" }, { 1, "Ria" }, { 3, "Kou" }, { 5, "Mina" } } };
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        scenario::PartyMember member;
+        member.job = jobs[i].first;
+        member.look = int32_t(i);
+        member.level = int32_t(i * 6);
+        member.name = jobs[i].second;
+        party.members.push_back(member);
+    }
+    return party;
+}
+
 class SceneScreenshots : public ::testing::TestWithParam<Shot> { };
 
 TEST_P(SceneScreenshots, MatchGoldenImages)
@@ -127,6 +145,8 @@ INSTANTIATE_TEST_SUITE_P(Scenes, SceneScreenshots,
         // Stage 1 with its quest running: the quest line over the field, scrolled right.
         Shot { "scene-9-field", 90, kSceneField, kSceneKeyConfig, {}, 0,
             scenario::FieldParty { 1, kQuestRunning, { {} } }, 6 },
+        // Four jobs standing in stage 1 with their status panels.
+        Shot { "scene-9-field-party", 12, kSceneField, kSceneKeyConfig, {}, 0, FourJobs(), 0 },
         // The party glided up from stage 1 towards the town, the town's panel sliding in.
         Shot { "scene-07-quest-board", 24, kSceneStageSelect, kSceneNone, { { 10, DIK_UP } }, 0, {}, 0, true },
         // OK on stage 1, whose quest was explained: the map grows about it.

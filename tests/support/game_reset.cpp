@@ -3,9 +3,12 @@
 #include "game/field/conversation.h"
 #include "game/field/exp_table.h"
 #include "game/field/field_scene.h"
+#include "game/field/field_sprites.h"
 #include "game/field/field_state.h"
+#include "game/field/hud.h"
 #include "game/field/map_parts.h"
 #include "game/field/object_tables.h"
+#include "game/field/particles.h"
 #include "game/field/party_state.h"
 #include "game/field/player_sprite_set.h"
 #include "game/field/ring_images.h"
@@ -103,6 +106,9 @@ void ResetGameState()
     MapParts = {};
     ResetPartySpriteSets();
     ResetFieldScenePictures();
+    ResetFieldSprites();
+    ClearParticles();
+    ClearPopups();
     ClearObjectPool();
     PartyObjects.fill(nullptr);
     EnemyObjects.fill(nullptr);

@@ -1,0 +1,159 @@
+// What the field shows around its players, on the sample resources: the exit arrows of a field
+// just cleared, the body outlines of the hit-box switch, the game-over and game-clear pictures with
+// the fireworks, and number popups rising over the party. Each frame is compared with its golden
+// image; a run repeated with its seed draws the same frames.
+#include "tests/support/golden.h"
+#include "tests/support/scenario.h"
+
+#include "game/field/field_scene.h"
+#include "game/field/field_state.h"
+#include "game/field/hud.h"
+#include "game/field/object_tables.h"
+#include "game/field/particles.h"
+#include "game/framework/option_file.h"
+#include "game/framework/scene_globals.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+
+namespace {
+
+constexpr uint64_t kEnter = 5; // the party enters after this frame
+
+scenario::FieldParty TwoPlayers(int32_t stage, int32_t questState)
+{
+    scenario::PartyMember second;
+    second.job = 3;
+    second.look = 1;
+    second.name = "Ria";
+    return scenario::FieldParty { stage, questState, { scenario::PartyMember {}, second } };
+}
+
+int CountParticles(int32_t type)
+{
+    int count = 0;
+    for (const Particle& particle : ParticlePool)
+        count += particle.active != 0 && particle.type == type ? 1 : 0;
+    return count;
+}
+
+TEST(FieldDrawScenario, ExitArrowsShowOnceAFieldIsCleared)
+{
+    scenario::Script script;
+    script.frame_limit = 400;
+    script.enter_field(kEnter, scenario::FieldParty { 1, kQuestRunning, { scenario::PartyMember {} } });
+    // Right into field 1 and on until it is cleared, then stand.
+    auto picture = std::make_shared<std::optional<scenario::Image>>();
+    auto clearedAt = std::make_shared<uint64_t>(0);
+    script.every_frame([picture, clearedAt](const scenario::FrameView& frame) {
+        GameObject* player = PartyObjects[0];
+        if (frame.number <= kEnter || player == nullptr)
+            return;
+        const bool cleared = FieldCleared[1][0][1] != 0;
+        player->vx = cleared ? 0 : 8;
+        if (cleared && *clearedAt == 0)
+            *clearedAt = frame.number;
+        if (*clearedAt != 0 && frame.number == *clearedAt + 20)
+            *picture = frame.back_buffer();
+    });
+    script.watch("arrows", [] { return int64_t(CountParticles(kParticleExitArrow)); });
+    scenario::Scenario game(script);
+    const scenario::Result& result = game.run();
+    ASSERT_NE(*clearedAt, 0u) << "field 1 was cleared";
+    EXPECT_EQ(result.watch("arrows")[*clearedAt - 2], 0) << "none before the clear";
+    EXPECT_GT(result.watch("arrows")[*clearedAt - 1], 0);
+    EXPECT_EQ(result.watch("arrows").back(), result.watch("arrows")[*clearedAt - 1]) << "they never expire";
+    ASSERT_TRUE(picture->has_value());
+    EXPECT_TRUE(scenario::MatchesGolden(**picture, "field-exit-arrows"));
+}
+
+TEST(FieldDrawScenario, TheHitBoxSwitchOutlinesEveryBody)
+{
+    scenario::Script script;
+    script.frame_limit = 12;
+    script.capture(12);
+    script.before_start([](const std::filesystem::path&) {
+        OptinoData options;
+        options.drawHitBoxes = 1;
+        std::filesystem::create_directories("Save");
+        ASSERT_TRUE(WriteOptionFileAt(options, kOptionFileName));
+    });
+    script.enter_field(kEnter, TwoPlayers(1, kQuestExplained));
+    scenario::Scenario game(script);
+    const scenario::Result& result = game.run();
+    const scenario::Image* image = result.frame(12);
+    ASSERT_NE(image, nullptr);
+    EXPECT_TRUE(scenario::MatchesGolden(*image, "field-hit-boxes"));
+}
+
+TEST(FieldDrawScenario, APartyDownShowsTheGameOverPicture)
+{
+    scenario::Script script;
+    script.frame_limit = 40;
+    script.capture(40);
+    script.enter_field(kEnter, TwoPlayers(1, kQuestExplained));
+    script.every_frame([](const scenario::FrameView& frame) {
+        if (frame.number <= kEnter)
+            return;
+        for (GameObject* player : PartyObjects) {
+            if (player == nullptr)
+                continue;
+            player->stats.hp = 0;
+            player->action = 13;
+            player->frameIndex = 5;
+            player->actionTime = 101;
+        }
+    });
+    script.watch("state", [] { return int64_t(FieldSubState); });
+    scenario::Scenario game(script);
+    const scenario::Result& result = game.run();
+    EXPECT_EQ(result.watch("state").back(), kFieldGameOver);
+    const scenario::Image* image = result.frame(40);
+    ASSERT_NE(image, nullptr);
+    EXPECT_TRUE(scenario::MatchesGolden(*image, "field-game-over"));
+}
+
+scenario::Script GameClearScript()
+{
+    scenario::Script script;
+    script.frame_limit = 60;
+    script.capture(60);
+    script.enter_field(kEnter, TwoPlayers(1, kQuestAchieved));
+    script.on_frame(10, [](const scenario::FrameView&) { SetFieldSubState(kFieldGameClear); });
+    script.watch("fireworks", [] { return int64_t(CountParticles(kParticleFirework)); });
+    return script;
+}
+
+// The fireworks come from the seeded generator: with no tolerance the golden, written by an
+// earlier run, checks that one seed draws one picture.
+TEST(FieldDrawScenario, GameClearShowsItsPictureWithFireworksTheSameWayEachRun)
+{
+    scenario::Scenario game(GameClearScript());
+    const scenario::Result& result = game.run();
+    EXPECT_GT(result.watch("fireworks").back(), 0);
+    const scenario::Image* image = result.frame(60);
+    ASSERT_NE(image, nullptr);
+    EXPECT_TRUE(scenario::MatchesGolden(*image, "field-game-clear", 0));
+}
+
+TEST(FieldDrawScenario, NumberPopupsRiseOverThePlayers)
+{
+    scenario::Script script;
+    script.frame_limit = 16;
+    script.capture(16);
+    script.enter_field(kEnter, TwoPlayers(1, kQuestExplained));
+    script.on_frame(8, [](const scenario::FrameView&) {
+        SpawnPopup(PartyObjects[0], 1234, 1);
+        SpawnPopup(PartyObjects[1], 56, 0);
+        SpawnPopup(PartyObjects[1], 250, kPopupMoney);
+    });
+    scenario::Scenario game(script);
+    const scenario::Result& result = game.run();
+    const scenario::Image* image = result.frame(16);
+    ASSERT_NE(image, nullptr);
+    EXPECT_TRUE(scenario::MatchesGolden(*image, "field-popups"));
+}
+
+} // namespace
