@@ -7,7 +7,7 @@ packages=(
     libsdl2-dev libpng-dev libjpeg-dev zlib1g-dev
     libfreetype-dev libfontconfig-dev fonts-ipafont-gothic
     libvorbis-dev libmpg123-dev libfluidsynth-dev timgm6mb-soundfont
-    libgtest-dev libgmock-dev libbenchmark-dev
+    libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev
 )
 
 missing=()

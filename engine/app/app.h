@@ -5,6 +5,7 @@
 
 #include <cstdarg>
 #include <cstdint>
+#include <functional>
 
 // The application frame: entry, run sequence, settings, window, message pump and frame pacing.
 // Engine modules call these directly; the game uses the public list in engine_api.h.
@@ -47,3 +48,14 @@ const char* AppGetExecutableFolder();
 
 // Back to the state before the first AppRun (tests run the sequence many times in one process).
 void AppResetState();
+
+// Someone outside the engine following a run frame by frame (a test harness, a recorder). The
+// frame calls `frameBegins` in every pass of the message loop, after the input refresh and just
+// before the device begins the frame: the back buffer still holds the frame before. `stopping`
+// comes first thing in the stop, while the device is still there. Either may be empty. The
+// observer stays set across runs until replaced; AppResetState does not touch it.
+struct AppFrameObserver {
+    std::function<void()> frameBegins;
+    std::function<void()> stopping;
+};
+void AppSetFrameObserver(AppFrameObserver observer);

@@ -30,6 +30,8 @@ bool AppMessageLoop(bool noSleep)
     modules.socketPoll();
     // Runs the null sink by the clock and passes on finished media streams.
     AudioOutputUpdate();
+    if (const auto& observe = AppObserver().frameBegins)
+        observe();
     modules.zoro3dBeginFrame();
     return true;
 }

@@ -61,6 +61,25 @@ TEST_F(MessagePump, AStepPacesRefreshesInputAndBeginsTheFrame)
         g_calls, (std::vector<std::string> { "ZoroInput_Refresh", "ZoroInput_RefreshJoystick", "Zoro3D_BeginFrame" }));
 }
 
+// A harness watching the run sees each frame after the input refresh and before the device
+// clears the back buffer for the next picture.
+TEST_F(MessagePump, TheFrameObserverComesJustBeforeTheFrameBegins)
+{
+    AppSetFrameObserver({ [] { Record("observer"); }, {} });
+    ASSERT_TRUE(AppMessageLoop(false));
+    ASSERT_TRUE(AppMessageLoop(false));
+    const std::vector<std::string> step { "ZoroInput_Refresh", "ZoroInput_RefreshJoystick", "observer",
+        "Zoro3D_BeginFrame" };
+    std::vector<std::string> twice = step;
+    twice.insert(twice.end(), step.begin(), step.end());
+    EXPECT_EQ(g_calls, twice);
+
+    g_calls.clear();
+    w::post_quit_message(0);
+    EXPECT_FALSE(AppMessageLoop(false));
+    EXPECT_TRUE(g_calls.empty()) << "no frame, no observer";
+}
+
 TEST_F(MessagePump, QuitEndsTheLoopWithoutPacingOrInput)
 {
     AppSetFrameRate(60);

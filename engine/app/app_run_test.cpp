@@ -1,6 +1,7 @@
 #include "engine/app/app_test_support.h"
 #include "engine/core/log.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -118,6 +119,28 @@ TEST_F(AppRun_, FullSequenceStartsAndStopsEverythingInOrder)
     EXPECT_NE(log.find("</HTML>"), std::string::npos);
     // The window that the loop left open was closed at the end.
     EXPECT_EQ(plat::window::current(), nullptr);
+}
+
+// The stop tells an observer first, while the device still holds the last frame; a run that
+// never started the engine has nothing to stop and tells nobody.
+TEST_F(AppRun_, TheObserverHearsOfTheStopBeforeAnythingIsReleased)
+{
+    AppSetFrameObserver({ {}, [] { Record("observer stops"); } });
+    g_game.boot = [] {
+        BootWithLog();
+        return true;
+    };
+    g_game.main = [](int, char**) { ASSERT_TRUE(AppStart()); };
+    EXPECT_EQ(AppRun(TestGameCallbacks(), nullptr, 0, nullptr), 0);
+    const auto stop = std::find(g_calls.begin(), g_calls.end(), "observer stops");
+    ASSERT_NE(stop, g_calls.end());
+    ASSERT_NE(stop + 1, g_calls.end());
+    EXPECT_EQ(*(stop + 1), "MciClose");
+
+    g_calls.clear();
+    g_game.main = [](int, char**) {};
+    EXPECT_EQ(AppRun(TestGameCallbacks(), nullptr, 0, nullptr), 0);
+    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "observer stops"), 0);
 }
 
 // The engine runs without a game: an empty set of callbacks boots, makes the window and

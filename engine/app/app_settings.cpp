@@ -6,6 +6,7 @@
 #include "platform/os/os.h"
 
 #include <cstring>
+#include <utility>
 
 const char* const kEngineBanner = "Zoro for \"DirectX 9.0c Update (October 2004)\" - Phase 40.12 : 2007.04.14";
 
@@ -14,6 +15,14 @@ AppState& App()
     static AppState state;
     return state;
 }
+
+AppFrameObserver& AppObserver()
+{
+    static AppFrameObserver observer;
+    return observer;
+}
+
+void AppSetFrameObserver(AppFrameObserver observer) { AppObserver() = std::move(observer); }
 
 void AppResetState()
 {

@@ -58,6 +58,8 @@ void AppStop()
         return;
     app.started = 0;
 
+    if (const auto& observe = AppObserver().stopping)
+        observe();
     modules.mciClose();
 
     for (auto module = modules.modules.rbegin(); module != modules.modules.rend(); ++module) {

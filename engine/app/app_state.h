@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/app/app.h"
 #include "engine/app/app_game_callbacks.h"
 #include "platform/window/messages.h"
 
@@ -39,3 +40,6 @@ struct AppState {
 };
 
 AppState& App();
+
+// Set apart from AppState so that resetting the state between runs keeps the observer.
+AppFrameObserver& AppObserver();

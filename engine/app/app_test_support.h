@@ -154,6 +154,7 @@ protected:
 
     void TearDown() override
     {
+        AppSetFrameObserver({});
         Clean();
         AppModules() = AppRealModules();
         std::filesystem::current_path(previous_dir_);

@@ -49,9 +49,11 @@ void LoadFieldPicture(int32_t stage, int32_t quest, int32_t field)
 
 void QueueMapParts()
 {
-    const int32_t count = UsedMapPartCount(MapParts);
-    for (int32_t i = 0; i < count; ++i) {
-        const MapPart& part = MapParts.parts[static_cast<size_t>(i)];
+    // Every entry is read, empty ones skipped: the editor leaves holes where it removed parts and
+    // fills the first hole it finds, so the stored count does not bound the entries in use.
+    for (const MapPart& part : MapParts.parts) {
+        if (part.type == 0)
+            continue;
         int32_t x = 0, y = 0, z = 0;
         if (!MapCoordinate(part.x, x) || !MapCoordinate(part.y, y) || !MapCoordinate(part.z, z))
             continue;

@@ -68,12 +68,16 @@ TEST_F(LoadFieldTest, SpawnPointsAreQueuedWithRandomCodesResolvedOnTheRunTimeStr
     EXPECT_EQ(plat::rand::rand(), 19169);
 }
 
-TEST_F(LoadFieldTest, OnlyTheCountedEntriesAreReadAndADamagedCountIsHeld)
+TEST_F(LoadFieldTest, EveryEntryIsReadWhateverTheCountAndADamagedCountIsHeld)
 {
-    WriteParts("resource/MAPDATA/stage01/field00_00P.pat", Field({ { 40, 100, 0, 300 }, { 41, 200, 0, 300 } }, 1));
+    // The editor leaves holes and a count that no longer says where the parts end.
+    WriteParts("resource/MAPDATA/stage01/field00_00P.pat",
+        Field({ { 40, 100, 0, 300 }, { 0, 0, 0, 0 }, { 41, 200, 0, 300 } }, 1));
     LoadField(1, 0, 0);
     EXPECT_EQ(SpawnQueue[0].type, 40);
-    EXPECT_EQ(SpawnQueue[1].used, 0);
+    EXPECT_EQ(SpawnQueue[1].type, 41);
+    EXPECT_EQ(SpawnQueue[1].x, 200);
+    EXPECT_EQ(SpawnQueue[2].used, 0);
 
     MapPartImage damaged = Field({ { 40, 100, 0, 300 } }, 1);
     damaged.count = 100000;

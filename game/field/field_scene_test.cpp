@@ -1,4 +1,5 @@
 #include "game/field/field_scene.h"
+#include "game/field/result_screen.h"
 
 #include "engine/render2d/render2d_test_support.h"
 #include "game/field/field_map.h"
@@ -160,6 +161,7 @@ TEST_F(FieldSceneTest, FinishingStageSevenOpensStageEightAndTheAllClear)
     EXPECT_EQ(FieldSubState, kFieldGameClear);
     Run(1);
     EXPECT_EQ(FieldSubState, kFieldResult);
+    ResultStep = kResultFinished; // the result screen has been pushed through
     EXPECT_EQ(FieldScene(), 2);
     EXPECT_EQ(AllClearFlag, 1);
     EXPECT_EQ(QuestState[8], kQuestOpen);
@@ -169,6 +171,7 @@ TEST_F(FieldSceneTest, FinishingStageSevenOpensStageEightAndTheAllClear)
     fieldtest::ResetField();
     CurrentStage = 3;
     FieldSubState = kFieldResult;
+    ResultStep = kResultFinished;
     EXPECT_EQ(FieldScene(), 2);
     EXPECT_EQ(AllClearFlag, 0);
     EXPECT_EQ(QuestState[4], kQuestOpen);

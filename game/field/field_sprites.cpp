@@ -8,6 +8,7 @@
 #include "game/field/field_state.h"
 #include "game/field/game_object.h"
 #include "game/field/object_tables.h"
+#include "game/field/result_screen.h"
 #include "game/field/ring_images.h"
 
 FieldSpriteSheets FieldSheets;
@@ -177,10 +178,15 @@ std::vector<FieldSpriteFile> FieldSpriteFiles(uint32_t jobMask)
 
 void LoadJobEffects(uint32_t jobMask) { LoadAll(JobEffectFiles(jobMask)); }
 
-void LoadFieldSprites() { LoadAll(FieldSpriteFiles(PartyJobMask())); }
+void LoadFieldSprites()
+{
+    LoadAll(FieldSpriteFiles(PartyJobMask()));
+    CreateResultScreen();
+}
 
 void ReleaseFieldSprites()
 {
+    DeleteResultScreen();
     if (FieldPicture != nullptr)
         TextureRelease(FieldPicture);
     FieldPicture = nullptr;

@@ -68,11 +68,11 @@ uint32_t PartyJobMask();
 std::vector<FieldSpriteFile> JobEffectFiles(uint32_t jobMask);
 std::vector<FieldSpriteFile> FieldSpriteFiles(uint32_t jobMask);
 
-// Loads every field picture, the party's job effects among them; run at every field set-up
-// (loading an image again replaces it).
+// Loads every field picture, the party's job effects among them, and makes the result screen
+// anew; run at every field set-up (loading an image again replaces it).
 void LoadFieldSprites();
 void LoadJobEffects(uint32_t jobMask);
-// At quit: the field and back-loop pictures go back to the engine.
+// At quit: the result screen, the field and back-loop pictures go back to the engine.
 void ReleaseFieldSprites();
 
 // What shows an object type: sheet (null for none), cell size and the cell of types that have no

@@ -45,8 +45,3 @@ void HealObject(GameObject* object, int32_t amount, int32_t which)
     else
         object->stats.sp = std::min(object->stats.sp + amount, object->GetMaxSp());
 }
-
-void UpdateMapEditor() { }
-void DrawMapEditor() { }
-bool UpdateResultScreen() { return false; }
-void DrawResultScreen() { }

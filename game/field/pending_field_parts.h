@@ -33,9 +33,3 @@ void UpdateShots();
 
 // Player helpers: which 0 heals HP, 1 restores SP, up to the maximum.
 void HealObject(GameObject* object, int32_t amount, int32_t which);
-
-// Map editor, result screen.
-void UpdateMapEditor();
-void DrawMapEditor();
-bool UpdateResultScreen(); // false when the result screen has ended
-void DrawResultScreen();

@@ -1,12 +1,10 @@
 #include "game/scenes/game_entry.h"
 
+#include "game/field/result_screen.h"
 #include "game/framework/game_callbacks.h"
 #include "game/framework/window_config.h"
 #include "game/frontend/net_session.h"
 #include "game/scenes/option_overlay.h"
-
-MouseData CurrentMouse {};
-MouseData PreviousMouse {};
 
 namespace {
 
@@ -64,6 +62,9 @@ void GameMain(int, char**)
 
     // The lobby's sender thread ends with the loop, not with the program.
     GetNetSession().Stop();
+    // However the loop ended (closing the window skips the title's quit), the result screen gives
+    // its texture references back while the engine that owns the textures still runs.
+    DeleteResultScreen();
 
     GetOptionOverlay().Shutdown();
     g_soundManager.reset();

@@ -554,6 +554,92 @@ TEST_P(Raster, QuadPathMatchesTrianglePath)
     }
 }
 
+// Scaled, mirrored and turned sprites have their texels gathered before the vectorised loop;
+// that gives the same bytes as the general loop for every addressing mode that reads only
+// texels, both texture formats, blending, the alpha test and diffuse colours.
+TEST_P(Raster, GatheredSpritesMatchGeneralPath)
+{
+    if (!GetParam())
+        GTEST_SKIP() << "compares all paths in one run";
+    std::vector<uint32_t> texels(16 * 8);
+    uint32_t seed = 4242;
+    auto next = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 8;
+    };
+    for (uint32_t& t : texels) {
+        t = next() | (next() << 24);
+        if (next() % 4 == 0)
+            t &= 0x00FFFFFF;
+    }
+    struct Corner {
+        float x, y, u, v;
+    };
+    struct Sprite {
+        Corner c[4];
+    };
+    auto turned = [](float cx, float cy, float half, float degrees, float u0, float v0, float u1, float v1) {
+        const float a = degrees * 3.14159265f / 180, cs = std::cos(a), sn = std::sin(a);
+        const float lx[4] = { -half, half, half, -half }, ly[4] = { -half, -half, half, half };
+        const float u[4] = { u0, u1, u1, u0 }, v[4] = { v0, v0, v1, v1 };
+        Sprite s {};
+        for (int i = 0; i < 4; ++i)
+            s.c[i] = { cx + lx[i] * cs - ly[i] * sn, cy + lx[i] * sn + ly[i] * cs, u[i], v[i] };
+        return s;
+    };
+    const Sprite sprites[] = {
+        { { { 2.5f, 1.5f, 0, 0 }, { 34.5f, 1.5f, 1, 0 }, { 34.5f, 17.5f, 1, 1 }, { 2.5f, 17.5f, 0, 1 } } }, // twice
+        { { { 3.5f, 2.5f, 0, 0 }, { 27.5f, 2.5f, 1, 0 }, { 27.5f, 14.5f, 1, 1 }, { 3.5f, 14.5f, 0, 1 } } }, // 1.5 times
+        { { { 1.5f, 1.5f, 0, 0 }, { 9.5f, 1.5f, 1, 0 }, { 9.5f, 5.5f, 1, 1 }, { 1.5f, 5.5f, 0, 1 } } }, // halved
+        { { { 2.5f, 1.5f, 1, 0 }, { 18.5f, 1.5f, 0, 0 }, { 18.5f, 9.5f, 0, 1 }, { 2.5f, 9.5f, 1, 1 } } }, // mirrored
+        { { { -6.5f, -3.5f, -0.5f, -1 }, { 40.5f, -3.5f, 1.5f, -1 }, { 40.5f, 30.5f, 1.5f, 2 },
+            { -6.5f, 30.5f, -0.5f, 2 } } }, // reads past every edge, clipped
+        { { { 5.3f, 4.7f, 0.1f, 0.2f }, { 29.9f, 4.7f, 0.9f, 0.2f }, { 29.9f, 21.1f, 0.9f, 0.8f },
+            { 5.3f, 21.1f, 0.1f, 0.8f } } }, // sub-pixel placement and texel offsets
+        turned(20, 16, 10, 30, 0, 0, 1, 1),
+        turned(18, 15, 14, 135, 0, 0, 1, 1),
+        turned(20, 16, 20, 200, -0.25f, -0.25f, 1.25f, 1.25f), // turned and reading past the edges
+        turned(21, 17, 6, 90, 0, 0, 1, 1),
+    };
+    const uint32_t modes[] = { taddress_wrap, taddress_mirror, taddress_clamp, taddress_mirror_once };
+    for (Format format : { Format::A8R8G8B8, Format::X8R8G8B8 }) {
+        for (uint32_t mode : modes) {
+            for (int variant = 0; variant < 8; ++variant) {
+                std::vector<uint32_t> results[3]; // general, 4-pixel vectors, 8-pixel vectors
+                for (int path = 0; path < 3; ++path) {
+                    open(40, 32, Format::X8R8G8B8);
+                    dev().set_fast_paths(path > 0);
+                    raster::allow_wide_vectors(path == 2);
+                    auto tex = make_texture(16, 8, texels, format);
+                    dev().set_texture(0, tex.get());
+                    dev().set_sampler_state(0, SamplerState::AddressU, mode);
+                    dev().set_sampler_state(0, SamplerState::AddressV, mode);
+                    alpha_blend(variant & 1);
+                    dev().set_render_state(RenderState::AlphaTestEnable, (variant & 2) != 0);
+                    dev().set_render_state(RenderState::AlphaFunc, cmp_greater);
+                    dev().set_render_state(RenderState::AlphaRef, 0x30);
+                    dev().set_texture_stage_state(0, TextureStageState::AlphaOp, top_modulate);
+                    dev().set_texture_stage_state(0, TextureStageState::AlphaArg2, ta_diffuse);
+                    int n = 0;
+                    for (const Sprite& q : sprites) {
+                        fill(0x80402010u);
+                        const uint32_t colour = variant & 4 ? 0xC0FF8040u + uint32_t(n++) * 0x01030507u : 0xFFFFFFFFu;
+                        TVertex v[4];
+                        for (int i = 0; i < 4; ++i)
+                            v[i] = { q.c[i].x, q.c[i].y, 0, 1, colour, q.c[i].u, q.c[i].v };
+                        ASSERT_EQ(draw(PrimitiveType::TriangleFan, 2, v, 4), res::ok);
+                        const Surface& bb = *dev().back_buffer();
+                        results[path].insert(results[path].end(), bb.pixels(), bb.pixels() + bb.width() * bb.height());
+                    }
+                }
+                raster::allow_wide_vectors(true);
+                ASSERT_EQ(results[0], results[1]) << "mode " << mode << " variant " << variant;
+                ASSERT_EQ(results[0], results[2]) << "mode " << mode << " variant " << variant;
+            }
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Paths, Raster, ::testing::Values(false, true),
     [](const ::testing::TestParamInfo<bool>& path) { return path.param ? "Fast" : "General"; });
 
@@ -567,9 +653,17 @@ TEST(RasterRounding, ShiftFormMatchesDivision)
         }
 }
 
-// The 8-pixel loop divides by 255 with one high multiply: t * 0x8081 >> 23, for every 16-bit t.
+// One high multiply divides by 255: t * 0x8081 >> 23, for every 16-bit t.
 TEST(RasterRounding, MultiplyFormMatchesDivision)
 {
     for (uint32_t t = 0; t < 65536; ++t)
         ASSERT_EQ((t * 0x8081u) >> 23, t / 255) << t;
+}
+
+// The 8-pixel loop rounds and divides in one high multiply: (a * b + 128) * 257 >> 16.
+TEST(RasterRounding, OffsetMultiplyFormMatchesDivision)
+{
+    for (uint32_t a = 0; a < 256; ++a)
+        for (uint32_t b = 0; b < 256; ++b)
+            ASSERT_EQ(((a * b + 128) * 257) >> 16, raster::mul255(a, b)) << a << " " << b;
 }

@@ -108,6 +108,7 @@ namespace {
         EdgeWalk edges[3];
         bool affine = true;
         bool fast = false;
+        bool gather = false; // fast pixels even where the texels are not consecutive along a row
         uint32_t fast_diffuse = 0;
         Plane rhw, z, color[4], tu[kMaxStages], tv[kMaxStages];
         bool linear[kMaxStages] = {};
@@ -152,19 +153,6 @@ namespace {
         if (t.x_lo >= t.x_hi || t.y_lo >= t.y_hi)
             return false;
 
-        // Edge i runs from vertex i to vertex i+1. A pixel centre on an edge belongs to the
-        // triangle only for top edges (horizontal, running rightwards in clockwise order) and
-        // left edges (running upwards), so two triangles sharing an edge never both draw a pixel.
-        for (int i = 0; i < 3; ++i) {
-            const int j = (i + 1) % 3;
-            const int64_t dx = X[j] - X[i], dy = Y[j] - Y[i];
-            const bool top_left = dy < 0 || (dy == 0 && dx > 0);
-            const int64_t a = -dy * int64_t(kSub);
-            const int64_t b = dx * int64_t(kSub);
-            const int64_t c = -dx * Y[i] + dy * X[i] - (top_left ? 0 : 1);
-            t.edges[i].start(a, b, c, t.y_lo);
-        }
-
         // Attribute planes over the snapped positions.
         Setup s;
         s.x0 = double(X[0]) / kSub;
@@ -206,21 +194,45 @@ namespace {
             t.dU[k] = to_fixed_step(t.tu[k].dx);
             t.dV[k] = to_fixed_step(t.tv[k].dx);
             // Magnification or minification, judged once per triangle from the screen-space slope.
-            const Plane du = s.plane(u[0], u[1], u[2]), dv = s.plane(vv[0], vv[1], vv[2]);
+            // Screen-space triangles weigh every corner by 1, which leaves the planes as they are.
+            const Plane du = t.affine ? t.tu[k] : s.plane(u[0], u[1], u[2]);
+            const Plane dv = t.affine ? t.tv[k] : s.plane(vv[0], vv[1], vv[2]);
             const double rho = std::max(du.dx * du.dx + dv.dx * dv.dx, du.dy * du.dy + dv.dy * dv.dy);
             t.linear[k] = rho > 1.0 ? st.min_linear : st.mag_linear;
         }
 
         // The vectorised loop takes rows that read one texel per pixel along a texture row.
-        t.fast = p.fast.eligible && t.affine && constant_color && !t.linear[0] && t.dU[0] == (int64_t(1) << 32)
-            && t.dV[0] == 0;
-        if (t.fast)
+        const bool point_sampled = p.fast.eligible && t.affine && constant_color && !t.linear[0];
+        t.fast = point_sampled && t.dU[0] == (int64_t(1) << 32) && t.dV[0] == 0;
+        // Scaled, mirrored or turned sprites, and rows that wrap around the texture: the texels
+        // are gathered first. The border colour is not a texel of the picture, so that mode
+        // stays on the general loop.
+        t.gather
+            = point_sampled && p.stages[0].address_u != taddress_border && p.stages[0].address_v != taddress_border;
+        if (t.fast || t.gather)
             for (int c = 0; c < 4; ++c)
                 t.fast_diffuse |= to_byte(t.color[c].c) << (8 * c);
         return true;
     }
 
-    // The next row's span [xs, xe); rows must be asked for in order from y_lo.
+    // Edge i runs from vertex i to vertex i+1. A pixel centre on an edge belongs to the
+    // triangle only for top edges (horizontal, running rightwards in clockwise order) and left
+    // edges (running upwards), so two triangles sharing an edge never both draw a pixel. Only
+    // triangles walked row by row need them: a sprite drawn as one rectangle skips the divisions.
+    void start_edges(Triangle& t)
+    {
+        for (int i = 0; i < 3; ++i) {
+            const int j = (i + 1) % 3;
+            const int64_t dx = t.X[j] - t.X[i], dy = t.Y[j] - t.Y[i];
+            const bool top_left = dy < 0 || (dy == 0 && dx > 0);
+            const int64_t a = -dy * int64_t(kSub);
+            const int64_t b = dx * int64_t(kSub);
+            const int64_t c = -dx * t.Y[i] + dy * t.X[i] - (top_left ? 0 : 1);
+            t.edges[i].start(a, b, c, t.y_lo);
+        }
+    }
+
+    // The next row's span [xs, xe); rows must be asked for in order from y_lo, after start_edges.
     inline void row_span(Triangle& t, int y, int64_t& xs, int64_t& xe)
     {
         xs = t.x_lo;
@@ -243,6 +255,44 @@ namespace {
         return st.texels + size_t(row) * st.tex_w + first;
     }
 
+    // For a gathering triangle: the row's texels, stepped exactly as the general loop steps
+    // them (one start value per row, a constant step per pixel), copied out and handed to the
+    // vectorised loop a batch at a time.
+    void gather_row(const Pipeline& p, const Triangle& t, int y, int64_t xs, int64_t xe)
+    {
+        const Stage& st = p.stages[0];
+        int64_t U = to_fixed(t.tu[0].at(double(xs), double(y)));
+        int64_t V = to_fixed(t.tv[0].at(double(xs), double(y)));
+        const int64_t dU = t.dU[0], dV = t.dV[0];
+        uint32_t texels[kBatch];
+        uint32_t* dst = p.target + size_t(y) * p.target_pitch + xs;
+        for (int64_t x = xs; x < xe; x += kBatch) {
+            const int n = int(std::min<int64_t>(kBatch, xe - x));
+            if (dV == 0) { // one texture row: scaled or mirrored, not turned
+                const uint32_t* row
+                    = st.texels + size_t(address_texel(int(V >> 32), st.tex_h, st.address_v)) * st.tex_w;
+                // Columns move monotonically, so when both ends of the batch are inside the
+                // texture every column between is too and needs no addressing.
+                const int64_t first = U >> 32, last = (U + dU * (n - 1)) >> 32;
+                if (first >= 0 && first < st.tex_w && last >= 0 && last < st.tex_w) {
+                    for (int i = 0; i < n; ++i, U += dU)
+                        texels[i] = row[U >> 32];
+                } else {
+                    for (int i = 0; i < n; ++i, U += dU)
+                        texels[i] = row[address_texel(int(U >> 32), st.tex_w, st.address_u)];
+                }
+            } else {
+                for (int i = 0; i < n; ++i, U += dU, V += dV) {
+                    const int col = address_texel(int(U >> 32), st.tex_w, st.address_u);
+                    const int row = address_texel(int(V >> 32), st.tex_h, st.address_v);
+                    texels[i] = st.texels[size_t(row) * st.tex_w + col];
+                }
+            }
+            fast_span(p, dst, texels, n, t.fast_diffuse);
+            dst += n;
+        }
+    }
+
     void shade_row(const Pipeline& p, const Triangle& t, int y, int64_t xs, int64_t xe, SpanPixels& px)
     {
         if (t.fast) {
@@ -250,6 +300,10 @@ namespace {
                 fast_span(p, p.target + size_t(y) * p.target_pitch + xs, src, int(xe - xs), t.fast_diffuse);
                 return;
             }
+        }
+        if (t.gather) {
+            gather_row(p, t, y, xs, xe);
+            return;
         }
         for (int k = 0; k < p.stage_count; ++k)
             px.linear[k] = t.linear[k];
@@ -411,6 +465,7 @@ void draw_triangle(const Pipeline& p, const Vertex& a, const Vertex& b, const Ve
     Triangle t;
     if (!setup(p, a, b, c, t))
         return;
+    start_edges(t);
     SpanPixels px;
     for (int y = t.y_lo; y < t.y_hi; ++y) {
         int64_t xs, xe;
@@ -438,6 +493,8 @@ void draw_triangle_pair(const Pipeline& p, const Vertex (&first)[3], const Verte
     }
     if (draw_screen_quad(p, t[0], t[1]))
         return;
+    start_edges(t[0]);
+    start_edges(t[1]);
     SpanPixels px;
     const int y_lo = std::min(t[0].y_lo, t[1].y_lo), y_hi = std::max(t[0].y_hi, t[1].y_hi);
     for (int y = y_lo; y < y_hi; ++y) {

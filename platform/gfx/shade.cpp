@@ -389,25 +389,28 @@ namespace {
 
 #if defined(__x86_64__) || defined(__i386__)
 namespace {
-    // t * 0x8081 >> 23 equals t / 255 for every 16-bit t, in two steps.
-    __attribute__((target("avx2"))) inline __m256i div255x(__m256i t)
-    {
-        return _mm256_srli_epi16(_mm256_mulhi_epu16(t, _mm256_set1_epi16(short(0x8081))), 7);
-    }
+    // (a * b + 128) * 257 >> 16 equals (a * b + 127) / 255 for every pair of bytes: the
+    // rounding and the division in one high multiply.
     __attribute__((target("avx2"))) inline __m256i mul255x(__m256i a, __m256i b)
     {
-        return div255x(_mm256_add_epi16(_mm256_mullo_epi16(a, b), _mm256_set1_epi16(127)));
+        return _mm256_mulhi_epu16(
+            _mm256_add_epi16(_mm256_mullo_epi16(a, b), _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
     }
+    // Each pixel's alpha word copied into its four words, in one byte shuffle.
     __attribute__((target("avx2"))) inline __m256i splat_alpha_x(__m256i v)
     {
-        return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(v, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+        const __m256i pick = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15, 6, 7, 6, 7, 6, 7,
+            6, 7, 14, 15, 14, 15, 14, 15, 14, 15);
+        return _mm256_shuffle_epi8(v, pick);
     }
 
-    // The same arithmetic as the 4-pixel loop below, eight pixels at a time.
-    // The states are template arguments so that the pixel loop carries no branch on them.
+    // The same arithmetic as the 4-pixel loop below, eight pixels at a time, over rows rows of
+    // n pixels (pitches in pixels). The states are template arguments so that the pixel loop
+    // carries no branch on them; the constants are set up once for the whole rectangle, which
+    // matters for sprites only a few blocks wide.
     template <bool Blend, bool Test, bool Modulate>
-    __attribute__((target("avx2"))) void fast_span_avx2_for(const FastSetup& f, uint32_t* dst, const uint32_t* src,
-        int n, uint32_t diffuse, uint32_t tex_or, uint32_t dst_or)
+    __attribute__((target("avx2"))) void fast_span_avx2_for(const FastSetup& f, uint32_t* dst, int dst_pitch,
+        const uint32_t* src, int src_pitch, int n, int rows, uint32_t diffuse, uint32_t tex_or, uint32_t dst_or)
     {
         const __m256i zero = _mm256_setzero_si256();
         const __m256i k255 = _mm256_set1_epi16(255);
@@ -419,7 +422,8 @@ namespace {
         const __m256i vtex_or = _mm256_set1_epi32(int(tex_or));
         const __m256i vdst_or = _mm256_set1_epi32(int(dst_or));
         const __m256i vref = _mm256_set1_epi32(int(f.alpha_ref));
-        const __m256i v255 = _mm256_set1_epi32(255);
+        const __m256i alpha_bits = _mm256_set1_epi32(int(0xFF000000u));
+        const bool opaque_passes = !Test || f.alpha_ref < 255;
         auto block = [&](const uint32_t* s_ptr, uint32_t* d_ptr) __attribute__((target("avx2")))
         {
             const __m256i t = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s_ptr)), vtex_or);
@@ -430,11 +434,16 @@ namespace {
                 shi = mul255x(_mm256_unpackhi_epi8(t, zero), k);
                 s = _mm256_packus_epi16(slo, shi);
             }
-            const __m256i alpha = _mm256_srli_epi32(s, 24);
-            const int alpha_zero = _mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, zero));
-            if (Blend && alpha_zero == -1)
+            // Eight clear texels change nothing under blending; eight opaque ones are copied
+            // without reading the target, as they pass the test whenever its reference is
+            // below 255. Both give exactly what the full formula gives.
+            if (Blend && _mm256_testz_si256(s, alpha_bits))
                 return;
-            const bool opaque = _mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, v255)) == -1;
+            const bool opaque = _mm256_testc_si256(s, alpha_bits);
+            if (opaque && opaque_passes) {
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(d_ptr), _mm256_or_si256(s, vdst_or));
+                return;
+            }
             const __m256i d0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d_ptr));
             __m256i out;
             if (Blend && !opaque) {
@@ -452,24 +461,27 @@ namespace {
                 out = _mm256_or_si256(s, vdst_or);
             }
             if constexpr (Test) {
-                const __m256i pass = _mm256_cmpgt_epi32(alpha, vref);
+                const __m256i pass = _mm256_cmpgt_epi32(_mm256_srli_epi32(s, 24), vref);
                 out = _mm256_or_si256(_mm256_and_si256(pass, out), _mm256_andnot_si256(pass, d0));
             }
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(d_ptr), out);
         };
-        int i = 0;
-        for (; i + 8 <= n; i += 8)
-            block(src + i, dst + i);
-        if (i < n) {
-            uint32_t s8[8] = {}, d8[8] = {};
-            std::copy(src + i, src + n, s8);
-            std::copy(dst + i, dst + n, d8);
-            block(s8, d8);
-            std::copy(d8, d8 + (n - i), dst + i);
+        for (int y = 0; y < rows; ++y, dst += dst_pitch, src += src_pitch) {
+            int i = 0;
+            for (; i + 8 <= n; i += 8)
+                block(src + i, dst + i);
+            if (i < n) {
+                uint32_t s8[8] = {}, d8[8] = {};
+                std::copy(src + i, src + n, s8);
+                std::copy(dst + i, dst + n, d8);
+                block(s8, d8);
+                std::copy(d8, d8 + (n - i), dst + i);
+            }
         }
     }
 
-    using SpanFn = void (*)(const FastSetup&, uint32_t*, const uint32_t*, int, uint32_t, uint32_t, uint32_t);
+    using SpanFn
+        = void (*)(const FastSetup&, uint32_t*, int, const uint32_t*, int, int, int, uint32_t, uint32_t, uint32_t);
 
     SpanFn pick_avx2(const FastSetup& f, uint32_t diffuse)
     {
@@ -502,10 +514,8 @@ void fast_rect(const Pipeline& p, uint32_t* dst, int dst_pitch, const uint32_t* 
 {
 #if defined(__x86_64__) || defined(__i386__)
     if (use_wide) {
-        const SpanFn span = pick_avx2(p.fast, diffuse);
-        const uint32_t tex_or = p.stages[0].tex_x8 ? 0xFF000000u : 0u, dst_or = p.target_x8 ? 0xFF000000u : 0u;
-        for (int y = 0; y < rows; ++y, dst += dst_pitch, src += src_pitch)
-            span(p.fast, dst, src, n, diffuse, tex_or, dst_or);
+        pick_avx2(p.fast, diffuse)(p.fast, dst, dst_pitch, src, src_pitch, n, rows, diffuse,
+            p.stages[0].tex_x8 ? 0xFF000000u : 0u, p.target_x8 ? 0xFF000000u : 0u);
         return;
     }
 #endif
@@ -517,8 +527,8 @@ void fast_span(const Pipeline& p, uint32_t* dst, const uint32_t* src, int n, uin
 {
 #if defined(__x86_64__) || defined(__i386__)
     if (use_wide) {
-        pick_avx2(p.fast, diffuse)(
-            p.fast, dst, src, n, diffuse, p.stages[0].tex_x8 ? 0xFF000000u : 0u, p.target_x8 ? 0xFF000000u : 0u);
+        pick_avx2(p.fast, diffuse)(p.fast, dst, 0, src, 0, n, 1, diffuse, p.stages[0].tex_x8 ? 0xFF000000u : 0u,
+            p.target_x8 ? 0xFF000000u : 0u);
         return;
     }
 #endif

@@ -6,11 +6,13 @@
 #include "game/field/field_sprites.h"
 #include "game/field/field_state.h"
 #include "game/field/hud.h"
+#include "game/field/map_editor.h"
 #include "game/field/map_parts.h"
 #include "game/field/object_tables.h"
 #include "game/field/particles.h"
 #include "game/field/party_state.h"
 #include "game/field/player_sprite_set.h"
+#include "game/field/result_screen.h"
 #include "game/field/ring_images.h"
 #include "game/field/ring_menu_state.h"
 #include "game/field/shop.h"
@@ -104,6 +106,8 @@ void ResetGameState()
     DamageDealt = {};
     SpawnQueue = {};
     MapParts = {};
+    FieldMapEditor = MapEditor {};
+    ForgetResultScreen();
     ResetPartySpriteSets();
     ResetFieldScenePictures();
     ResetFieldSprites();

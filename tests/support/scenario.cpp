@@ -4,10 +4,10 @@
 #include "tests/support/game_folder.h"
 #include "tests/support/game_reset.h"
 #include "tests/support/png_file.h"
+#include "tests/support/replay_run.h"
 #include "tests/support/test_output.h"
 
 #include "engine/app/app.h"
-#include "engine/app/app_module_table.h"
 #include "engine/core/rand_seed.h"
 #include "game/framework/scene_globals.h"
 
@@ -113,6 +113,7 @@ Script& Script::watch(std::string name, std::function<int64_t()> probe)
 
 Script& Script::enter_field(uint64_t frame, FieldParty party)
 {
+    field_entries.emplace_back(frame, party);
     return on_frame(frame, [party = std::move(party)](const FrameView&) { EnterField(party); });
 }
 
@@ -174,8 +175,11 @@ const std::vector<int64_t>& Result::watch(const std::string& name) const
 
 bool Result::wrote(std::string_view name) const
 {
+    // The game's own names separate folders with '\\'; the list uses '/'.
+    std::string slashed(name);
+    std::replace(slashed.begin(), slashed.end(), '\\', '/');
     return std::any_of(
-        written.begin(), written.end(), [&](const std::string& file) { return SameLetters(file, name); });
+        written.begin(), written.end(), [&](const std::string& file) { return SameLetters(file, slashed); });
 }
 
 // ---- Scenario ------------------------------------------------------------------------------
@@ -186,41 +190,33 @@ struct Scenario::Run {
     Result result;
     bool ran = false;
     uint64_t frames_begun = 0;
-    bool (*engine_begin_frame)() = nullptr;
-    void (*engine_mci_close)() = nullptr;
 
-    static Run* running;
-
-    // The engine begins every pass of the main loop here, after the input refresh: the frame
-    // before it is drawn and not yet shown.
-    static bool FrameBegins()
+    // The engine tells us of every pass of the main loop, after the input refresh: the frame
+    // before it is drawn and not yet replaced.
+    void FrameBegins()
     {
-        Run& run = *running;
-        const uint64_t drawn = run.frames_begun++;
+        const uint64_t drawn = frames_begun++;
         if (drawn > 0)
-            run.AfterFrame(drawn);
+            AfterFrame(drawn);
         if (drawn == 0) {
             // The engine's start seeded its generator from the wall clock.
-            plat::rand::srand(run.script.seed);
-            RandSeed(run.script.seed);
+            plat::rand::srand(script.seed);
+            RandSeed(script.seed);
         }
-        if (drawn == run.script.frame_limit && !run.result.hit_frame_limit) {
-            run.result.hit_frame_limit = true;
+        if (drawn == script.frame_limit && !result.hit_frame_limit) {
+            result.hit_frame_limit = true;
             AppExit();
         }
-        return run.engine_begin_frame();
     }
 
     // The engine's stop begins here, with the device still there: the back buffer holds the
     // last frame drawn, however the run ended.
-    static void ProgramStops()
+    void ProgramStops()
     {
-        Run& run = *running;
-        if (run.frames_begun > 0 && run.result.captured.count(run.frames_begun) == 0) {
+        if (frames_begun > 0 && result.captured.count(frames_begun) == 0) {
             if (std::optional<Image> image = ReadBackBuffer())
-                run.result.captured[run.frames_begun] = std::move(*image);
+                result.captured[frames_begun] = std::move(*image);
         }
-        run.engine_mci_close();
     }
 
     void AfterFrame(uint64_t frame)
@@ -251,8 +247,6 @@ struct Scenario::Run {
         std::fprintf(stderr, "scenario: frames and log of the failed run are in %s\n", out.c_str());
     }
 };
-
-Scenario::Run* Scenario::Run::running = nullptr;
 
 Scenario::Scenario(Script script)
     : run_(std::make_unique<Run>())
@@ -313,20 +307,13 @@ const Result& Scenario::run()
     const FolderSnapshot before = SnapshotFolder(run.folder);
 
     AppSetExecutableFolder(run.folder.c_str());
-    AppModuleTable& modules = AppModules();
-    run.engine_begin_frame = modules.zoro3dBeginFrame;
-    modules.zoro3dBeginFrame = Run::FrameBegins;
-    run.engine_mci_close = modules.mciClose;
-    modules.mciClose = Run::ProgramStops;
-    Run::running = &run;
+    AppSetFrameObserver({ [&run] { run.FrameBegins(); }, [&run] { run.ProgramStops(); } });
 
     const double start = plat::clock::now_ms();
     run.result.exit_code = AppRun(script.game, nullptr, 0, nullptr);
     run.result.elapsed_ms = plat::clock::now_ms() - start;
 
-    Run::running = nullptr;
-    modules.zoro3dBeginFrame = run.engine_begin_frame;
-    modules.mciClose = run.engine_mci_close;
+    AppSetFrameObserver({});
     fs::current_path(previous);
 
     run.result.frames = run.frames_begun;
@@ -334,6 +321,7 @@ const Result& Scenario::run()
     run.result.boxes = plat::os::shown_boxes();
     run.result.log = ReadWholeFile(run.folder / "system_log.html");
     run.result.written = ChangedFiles(before, SnapshotFolder(run.folder));
+    RecordRunIfAsked(script, *this);
     return run.result;
 }
 

@@ -12,6 +12,9 @@
 //     const scenario::Result& result = run.run();
 //     EXPECT_EQ(result.watch("scene")[59], 11);   // after frame 60
 //
+// Most whole-game tests need no C++: a replay file in tests/replays (replay_file.h) describes the
+// same script as text and runs under the same harness.
+//
 // Frames count from 1: frame n is the n-th pass of the main loop. Input given for frame n is what
 // the engine's refresh at the start of frame n sees; callbacks for frame n run once it is drawn.
 #include "tests/support/field_entry.h"
@@ -99,6 +102,7 @@ struct Script {
     std::vector<FrameCallback> every_frame_callbacks;
     std::vector<std::pair<std::string, std::function<int64_t()>>> probes;
     std::vector<std::function<void(const std::filesystem::path&)>> start_callbacks;
+    std::vector<std::pair<uint64_t, FieldParty>> field_entries; // as given to enter_field, for replays
 };
 
 struct Result {
@@ -117,7 +121,7 @@ struct Result {
     // The last frame drawn: the one in which the game took the close request (null without a device).
     const Image* last_frame() const;
     const std::vector<int64_t>& watch(const std::string& name) const; // empty for an unknown name
-    bool wrote(std::string_view name) const;
+    bool wrote(std::string_view name) const; // by the game's name or the '/' one, in any letter case
     bool log_contains(std::string_view cp932) const { return log.find(cp932) != std::string::npos; }
 };
 

@@ -37,6 +37,7 @@ TEST(Scenario, AsksTheGameToExitAfterTheFrameLimit)
     EXPECT_TRUE(result.boxes.empty());
     EXPECT_TRUE(result.log_contains("アプリケーション終了"));
     EXPECT_TRUE(result.wrote("system_log.html"));
+    EXPECT_TRUE(result.wrote("save\\optinodata.bin")) << "the game's own separator and any letter case";
     EXPECT_EQ(w::current(), nullptr);
     EXPECT_FALSE(AppIsStarted());
     EXPECT_EQ(game.run().frames, result.frames) << "a second run() returns the first result";
