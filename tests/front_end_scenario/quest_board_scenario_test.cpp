@@ -123,9 +123,10 @@ struct Driver {
                             break;
                         }
                     }
-                    PartyObjects[0]->vx = -8;
+                    plat::input::set_key(DIK_LEFT, true);
                 }
             } else if (fieldLeft && (toEnding || (ConvActive != 0 && FieldSubState == kFieldPlay))) {
+                plat::input::set_key(DIK_LEFT, false);
                 pusher.Push(DIK_Z); // pages a result screen, or answers yes to leaving
             }
             break;
