@@ -95,10 +95,13 @@ std::array<int32_t, kJobCount * kPlayerAnimRows * kAnimRowLength> BuildTable()
         PutRow(table, job, 27, Staged({ { 105, 106, 107 } }));
         PutRow(table, job, 28, Staged({ { 78, 79, 80 } }));
     }
-    PutRow(table, kJobSordman, 14, Staged({ { 114, 115, 116 } }));
-    PutRow(table, kJobSordman, 15, Staged({ { 117, 118, 119 } }));
+    // The sordman's and the thief's skills hold their poses long enough for the sounds and
+    // effects their machines start on the later frames of a pose.
+    PutRow(table, kJobSordman, 14, { { 6, 114 }, { 3, 115 }, { 6, 116 }, { 0, kAnimEnd } });
+    PutRow(table, kJobSordman, 15, { { 8, 117 }, { 4, 118 }, { 4, 119 }, { 8, 119 }, { 0, kAnimEnd } });
+    PutRow(table, kJobSordman, 16, { { 6, 129 }, { 4, 130 }, { 12, 131 }, { 0, kAnimEnd } });
     PutRow(table, kJobThief, 14, Staged({ { 122, 123, 124 }, { 124, 125, 126 } }));
-    PutRow(table, kJobThief, 15, Staged({ { 120, 121, 122 } }));
+    PutRow(table, kJobThief, 15, { { 8, 120 }, { 4, 121 }, { 6, 122 }, { 0, kAnimEnd } });
     PutRow(table, kJobNovice, 15,
         Staged({ { 114, 115, 116 }, { 117, 118, 119 }, { 120, 121, 122 }, { 123, 124, 125 }, { 126, 127, 128 } }));
     return table;

@@ -54,20 +54,26 @@ TEST(PlayerAnimTable, EveryRowKeepsTheRulesTheMachinesRelyOn)
             if (!IsAttackRow(row))
                 continue;
             // Stages of wind-up, active and recovery, each closed by an end marker that lasts
-            // only when another stage follows.
+            // only when another stage follows. A skill may hold further poses in its stage for
+            // the effects its machine starts on them.
+            const size_t poses = row >= 14 && row <= 17
+                ? static_cast<size_t>(std::find(r.cells.begin(), r.cells.end(), kAnimEnd) - r.cells.begin())
+                : 3;
+            EXPECT_GE(poses, 3u);
             size_t f = 0;
             int stages = 0;
             for (;;) {
-                ASSERT_LE(f + 4, r.cells.size());
-                for (size_t i = f; i < f + 3; ++i)
+                const size_t stageLength = stages == 0 ? poses : 3;
+                ASSERT_LE(f + stageLength + 1, r.cells.size());
+                for (size_t i = f; i < f + stageLength; ++i)
                     EXPECT_GE(r.cells[i], 0) << i;
-                ASSERT_EQ(r.cells[f + 3], kAnimEnd) << f;
+                ASSERT_EQ(r.cells[f + stageLength], kAnimEnd) << f;
                 ++stages;
-                const bool more = f + 4 < r.cells.size() && r.cells[f + 4] >= 0;
-                EXPECT_EQ(r.durations[f + 3] > 0, more) << f;
+                const bool more = f + stageLength + 1 < r.cells.size() && r.cells[f + stageLength + 1] >= 0;
+                EXPECT_EQ(r.durations[f + stageLength] > 0, more) << f;
                 if (!more)
                     break;
-                f += 4;
+                f += stageLength + 1;
             }
             if (row == 19) {
                 EXPECT_EQ(stages, 4);
