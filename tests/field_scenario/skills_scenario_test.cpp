@@ -1,6 +1,7 @@
 // Skills and combos from the keyboard in the running game: a sordman pays for his three skills
 // by their commands and chains a four-stage ground combo; a thief jumps twice, dashes in the air
 // and starts its guard skill with the shortcut button.
+#include "tests/support/golden.h"
 #include "tests/support/scenario.h"
 
 #include "game/field/field_state.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -63,6 +65,11 @@ TEST(SkillsScenario, ASordmanPaysForHisSkillsByCommandAndChainsAGroundCombo)
     // Weak pushes while each stage plays chain the ground combo.
     for (uint64_t frame : { 240, 246, 252, 258, 264, 270 })
         Tap(script, frame, DIK_Z);
+    // The frames each effect shows in, as the keys above play them.
+    const std::pair<uint64_t, const char*> pictures[]
+        = { { 36, "skill-sordman-slash" }, { 117, "skill-sordman-wave" }, { 179, "skill-sordman-guard" } };
+    for (const auto& [at, name] : pictures)
+        script.capture(at);
     script.watch("action", [] { return Slot0(&GameObject::action); });
     script.watch("sp", [] { return PartyObjects[0] != nullptr ? int64_t(PartyObjects[0]->stats.sp) : -1; });
     script.watch("guard", [] { return Slot0(&GameObject::guardTimer); });
@@ -90,6 +97,12 @@ TEST(SkillsScenario, ASordmanPaysForHisSkillsByCommandAndChainsAGroundCombo)
     EXPECT_EQ(result.watch("guard")[third - 1], 884) << "885, counted down the frame it starts";
     EXPECT_NE(FirstSeen(result.watch("effect"), third, third + 20, 7), 0u) << "the guard effect";
 
+    for (const auto& [at, name] : pictures) {
+        const scenario::Image* image = result.frame(at);
+        ASSERT_NE(image, nullptr) << name;
+        EXPECT_TRUE(scenario::MatchesGolden(*image, name));
+    }
+
     // The combo's fourth stage starts at the twelfth frame of its row.
     const auto& frame = result.watch("frame");
     int64_t furthest = 0;
@@ -113,6 +126,7 @@ TEST(SkillsScenario, AThiefJumpsTwiceDashesInTheAirAndGuardsBySkill)
     Tap(script, 39, DIK_RIGHT);
     script.hold(120, 126, DIK_LCONTROL);
     Tap(script, 122, DIK_X);
+    script.capture(43);
     script.watch("bounces", [] { return int64_t(PartySpriteSets[0].airBounces); });
     script.watch("vx", [] { return Slot0(&GameObject::vx); });
     script.watch("action", [] { return Slot0(&GameObject::action); });
@@ -125,6 +139,9 @@ TEST(SkillsScenario, AThiefJumpsTwiceDashesInTheAirAndGuardsBySkill)
     const uint64_t dash = FirstSeen(bounces, 36, 50, 3);
     ASSERT_NE(dash, 0u) << "the air dash";
     EXPECT_EQ(result.watch("vx")[dash - 1], 8);
+    const scenario::Image* image = result.frame(43);
+    ASSERT_NE(image, nullptr);
+    EXPECT_TRUE(scenario::MatchesGolden(*image, "skill-thief-air-dash"));
     const uint64_t guard = FirstSeen(result.watch("action"), 120, 140, 15);
     ASSERT_NE(guard, 0u) << "the guard skill";
     EXPECT_EQ(result.watch("guard")[guard - 1], 884) << "885, counted down the frame it starts";
