@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <memory>
 #include <span>
 
@@ -272,11 +271,8 @@ CSheet* CSheetMgr::CreateFromMemory(void* block, uint32_t size, TextureFormatKin
 CSheet* CSheetMgr::CreateFromLAG(const char* archive, const char* entry, TextureFormatKind kind)
 {
     std::array<char, kFilePathSize> resolved {};
-    if (!archive || !entry || !FileResolvePath(resolved.data(), archive))
-        return nullptr;
     std::array<char, kFilePathSize> name {};
-    const int length = std::snprintf(name.data(), name.size(), "%s[%s]", resolved.data(), entry);
-    if (length < 0 || static_cast<size_t>(length) >= name.size())
+    if (!ArchiveEntryName(archive, entry, resolved, name))
         return nullptr;
     if (CSheet* shared = FindShared<CSheet>(this, name.data()))
         return shared;
