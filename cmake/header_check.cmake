@@ -31,6 +31,8 @@ foreach(link ${room_links})
 endforeach()
 target_link_libraries(header_check PRIVATE GTest::gtest GTest::gmock)
 if(TESSALY_BENCH)
+    # The benchmark folder's own find_package is not seen from here: imported targets are local.
+    find_package(benchmark REQUIRED)
     target_link_libraries(header_check PRIVATE benchmark::benchmark)
 endif()
 target_include_directories(header_check PRIVATE ${PROJECT_SOURCE_DIR})

@@ -16,6 +16,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -144,7 +145,8 @@ protected:
         plat::os::script_box_answers({});
         plat::os::set_default_box_answer(plat::os::BoxAnswer::Yes);
         folder_ = std::filesystem::temp_directory_path()
-            / ("tessaly_app_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_"
+            / ("tessaly_app_" + std::to_string(::getpid()) + "_"
+                + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_"
                 + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);

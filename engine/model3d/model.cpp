@@ -1,5 +1,6 @@
 #include "engine/model3d/model.h"
 
+#include "engine/core/frame_link.h"
 #include "engine/render2d/zoro3d.h"
 
 #include <algorithm>
@@ -104,6 +105,7 @@ uint32_t CModel::Rendering()
     for (CBaseMesh* mesh : meshes_)
         if (mesh)
             drawn += mesh->Render();
+    AppAddPolygonCount3D(drawn);
     return drawn;
 }
 

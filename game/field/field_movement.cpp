@@ -7,6 +7,7 @@
 #include "game/field/object_tables.h"
 #include "game/field/party.h"
 #include "game/field/pending_field_parts.h"
+#include "game/field/player_control.h"
 #include "game/field/spawn_queue.h"
 #include "game/framework/scene_globals.h"
 #include "game/framework/se_bank.h"
@@ -19,8 +20,6 @@ constexpr int32_t kFrontLine = 510;
 constexpr int32_t kNearestDepth = 222;
 constexpr int32_t kFarthestDepth = 478;
 constexpr int32_t kEdgeMargin = 50;
-constexpr int32_t kActionNone = 10;
-constexpr int32_t kActionHurt = 13;
 constexpr int32_t kInTheAir = 3;
 constexpr uint32_t kFieldClearSound = 44;
 constexpr int32_t kWaveStage = 8;

@@ -1,4 +1,5 @@
 #include "game/field/field_map.h"
+#include "game/field/player_anim_table.h"
 
 #include "game/field/field_test_support.h"
 
@@ -232,7 +233,7 @@ TEST_F(PlacePartyTest, ThroughASideExitLivingPlayersTakeTheArrivalXAndTheDeadAre
     EXPECT_EQ(dead->stats.hp, 1);
     EXPECT_EQ(dead->action, 10);
     EXPECT_EQ(dead->frameIndex, 0);
-    EXPECT_EQ(dead->cell, 1);
+    EXPECT_EQ(dead->cell, PlayerAnimCells(0, 0)[0]) << "the standing row's first pose";
     EXPECT_EQ(dead->blinkTimer, -120);
     EXPECT_EQ(dead->x, 80);
     EXPECT_EQ(dead->depth, (41 >> 7) + 222);

@@ -16,6 +16,7 @@
 #include "game/field/particles.h"
 #include "game/field/party.h"
 #include "game/field/pending_field_parts.h"
+#include "game/field/player_control.h"
 #include "game/field/player_sprite_set.h"
 #include "game/field/result_screen.h"
 #include "game/field/ring_menu.h"
@@ -33,8 +34,6 @@ std::array<CellImage, 3> FireworkSheets;
 
 namespace {
 
-constexpr int32_t kActionNone = 10;
-constexpr int32_t kActionHurt = 13;
 constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr int32_t kLastStage = 8;
 constexpr int32_t kScreenParticleLife = 240;

@@ -79,6 +79,7 @@ TEST_F(FieldSceneTest, APartyDownForMoreThan100FramesIsGameOver)
     FieldSubState = kFieldPlay;
     player->stats.hp = 0;
     player->action = 13;
+    player->animRow = 13; // the hurt row, as the hit that felled the player set it
     player->frameIndex = 5;
     player->actionTime = 100;
     Run(1);
@@ -95,6 +96,9 @@ TEST_F(FieldSceneTest, NothingPlaysWhileTheOptionOverlayIsOpen)
     FieldSubState = kFieldPlay;
     CurrentQuestState = kQuestRunning;
     FieldCleared[1][0][0] = 1;
+    // An attack on the ground keeps the velocity it started with.
+    player->action = 11;
+    player->animRow = 11;
     player->vx = 4;
     overlayState_ = 2; // open
     Run(5);
@@ -112,6 +116,8 @@ TEST_F(FieldSceneTest, WithTheMapEditSwitchOnTheEditorRunsInsteadOfThePlay)
     EnterField(1, 0, 0);
     FieldSubState = kFieldPlay;
     CurrentQuestState = kQuestRunning;
+    player->action = 11;
+    player->animRow = 11;
     player->vx = 4;
     options_.mapEdit = 1;
     Run(5);

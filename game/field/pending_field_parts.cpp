@@ -1,27 +1,34 @@
 // Stand-ins for the field parts that arrive with later changes, each under the name the field
 // calls. Until enemies exist SpawnEnemy answers as a full enemy table does, so requests near the
-// view are used up and fields can be cleared; players only move by their velocity.
+// view are used up and fields can be cleared.
 #include "game/field/pending_field_parts.h"
 
-#include "game/field/field_map.h"
-#include "game/field/hud.h"
 #include "game/field/object_tables.h"
-#include "game/field/ring_menu.h"
-#include "game/framework/se_bank.h"
+#include "game/field/player_control.h"
 
-#include <algorithm>
-
-void UpdatePlayers()
+// Until the jobs' own moves arrive a machine only runs the hurt reaction, so no player stays
+// hurt; an attack ends at its first end marker.
+void UpdateSordman(GameObject* p)
 {
-    for (GameObject* player : PartyObjects) {
-        if (player == nullptr)
-            continue;
-        UpdateRingMenu(&player->ringMenu, player);
-        MoveInField(player);
-    }
+    if (p->action == 13)
+        UpdateHurt(p);
 }
+void UpdateAcolyte(GameObject* p) { UpdateSordman(p); }
+void UpdateThief(GameObject* p) { UpdateSordman(p); }
+void UpdateArcher(GameObject* p) { UpdateSordman(p); }
+void UpdateMerchant(GameObject* p) { UpdateSordman(p); }
+void UpdateMagician(GameObject* p) { UpdateSordman(p); }
+void UpdateNovice(GameObject* p) { UpdateSordman(p); }
 
-void StepAnimation(GameObject*, int32_t*) { }
+PendingHitCall LastResolveHit;
+void ResolveHit(GameObject* attacker, int32_t forward, int32_t, int32_t halfWidth, int32_t halfHeight,
+    int32_t halfDepth, int32_t mulNum, int32_t mulDen, float knockForward, float knockUp)
+{
+    const int32_t count = LastResolveHit.count + 1;
+    LastResolveHit
+        = { attacker, forward, halfWidth, halfHeight, halfDepth, mulNum, mulDen, knockForward, knockUp, count };
+}
+void UpdateRegeneration(GameObject*, int32_t, int32_t) { }
 
 GameObject* SpawnEnemy(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) { return nullptr; }
 void UpdateEnemies() { }
@@ -32,16 +39,3 @@ std::array<GameObject*, kPartySlots> AllyTarget {};
 void ClearPickups() { }
 void UpdatePickups() { }
 void UpdateShots() { }
-
-// Heals with its number popup (kind 3 for HP, 2 for SP).
-void HealObject(GameObject* object, int32_t amount, int32_t which)
-{
-    if (object == nullptr)
-        return;
-    SeBank::Play(38);
-    SpawnPopup(object, amount, which == 0 ? 3 : 2);
-    if (which == 0)
-        object->stats.hp = std::min(object->stats.hp + amount, object->GetMaxHp());
-    else
-        object->stats.sp = std::min(object->stats.sp + amount, object->GetMaxSp());
-}

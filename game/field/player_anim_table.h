@@ -17,5 +17,14 @@ inline constexpr int32_t kAnimBack2 = -4;
 // Per job and row: 20 frame durations followed by 20 cells.
 extern std::array<int32_t, kJobCount * kPlayerAnimRows * kAnimRowLength> PlayerAnimTable;
 
-// The cells of a player row; empty for a type or row outside the table.
+// The cells of a player row (its durations lie kAnimFrames before); null for a type or row
+// outside the table.
 const int32_t* PlayerAnimCells(int32_t type, int32_t row);
+
+// Enemies: 15 rows per block; types 32.. use block type - 32, the breakables 1000-1003 the last.
+inline constexpr int kEnemyAnimBlocks = 35;
+inline constexpr int kEnemyAnimRows = 15;
+extern std::array<int32_t, kEnemyAnimBlocks * kEnemyAnimRows * kAnimRowLength> EnemyAnimTable;
+// The block of an enemy type, -1 for a type without one (those do not animate).
+int32_t EnemyAnimBlock(int32_t type);
+const int32_t* EnemyAnimCells(int32_t type, int32_t row);

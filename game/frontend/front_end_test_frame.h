@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <string>
+#include <unistd.h>
 
 #include "game/field/char_status.h"
 #include "game/field/character_save.h"
@@ -27,7 +28,8 @@ protected:
     void SetUp() override
     {
         folder_ = std::filesystem::temp_directory_path()
-            / ("tessaly_front_end_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+            / ("tessaly_front_end_" + std::to_string(::getpid()) + "_"
+                + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_ / "Save");
         previous_ = std::filesystem::current_path();

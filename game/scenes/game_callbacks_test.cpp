@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <unistd.h>
 
 namespace {
 
@@ -32,7 +33,8 @@ protected:
         plat::os::script_box_answers({});
         plat::os::set_default_box_answer(plat::os::BoxAnswer::Yes);
         folder_ = std::filesystem::temp_directory_path()
-            / ("tessaly_game_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+            / ("tessaly_game_" + std::to_string(::getpid()) + "_"
+                + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
         std::filesystem::create_directories(folder_ / "Save"); // as shipped with the game

@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 
 #include "game/framework/input_test_frame.h"
 #include "game/framework/window_config.h"
@@ -14,7 +15,8 @@ protected:
     void SetUp() override
     {
         folder_ = std::filesystem::temp_directory_path()
-            / ("tessaly_scene_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+            / ("tessaly_scene_" + std::to_string(::getpid()) + "_"
+                + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_ / "Save");
         previous_ = std::filesystem::current_path();

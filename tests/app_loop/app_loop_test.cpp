@@ -49,3 +49,28 @@ TEST(AppLoop, RunsOneHundredTwentyFramesAndShutsDownCleanly)
 }
 
 } // namespace
+
+namespace {
+
+// Alt+Enter twice forces two device resets through every module's loss and reset hooks,
+// the 3D managers and tables included; the game then exits and every module stops in order.
+TEST(AppLoop, AltEnterResetsTheDeviceThroughEveryThreeDModule)
+{
+    scenario::Script script;
+    script.frame_limit = 1000;
+    script.message(30, w::WM_SYSKEYDOWN, w::VK_RETURN, 0x20000000);
+    script.message(40, w::WM_SYSKEYDOWN, w::VK_RETURN, 0x20000000);
+    script.key_message(60, w::VK_ESCAPE);
+    script.box_answers = { plat::os::BoxAnswer::Yes };
+    scenario::Scenario game(script);
+    const scenario::Result& result = game.run();
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_FALSE(result.hit_frame_limit);
+    EXPECT_FALSE(AppIsStarted());
+    // No red line from the 3D objects: no failed restore, no object left to destroy at exit.
+    for (const char* red : { "リストア", "頂点", "Destruct", "インデックスバッファ" })
+        EXPECT_FALSE(result.log_contains(std::string("<B><FONT color=\"RED\">") + red)) << red;
+    EXPECT_TRUE(result.log_contains("アプリケーション終了"));
+}
+
+} // namespace

@@ -13,12 +13,16 @@
 #include "game/framework/option_file.h"
 #include "game/framework/scene_globals.h"
 
+#include "platform/input/dik_codes.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <optional>
 
 namespace {
+
+using namespace plat::input::dik;
 
 constexpr uint64_t kEnter = 5; // the party enters after this frame
 
@@ -44,15 +48,15 @@ TEST(FieldDrawScenario, ExitArrowsShowOnceAFieldIsCleared)
     scenario::Script script;
     script.frame_limit = 400;
     script.enter_field(kEnter, scenario::FieldParty { 1, kQuestRunning, { scenario::PartyMember {} } });
-    // Right into field 1 and on until it is cleared, then stand.
+    // A dash by the arrow key (a tap, then held) right into field 1 and on until it is cleared.
+    script.hold(kEnter + 1, kEnter + 3, DIK_RIGHT);
+    script.hold(kEnter + 7, 360, DIK_RIGHT);
     auto picture = std::make_shared<std::optional<scenario::Image>>();
     auto clearedAt = std::make_shared<uint64_t>(0);
     script.every_frame([picture, clearedAt](const scenario::FrameView& frame) {
-        GameObject* player = PartyObjects[0];
-        if (frame.number <= kEnter || player == nullptr)
+        if (frame.number <= kEnter || PartyObjects[0] == nullptr)
             return;
         const bool cleared = FieldCleared[1][0][1] != 0;
-        player->vx = cleared ? 0 : 8;
         if (cleared && *clearedAt == 0)
             *clearedAt = frame.number;
         if (*clearedAt != 0 && frame.number == *clearedAt + 20)

@@ -14,6 +14,7 @@
 #include "game/framework/sound_manager.h"
 
 #include "engine/app/engine_api.h"
+#include "platform/input/dik_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,9 @@ namespace {
 
 constexpr uint64_t kEnter = 5; // the party enters after this frame
 constexpr int32_t kWidth = 1280; // every sample field is 40 tiles wide
+constexpr int32_t kDashSpeed = 6; // the sordman's
+constexpr uint64_t kTurn = 340; // field 1 is cleared by now
+constexpr uint64_t kFrames = 700;
 
 int64_t PlayerX() { return PartyObjects[0] != nullptr ? PartyObjects[0]->x : -100000; }
 
@@ -47,19 +51,16 @@ size_t FirstFrame(const std::vector<int64_t>& values, int64_t value)
 TEST(FieldScenario, APlayerCrossesIntoTheNextFieldClearsItAndComesBack)
 {
     scenario::Script script;
-    script.frame_limit = 420;
+    script.frame_limit = kFrames;
     script.enter_field(kEnter, scenario::FieldParty { 1, kQuestRunning, { scenario::PartyMember {} } });
     // Right through field 0 into field 1, on until field 1 is cleared, then left back into
     // field 0, then stand.
-    script.every_frame([](const scenario::FrameView& frame) {
-        GameObject* player = PartyObjects[0];
-        if (frame.number <= kEnter || player == nullptr)
-            return;
-        if (CurrentField == 1)
-            player->vx = FieldCleared[1][0][1] != 0 ? -8 : 8;
-        else
-            player->vx = PreviousField == 1 ? 0 : 8;
-    });
+    // The arrow keys dash (a tap, then held) right through field 0 into field 1 and on until
+    // field 1 is cleared, then left back into field 0.
+    script.hold(kEnter + 1, kEnter + 3, DIK_RIGHT);
+    script.hold(kEnter + 7, kTurn, DIK_RIGHT);
+    script.hold(kTurn + 3, kTurn + 5, DIK_LEFT);
+    script.hold(kTurn + 9, kFrames - 10, DIK_LEFT);
     script.watch("scene", [] { return int64_t(CurrentScene); });
     script.watch("field", [] { return int64_t(CurrentField); });
     script.watch("x", PlayerX);
@@ -75,7 +76,7 @@ TEST(FieldScenario, APlayerCrossesIntoTheNextFieldClearsItAndComesBack)
     const auto& field = result.watch("field");
     const auto& x = result.watch("x");
     const auto& camera = result.watch("camera");
-    ASSERT_EQ(scene.size(), 420u);
+    ASSERT_EQ(scene.size(), size_t(kFrames));
     EXPECT_EQ(scene[kEnter], int64_t(kSceneField));
     EXPECT_EQ(x[kEnter], 120) << "set-up places slot 0 at x 120";
     EXPECT_EQ(scene.back(), int64_t(kSceneField));
@@ -87,7 +88,7 @@ TEST(FieldScenario, APlayerCrossesIntoTheNextFieldClearsItAndComesBack)
     const size_t inField1 = FirstFrame(field, 1);
     ASSERT_LE(inField1, field.size());
     EXPECT_LT(x[inField1 - 2], kWidth + 60) << "the last step before the edge";
-    EXPECT_GE(x[inField1 - 2] + 8, kWidth + 60);
+    EXPECT_GE(x[inField1 - 2] + kDashSpeed, kWidth + 60);
     EXPECT_EQ(x[inField1 - 1], 80);
     EXPECT_EQ(camera[inField1 - 2], kWidth - 640);
     EXPECT_EQ(camera[inField1 - 1], 0);
@@ -108,17 +109,17 @@ TEST(FieldScenario, APlayerCrossesIntoTheNextFieldClearsItAndComesBack)
     ASSERT_NE(back, field.end());
     const size_t backFrame = size_t(back - field.begin()) + 1;
     EXPECT_GT(x[backFrame - 2], -60);
-    EXPECT_LE(x[backFrame - 2] - 8, -60);
+    EXPECT_LE(x[backFrame - 2] - kDashSpeed, -60);
     EXPECT_EQ(x[backFrame - 1], kWidth - 80);
     EXPECT_EQ(camera[backFrame - 1], kWidth - 640) << "the view starts at the arrival, inside the map";
-    EXPECT_EQ(x.back(), kWidth - 80);
+    EXPECT_EQ(field.back(), 0);
     EXPECT_EQ(PreviousField, 1);
 }
 
 struct FieldShot {
     const char* name;
     scenario::FieldParty party;
-    int32_t push; // velocity given to the player after entering
+    int32_t push; // not 0: the player walks right by the arrow key after entering
     uint64_t frame;
 };
 
@@ -136,10 +137,8 @@ TEST_P(FieldPictures, MatchGoldenImages)
     script.start_scene = kSceneKeyConfig;
     script.capture(shot.frame);
     script.enter_field(kEnter, shot.party);
-    script.on_frame(kEnter + 1, [push = shot.push](const scenario::FrameView&) {
-        if (PartyObjects[0] != nullptr)
-            PartyObjects[0]->vx = push;
-    });
+    if (shot.push != 0)
+        script.hold(kEnter + 1, shot.frame, DIK_RIGHT);
     script.watch("scene", [] { return int64_t(CurrentScene); });
     scenario::Scenario game(script);
     const scenario::Result& result = game.run();

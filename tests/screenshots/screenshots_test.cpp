@@ -34,7 +34,7 @@ struct Shot {
     std::vector<std::pair<uint64_t, uint32_t>> keys; // key pushed on a frame (held three frames)
     int saves = 0; // save characters "Save/Char00.sav" onwards, there before the start
     std::optional<scenario::FieldParty> field = {}; // a party entering the field after frame 5
-    int32_t push = 0; // the velocity its first player is given then
+    int32_t push = 0; // not 0: its first player walks right by the arrow key
 };
 
 // A save character of job `slot` mod 7 named after its slot.
@@ -88,10 +88,9 @@ TEST_P(SceneScreenshots, MatchGoldenImages)
     script.before_start([saves](const std::filesystem::path&) { WriteSaves(saves); });
     if (shot.field) {
         script.enter_field(5, *shot.field);
-        script.on_frame(6, [push = shot.push](const scenario::FrameView&) {
-            if (PartyObjects[0] != nullptr)
-                PartyObjects[0]->vx = push;
-        });
+        // The party's first player walks right by the arrow key from its first frame.
+        if (shot.push != 0)
+            script.hold(6, shot.frame, DIK_RIGHT);
     }
     script.watch("scene", [] { return int64_t(CurrentScene); });
     scenario::Scenario game(script);

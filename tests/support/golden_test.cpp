@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <unistd.h>
 
 namespace {
 
@@ -36,7 +37,8 @@ protected:
     void SetUp() override
     {
         folder_ = std::filesystem::temp_directory_path()
-            / (std::string("tessaly_golden_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+            / (std::string("tessaly_golden_") + std::to_string(::getpid()) + "_"
+                + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder_);
         setenv("TESSALY_GOLDEN_DIR", folder_.c_str(), 1);
         unsetenv("TESSALY_UPDATE_GOLDEN");
@@ -86,7 +88,8 @@ TEST(SaveScreenshot, WritesOnlyWhenAFolderIsGiven)
 {
     unsetenv("TESSALY_SCREENSHOT_DIR");
     EXPECT_FALSE(scenario::SaveScreenshot(Flat(0xFF000000u), "scene"));
-    const auto folder = std::filesystem::temp_directory_path() / "tessaly_screenshot_test";
+    const auto folder
+        = std::filesystem::temp_directory_path() / ("tessaly_screenshot_test_" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     setenv("TESSALY_SCREENSHOT_DIR", folder.c_str(), 1);
     EXPECT_TRUE(scenario::SaveScreenshot(Flat(0xFF000000u), "scene"));
