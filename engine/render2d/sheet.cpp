@@ -21,10 +21,6 @@ namespace {
 
 CSheetMgr* g_sheetMgr = nullptr;
 
-struct FileBlockFree {
-    void operator()(void* data) const { FileFree(data); }
-};
-
 constexpr uint64_t kTileBytes = uint64_t(CSheet::kTileSize) * CSheet::kTileSize * 4;
 
 } // namespace
@@ -113,7 +109,7 @@ bool CSheet::CreateFromFile(const char* file, TextureFormatKind kind, uint32_t c
         LogNewLine();
         return false;
     }
-    const std::unique_ptr<void, FileBlockFree> block(raw);
+    const FileBlock block(raw);
     const bool ok = CreateSheets(block.get(), size, kind, colorKey);
     if (ok)
         LogPrintGreen("Success!");
@@ -125,7 +121,7 @@ bool CSheet::CreateFromFile(const char* file, TextureFormatKind kind, uint32_t c
 
 bool CSheet::CreateFromMemory(void* raw, uint32_t size, TextureFormatKind kind, uint32_t colorKey)
 {
-    const std::unique_ptr<void, FileBlockFree> block(raw);
+    const FileBlock block(raw);
     LogCreateOperation("CSheet::CreateFromMemory");
     const bool ok = CreateSheets(block.get(), size, kind, colorKey);
     if (ok)
