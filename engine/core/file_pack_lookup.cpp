@@ -1,12 +1,14 @@
 #include "engine/core/file_internal.h"
 #include "engine/core/log.h"
 #include "engine/core/pack_archive.h"
+#include "engine/core/sjis_text.h"
 
 #include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <sys/stat.h>
 #include <unordered_map>
 #include <vector>
@@ -33,6 +35,27 @@ constexpr std::size_t kCacheLimit = 32;
 std::mutex g_cacheMutex;
 int g_settleSeconds = 2;
 std::unordered_map<std::string, std::shared_ptr<const CachedDirectory>> g_cache;
+
+// Runs of separators become one. A double-byte character's second byte may equal the separator,
+// so such pairs pass whole.
+std::string CollapseDoubledSeparators(const char* name)
+{
+    std::string out;
+    bool afterSeparator = false;
+    for (const char* c = name; *c != '\0'; ++c) {
+        if (IsSjisLeadByte(static_cast<uint8_t>(*c)) && c[1] != '\0') {
+            out.push_back(*c);
+            out.push_back(*++c);
+            afterSeparator = false;
+            continue;
+        }
+        const bool separator = *c == '\\';
+        if (!(separator && afterSeparator))
+            out.push_back(*c);
+        afterSeparator = separator;
+    }
+    return out;
+}
 
 bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
 
@@ -121,6 +144,13 @@ bool FilePackLookup(int fd, const struct stat& st, const char* archivePath, cons
 
     const PackEntryInfo* entry
         = PackFindEntry(cached->directory, FileCrc32(normalisedName, std::strlen(normalisedName)));
+    if (!entry) {
+        // Some of the game's names carry a doubled separator ("resource\BGM\\x.mp3"). Our own
+        // archives pack that spelling, but one packed from a folder tree holds the single one.
+        const std::string collapsed = CollapseDoubledSeparators(normalisedName);
+        if (collapsed != normalisedName)
+            entry = PackFindEntry(cached->directory, FileCrc32(collapsed.data(), collapsed.size()));
+    }
     if (!entry)
         return false;
     if (!entry->inRange) {

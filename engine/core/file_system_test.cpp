@@ -30,15 +30,45 @@ TEST_F(FileSystemTest, EverySpellingFindsLooseAndPackedFiles)
         ASSERT_TRUE(Load(name, data)) << name;
         EXPECT_EQ(data, B("loose"));
     }
-    // Archive names are matched by the CRC of the normalised name: case and '/' do not matter,
-    // doubled separators do.
-    for (const char* name : { "resource\\BMP\\y.png", "Resource/bmp/Y.PNG", "RESOURCE\\BMP\\Y.PNG" }) {
+    // Archive names are matched by the CRC of the normalised name: case and '/' do not matter, and
+    // a doubled separator that misses is tried once more collapsed.
+    for (const char* name :
+        { "resource\\BMP\\y.png", "Resource/bmp/Y.PNG", "RESOURCE\\BMP\\Y.PNG", "resource\\\\BMP\\y.png" }) {
         Bytes data;
         ASSERT_TRUE(Load(name, data)) << name;
         EXPECT_EQ(data, B("packed"));
     }
     Bytes data;
-    EXPECT_FALSE(Load("resource\\\\BMP\\y.png", data));
+    EXPECT_FALSE(Load("resource\\BMP\\z.png", data));
+}
+
+TEST_F(FileSystemTest, ADoubledSeparatorFindsBothPackedSpellings)
+{
+    // One archive packed with the game's doubled spelling, one packed from a folder tree; the
+    // double-byte name's second byte is the separator's value and stays as it is.
+    WritePack("doubled.bin", { { "resource\\BGM\\\\map.mp3", B("doubled"), false } });
+    WritePack("tree.bin",
+        { { "resource\\BGM\\map.mp3", B("tree"), false }, { "resource\\\x95\\\\x.dat", B("sjis"), false } });
+    struct Case {
+        const char* pack;
+        const char* name;
+        const char* found; // null: not found
+    };
+    for (const Case& c : {
+             Case { "doubled.bin", "resource\\BGM\\\\map.mp3", "doubled" },
+             Case { "doubled.bin", "resource\\BGM\\map.mp3", nullptr },
+             Case { "tree.bin", "resource\\BGM\\\\map.mp3", "tree" },
+             Case { "tree.bin", "resource\\BGM\\map.mp3", "tree" },
+             Case { "tree.bin", "resource\\\x95\\\\\\x.dat", "sjis" },
+             Case { "tree.bin", "resource\\\x95\\x.dat", nullptr },
+         }) {
+        FileSetPackFile(0, "", c.pack);
+        Bytes data;
+        ASSERT_EQ(Load(c.name, data), c.found != nullptr) << c.pack << " " << c.name;
+        if (c.found != nullptr) {
+            EXPECT_EQ(data, B(c.found)) << c.name;
+        }
+    }
 }
 
 // Search order: per slot the loose file before the archive entry, then the next slot; the plain

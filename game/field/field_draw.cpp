@@ -6,6 +6,7 @@
 
 #include "engine/core/math_table.h"
 #include "engine/render2d/line2d.h"
+#include "game/field/enemy_data.h"
 #include "game/field/field_sprites.h"
 #include "game/field/field_state.h"
 #include "game/field/object_tables.h"
@@ -41,7 +42,7 @@ HitBox BodyBox(const GameObject& object)
     if (object.type >= 0 && object.type < static_cast<int32_t>(PlayerHitBoxTable.size())) {
         box = PlayerHitBoxTable[static_cast<size_t>(object.type)][static_cast<size_t>(resting)];
     } else if (object.type >= kFirstEnemyType) {
-        if (const HitBox* found = EnemyData::FindHitBox(object.type, resting))
+        if (const HitBox* found = GetEnemyData().FindHitBox(object.type, resting))
             box = *found;
     }
     // Pick-ups stand on their own foot lines.

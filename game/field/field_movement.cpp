@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "game/field/enemies.h"
 #include "game/field/field_map.h"
 #include "game/field/field_state.h"
 #include "game/field/field_tables.h"

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "game/field/conversation.h"
+#include "game/field/enemies.h"
 #include "game/field/exp_table.h"
 #include "game/field/field_draw.h"
 #include "game/field/field_map.h"

@@ -11,6 +11,7 @@ int32_t QuestCounter = 0;
 uint32_t ClearTime = 0;
 int32_t AllClearFlag = 0;
 int32_t ExpTableTripled = 0;
+int32_t PlayerKillSwitch = 0;
 
 std::array<int32_t, kQuestStageCount> QuestState {};
 std::array<std::array<std::array<uint8_t, kFieldCount>, kQuestCount>, kStageCount> FieldCleared {};
@@ -46,6 +47,7 @@ void ResetFieldState()
     ClearTime = 0;
     AllClearFlag = 0;
     ExpTableTripled = 0;
+    PlayerKillSwitch = 0;
     QuestState = {};
     FieldCleared = {};
     IntroShown = {};

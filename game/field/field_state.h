@@ -54,6 +54,8 @@ extern int32_t QuestCounter; // progress towards the stage's quest target
 extern uint32_t ClearTime;
 extern int32_t AllClearFlag; // the last quest stage has been opened: the stage select celebrates
 extern int32_t ExpTableTripled;
+// 1: players can hurt one another. Only the config menu changes it, so in play it stays 0.
+extern int32_t PlayerKillSwitch;
 
 // ---- Stages and fields -------------------------------------------------------------------------
 // One state per stage; party members carry a copy in their stat blocks.

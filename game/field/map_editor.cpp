@@ -7,6 +7,7 @@
 #include "engine/app/engine_api.h"
 #include "engine/core/dik_codes.h"
 #include "engine/render2d/sheet.h"
+#include "game/field/enemy_data.h"
 #include "game/field/field_sprites.h"
 #include "game/field/field_state.h"
 #include "game/field/pending_field_parts.h"
@@ -51,7 +52,7 @@ HitBox HeldHitBox(int32_t type)
 {
     if (type >= 0 && type < kFirstEnemyType)
         return PlayerHitBoxTable[static_cast<size_t>(type)][0];
-    if (const HitBox* box = EnemyData::FindHitBox(type, 0))
+    if (const HitBox* box = GetEnemyData().FindHitBox(type, 0))
         return *box;
     return HitBox { 0, 0, 0, 30 };
 }

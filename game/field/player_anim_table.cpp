@@ -107,7 +107,6 @@ std::array<int32_t, kJobCount * kPlayerAnimRows * kAnimRowLength> BuildTable()
 } // namespace
 
 std::array<int32_t, kJobCount* kPlayerAnimRows* kAnimRowLength> PlayerAnimTable = BuildTable();
-std::array<int32_t, kEnemyAnimBlocks * kEnemyAnimRows * kAnimRowLength> EnemyAnimTable {};
 
 const int32_t* PlayerAnimCells(int32_t type, int32_t row)
 {

@@ -7,6 +7,7 @@
 #include "game/field/command_input.h"
 #include "game/field/field_map.h"
 #include "game/field/field_state.h"
+#include "game/field/hit_resolution.h"
 #include "game/field/hud.h"
 #include "game/field/object_tables.h"
 #include "game/field/particles.h"

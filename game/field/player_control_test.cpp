@@ -23,7 +23,6 @@ protected:
         InputFieldTest::SetUp();
         fieldtest::EnterField(1, 0, 0);
         ResetPartySpriteSets();
-        LastResolveHit = {};
     }
     void TearDown() override
     {
@@ -334,6 +333,7 @@ TEST_F(PlayerControlTest, AGroundAttackHandsItsCellsBoxesToHitResolution)
 {
     Place(0);
     GameObject* enemy = CreateObject(32, 0, 10, 340, 0, 300, 0, 0, 0, -1, -1);
+    enemy->stats.hp = enemy->stats.maxHp = 1000;
     EnemyObjects[0] = enemy;
     Keys({ DIK_Z }, true);
     std::vector<int32_t> cells;
@@ -343,10 +343,9 @@ TEST_F(PlayerControlTest, AGroundAttackHandsItsCellsBoxesToHitResolution)
         if (i == 1)
             Keys({ DIK_Z }, false);
         if (player->cell == 43) {
-            enemy->hitBy[0] = HitIdentifier(player);
-            EXPECT_EQ(LastResolveHit.attacker, player);
-            EXPECT_EQ(LastResolveHit.forward, 20);
-            EXPECT_EQ(LastResolveHit.halfWidth, 70);
+            // The cell's box reaches the enemy in front: it is struck and remembers the swing.
+            EXPECT_LT(enemy->stats.hp, 1000);
+            EXPECT_EQ(enemy->hitBy[0], HitIdentifier(player));
         }
         if (player->cell == 44 && enemy->hitBy[0] == 0)
             cleared = true;
@@ -357,7 +356,6 @@ TEST_F(PlayerControlTest, AGroundAttackHandsItsCellsBoxesToHitResolution)
     ASSERT_LE(windUp + 4, cells.end());
     EXPECT_EQ(std::vector<int32_t>(windUp, windUp + 4), (std::vector<int32_t> { 42, 43, 44, 0 }));
     EXPECT_TRUE(cleared);
-    EXPECT_GE(LastResolveHit.count, 4);
     EXPECT_EQ(player->action, kActionNone);
 }
 

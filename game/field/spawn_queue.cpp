@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "game/field/enemies.h"
 #include "game/field/field_state.h"
 #include "game/field/field_tables.h"
 #include "game/field/map_parts.h"

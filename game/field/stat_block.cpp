@@ -1,5 +1,8 @@
 #include "game/field/stat_block.h"
 
+#include <algorithm>
+#include <climits>
+
 StatBlock::StatBlock()
     : hp(30)
     , sp(10)
@@ -31,7 +34,11 @@ StatBlock::StatBlock(int32_t hp_, int32_t sp_, int32_t str_, int32_t vit_, int32
 {
 }
 
-void StatBlock::AddEXP(int32_t n) { exp += n; }
+// Saturates: a long run of kills must not wrap a veteran's experience negative.
+void StatBlock::AddEXP(int32_t n)
+{
+    exp = static_cast<int32_t>(std::clamp<int64_t>(int64_t(exp) + n, INT32_MIN, INT32_MAX));
+}
 
 bool StatBlock::SpendSP(int32_t cost)
 {

@@ -16,6 +16,7 @@ std::array<int32_t, SeBank::kEffectCount> g_entries = [] {
     entries.fill(-1);
     return entries;
 }();
+std::array<uint32_t, SeBank::kEffectCount> g_playCounts {};
 
 } // namespace
 
@@ -33,14 +34,23 @@ void Play(uint32_t number, bool mute)
 {
     SoundManager* manager = SoundManager::Current();
     // Script cues can name numbers past the bank.
-    if (mute || number >= kEffectCount || !manager)
+    if (mute || number >= kEffectCount)
+        return;
+    g_playCounts[number] += 1;
+    if (!manager)
         return;
     manager->PlaySE(g_entries[number]);
 }
 
 int32_t Entry(uint32_t number) { return number < kEffectCount ? g_entries[number] : -1; }
 
-void Reset() { g_entries.fill(-1); }
+void Reset()
+{
+    g_entries.fill(-1);
+    g_playCounts.fill(0);
+}
+
+uint32_t PlayCount(uint32_t number) { return number < kEffectCount ? g_playCounts[number] : 0; }
 
 } // namespace SeBank
 

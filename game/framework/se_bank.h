@@ -14,8 +14,11 @@ void Load(uint32_t number, const char* file);
 void Play(uint32_t number, bool mute = false);
 // The effect-list index behind a number, -1 when none.
 int32_t Entry(uint32_t number);
-// Every entry back to -1 (tests).
+// Every entry back to -1 and the play counts to 0 (tests).
 void Reset();
+// How often effect `number` was asked to play (not mute) since the last Reset, whether or not a
+// sound device was there to play it: lets headless runs check which sounds a frame started.
+uint32_t PlayCount(uint32_t number);
 
 } // namespace SeBank
 

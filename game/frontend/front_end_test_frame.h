@@ -14,8 +14,11 @@
 #include "game/field/player_sprite_set.h"
 #include "game/framework/input_test_frame.h"
 #include "game/framework/scene_globals.h"
+#include "game/frontend/config_menu.h"
+#include "game/frontend/ending_scene.h"
 #include "game/frontend/new_char_scene.h"
 #include "game/frontend/opening_scene.h"
+#include "game/frontend/stage_select.h"
 #include "game/frontend/title_scene.h"
 
 using SceneRunFunction = int32_t (*)();
@@ -56,6 +59,11 @@ protected:
         ResetOpening();
         ResetTitle();
         ResetNewChar();
+        ResetStageSelect();
+        ResetConfigMenu();
+        EndingRollCounter = 0;
+        ResetFieldState();
+        ResetPartySpriteSets();
         ResetPartyState();
         ClearObjectPool();
         QuestState = {};

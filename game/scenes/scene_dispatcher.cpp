@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "engine/app/engine_api.h"
+#include "game/field/enemy_data.h"
 #include "game/field/field_sprites.h"
 #include "game/field/item_database.h"
 #include "game/field/skill_names.h"
@@ -92,10 +93,10 @@ bool WindowConfig::LoadGameData()
     plat::rand::srand(static_cast<uint32_t>(std::time(nullptr)));
     BuildItemDatabase();
     BuildSkillNames();
-    // The enemy table joins here as it lands.
+    const bool enemiesLoaded = GetEnemyData().Load("Resource/Data/EnemyData.csv");
     // The players' bindings hold from the first scene on, not only once key configuration ran.
     LoadKeyConfig(&KeyConfig);
     ZoroInput_GetMouseData(&CurrentMouse);
     PreviousMouse = CurrentMouse;
-    return true;
+    return enemiesLoaded;
 }

@@ -43,11 +43,24 @@ int CountParticles(int32_t type)
     return count;
 }
 
+// Clearing a field is about its spawn requests, not the fights: every enemy that appears falls
+// at once.
+void SweepEnemies(const scenario::FrameView&)
+{
+    for (GameObject*& enemy : EnemyObjects) {
+        if (enemy != nullptr && enemy->type >= 32 && enemy->type <= 80) {
+            KillObject(enemy);
+            enemy = nullptr;
+        }
+    }
+}
+
 TEST(FieldDrawScenario, ExitArrowsShowOnceAFieldIsCleared)
 {
     scenario::Script script;
     script.frame_limit = 400;
     script.enter_field(kEnter, scenario::FieldParty { 1, kQuestRunning, { scenario::PartyMember {} } });
+    script.every_frame(SweepEnemies);
     // A dash by the arrow key (a tap, then held) right into field 1 and on until it is cleared.
     script.hold(kEnter + 1, kEnter + 3, DIK_RIGHT);
     script.hold(kEnter + 7, 360, DIK_RIGHT);

@@ -48,11 +48,24 @@ size_t FirstFrame(const std::vector<int64_t>& values, int64_t value)
     return size_t(std::find(values.begin(), values.end(), value) - values.begin()) + 1;
 }
 
+// Clearing a field is about its spawn requests, not the fights: every enemy that appears falls
+// at once.
+void SweepEnemies(const scenario::FrameView&)
+{
+    for (GameObject*& enemy : EnemyObjects) {
+        if (enemy != nullptr && enemy->type >= 32 && enemy->type <= 80) {
+            KillObject(enemy);
+            enemy = nullptr;
+        }
+    }
+}
+
 TEST(FieldScenario, APlayerCrossesIntoTheNextFieldClearsItAndComesBack)
 {
     scenario::Script script;
     script.frame_limit = kFrames;
     script.enter_field(kEnter, scenario::FieldParty { 1, kQuestRunning, { scenario::PartyMember {} } });
+    script.every_frame(SweepEnemies);
     // Right through field 0 into field 1, on until field 1 is cleared, then left back into
     // field 0, then stand.
     // The arrow keys dash (a tap, then held) right through field 0 into field 1 and on until

@@ -35,7 +35,27 @@ struct Shot {
     int saves = 0; // save characters "Save/Char00.sav" onwards, there before the start
     std::optional<scenario::FieldParty> field = {}; // a party entering the field after frame 5
     int32_t push = 0; // not 0: its first player walks right by the arrow key
+    bool board = false; // after frame 1 a party of three stands on the quest board at stage 1
+    bool fast = false; // left Ctrl held from frame 1 on
+    bool prologue = false; // on the board with the town's quest only open: the prologue plays
 };
+
+// Three jobs on the board: the town and stage 1 explained, stage 2 open, the rest locked.
+void EnterQuestBoard(bool prologue)
+{
+    scenario::FieldParty party { 1, kQuestExplained, {} };
+    for (int32_t job : { 0, 3, 5 }) {
+        scenario::PartyMember member;
+        member.job = job;
+        party.members.push_back(member);
+    }
+    scenario::EnterField(party);
+    QuestState[0] = prologue ? kQuestOpen : kQuestExplained;
+    if (prologue)
+        CurrentStage = 0; // a new party stands in the town
+    QuestState[2] = kQuestOpen;
+    CurrentScene = kSceneStageSelect;
+}
 
 // A save character of job `slot` mod 7 named after its slot.
 void WriteSaves(int count)
@@ -92,6 +112,10 @@ TEST_P(SceneScreenshots, MatchGoldenImages)
         if (shot.push != 0)
             script.hold(6, shot.frame, DIK_RIGHT);
     }
+    if (shot.board)
+        script.on_frame(1, [prologue = shot.prologue](const scenario::FrameView&) { EnterQuestBoard(prologue); });
+    if (shot.fast)
+        script.hold(1, shot.frame, DIK_LCONTROL);
     script.watch("scene", [] { return int64_t(CurrentScene); });
     scenario::Scenario game(script);
     const scenario::Result& result = game.run();
@@ -121,7 +145,19 @@ INSTANTIATE_TEST_SUITE_P(Scenes, SceneScreenshots,
         Shot { "scene-9-field", 90, kSceneField, kSceneKeyConfig, {}, 0,
             scenario::FieldParty { 1, kQuestRunning, { {} } }, 6 },
         // Four jobs standing in stage 1 with their status panels.
-        Shot { "scene-9-field-party", 12, kSceneField, kSceneKeyConfig, {}, 0, FourJobs(), 0 }),
+        Shot { "scene-9-field-party", 12, kSceneField, kSceneKeyConfig, {}, 0, FourJobs(), 0 },
+        // The party glided up from stage 1 towards the town, the town's panel sliding in.
+        Shot { "scene-07-quest-board", 24, kSceneStageSelect, kSceneNone, { { 10, DIK_UP } }, 0, {}, 0, true },
+        // OK on stage 1, whose quest was explained: the map grows about it.
+        Shot { "scene-07-quest-board-zoom", 30, kSceneStageSelect, kSceneNone, { { 10, DIK_Z } }, 0, {}, 0, true },
+        Shot { "scene-07-quest-board-prologue", 60, kSceneStageSelect, kSceneNone, {}, 0, {}, 0, true, false, true },
+        Shot { "scene-08-save-menu", 20, kSceneSaveMenu, kSceneSaveMenu, {}, 2 },
+        // Left Ctrl runs the roll nine times as fast: the middle of the roll, and its closing line.
+        Shot { "scene-10-staff-roll", 170, kSceneEnding, kSceneEnding, {}, 0, {}, 0, false, true },
+        Shot { "scene-10-staff-roll-end", 339, kSceneEnding, kSceneEnding, {}, 0, {}, 0, false, true },
+        Shot { "scene-10-ending-final", 350, kSceneEnding, kSceneEnding, {}, 0, {}, 0, false, true },
+        // The switch pushed once: players may hurt one another.
+        Shot { "scene-12-config-menu", 20, kSceneConfigMenu, kSceneConfigMenu, { { 10, DIK_Z } } }),
     [](const ::testing::TestParamInfo<Shot>& shot) {
         std::string name = shot.param.name;
         for (char& c : name) {

@@ -24,9 +24,12 @@
 #include "game/framework/key_config_table.h"
 #include "game/framework/scene_globals.h"
 #include "game/framework/window_config.h"
+#include "game/frontend/config_menu.h"
+#include "game/frontend/ending_scene.h"
 #include "game/frontend/net_session.h"
 #include "game/frontend/new_char_scene.h"
 #include "game/frontend/opening_scene.h"
+#include "game/frontend/stage_select.h"
 #include "game/frontend/title_scene.h"
 #include "game/scenes/key_config_scene.h"
 #include "game/scenes/option_overlay.h"
@@ -76,9 +79,16 @@ void ResetGameState()
     for (CellImage* image :
         { &newChar.ringIcons, &newChar.ringStatus, &newChar.ringDigits, &newChar.weaponIcons, &newChar.armourIcons })
         Renew(*image);
+    EndingImages& ending = GetEndingImages();
+    Renew(ending.finalPicture);
+    for (CellImage& image : ending.backgrounds)
+        Renew(image);
     ResetOpening();
     ResetTitle();
     ResetNewChar();
+    ResetStageSelect();
+    ResetConfigMenu();
+    EndingRollCounter = 0;
     ResetPartyState();
     PartyStoryFlags = 0;
 

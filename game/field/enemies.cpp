@@ -1,0 +1,420 @@
+#include "game/field/enemies.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/core/log.h"
+#include "game/field/enemy_anim_table.h"
+#include "game/field/enemy_data.h"
+#include "game/field/field_map.h"
+#include "game/field/field_state.h"
+#include "game/field/hit_resolution.h"
+#include "game/field/object_tables.h"
+#include "game/field/party.h"
+#include "game/field/pending_field_parts.h"
+#include "game/field/player_control.h"
+#include "platform/rand/rand.h"
+
+namespace {
+
+constexpr int32_t kStand = 10;
+constexpr int32_t kAttack = 11;
+constexpr int32_t kHurt = 13;
+constexpr int32_t kThief = 2;
+
+// An attack window: while open the object's attack box is checked against the players.
+struct AttackWindow {
+    int32_t forward, depthOffset, halfWidth, halfHeight, halfDepth;
+    int32_t mulNum, mulDen;
+    float knockForward, knockUp;
+};
+
+// 1 in n, on a fresh draw.
+bool Chance(int32_t n) { return int64_t(plat::rand::rand()) * n < 32768; }
+int32_t Draw() { return plat::rand::rand(); }
+
+int32_t Counter(const GameObject& o) { return o.action != kStand ? o.actionTime : o.moveTime; }
+
+int32_t Duration(const GameObject& o, int32_t frame)
+{
+    const int32_t* row = EnemyAnimRow(o.type, o.animRow);
+    if (row == nullptr || frame < 0 || frame >= kAnimFrames)
+        return 0;
+    return row[frame];
+}
+
+// The last tick of frame f of the current row.
+bool FrameEnds(const GameObject& o, int32_t frame)
+{
+    return o.frameIndex == frame && Counter(o) == Duration(o, frame) - 1;
+}
+bool FirstTick(const GameObject& o, int32_t frame) { return o.frameIndex == frame && Counter(o) == 0; }
+// Ends the current frame at this tick (the animation step moves on).
+void EndFrame(GameObject* o)
+{
+    const int32_t d = Duration(*o, o->frameIndex);
+    if (d <= 0)
+        return;
+    (o->action != kStand ? o->actionTime : o->moveTime) = d - 1;
+}
+
+int32_t Toward(int32_t from, int32_t to) { return from < to ? 1 : (from > to ? -1 : 0); }
+int32_t Forward(const GameObject& o) { return o.facing == 1 ? -1 : 1; }
+
+void Face(GameObject* o, const GameObject& target)
+{
+    if (target.x < o->x)
+        o->facing = 1;
+    else if (target.x > o->x)
+        o->facing = 0;
+}
+
+void Stop(GameObject* o) { o->vx = o->vheight = o->vdepth = 0; }
+
+bool Fightable(const GameObject* p)
+{
+    return p != nullptr && p->stats.hp != 0 && p->exitTarget == -1 && !(p->type == kThief && p->guardTimer > 0);
+}
+
+int64_t Distance(const GameObject& a, const GameObject& b)
+{
+    return std::llabs(int64_t(a.x) - b.x) + std::llabs(int64_t(a.depth) - b.depth);
+}
+
+// The routine's target, null when the chosen slot holds nobody: such an enemy has no one to face.
+GameObject* Target(const GameObject& o)
+{
+    int32_t index = 0;
+    ChooseTarget(&index, &o);
+    return PartyObjects[size_t(index)];
+}
+
+void Gravity(GameObject* o)
+{
+    o->height += o->vheight / 2;
+    if (o->height < 0)
+        o->vheight += 1;
+    if (o->height > 0) {
+        o->height = 0;
+        o->vheight = 0;
+    }
+    o->blinkTimer = 0;
+}
+
+// The shared hurt state: vx eases to 0; alive on the ground, frame 0 ends the hurt; dead, the
+// death frame ends the object.
+void Hurt(GameObject* o, int32_t deathFrame)
+{
+    if (o->actionTime % 3 == 2 && o->vx != 0)
+        o->vx += o->vx > 0 ? -1 : 1;
+    if (o->stats.hp == 0) {
+        if (FrameEnds(*o, deathFrame))
+            KillObject(o);
+        return;
+    }
+    if (o->height >= 0 && FrameEnds(*o, 0)) {
+        o->action = kStand;
+        o->frameIndex = 0;
+        o->moveState = 0;
+    }
+}
+
+const AttackWindow* WindowOf(const GameObject& o)
+{
+    static constexpr AttackWindow kHop { 0, 0, 40, 20, 32, 1, 1, 0, 0 };
+    static constexpr AttackWindow kSmallHop { 0, 0, 40, 20, 32, 1, 1, 0, 0 };
+    static constexpr AttackWindow kWideHop { 0, 0, 60, 20, 60, 1, 1, 0, 0 };
+    static constexpr AttackWindow kDive { 0, 0, 16, 16, 16, 1, 1, 0, 0 };
+    static constexpr AttackWindow kTiny { 0, 0, 10, 10, 10, 1, 1, 0, 0 };
+    static constexpr AttackWindow kWalk37 { 0, 0, 16, 8, 16, 1, 1, 0, 0 };
+    static constexpr AttackWindow kWalk { 0, 0, 15, 8, 12, 1, 1, 0, 0 };
+    static constexpr AttackWindow kSwoop { 0, 0, 20, 9, 16, 1, 1, 0, 0 };
+    static constexpr AttackWindow kStab { 22, 0, 8, 15, 8, 1, 1, 0, 0 };
+    static constexpr AttackWindow kCharge { 50, 0, 34, 40, 16, 1, 1, 0, 0 };
+    static constexpr AttackWindow kBurrow { 45, 0, 40, 40, 15, 1, 1, 0, 0 };
+    static constexpr AttackWindow kJump { 25, 0, 25, 40, 16, 1, 1, 0, 0 };
+    static constexpr AttackWindow kSlam { 0, 0, 100, 60, 80, 5, 1, 10.0f, -20.0f };
+    static AttackWindow root {};
+    const bool attacking = o.action == kAttack;
+    switch (o.type) {
+    case 32:
+    case 42:
+    case 43:
+    case 59:
+        return attacking && o.cell == 10 ? &kHop : nullptr;
+    case 33:
+        return attacking && o.cell == 2 ? &kSmallHop : nullptr;
+    case 34:
+        return attacking && o.cell == 2 ? &kWideHop : nullptr;
+    case 35:
+    case 48:
+        return attacking ? &kDive : nullptr;
+    case 36:
+        return attacking ? &kTiny : nullptr;
+    case 37:
+        return attacking ? &kWalk37 : nullptr;
+    case 38:
+    case 39:
+        return attacking ? &kWalk : nullptr;
+    case 41:
+    case 63:
+        if (o.cell == 1)
+            return nullptr;
+        root = AttackWindow { 0, 0, 10, 5 * o.cell + 10, 8, 1, 1, 0, 0 };
+        return &root;
+    case 44:
+    case 60:
+        return attacking ? &kSwoop : nullptr;
+    case 45:
+    case 54:
+    case 55:
+        return attacking && o.cell != 8 ? &kStab : nullptr;
+    case 46:
+    case 56:
+    case 57:
+        return o.cell == 14 || o.cell == 15 ? &kCharge : nullptr;
+    case 49:
+        return attacking ? &kStab : nullptr;
+    case 51:
+        return attacking && o.cell == 11 ? &kBurrow : nullptr;
+    case 58:
+    case 61:
+        return o.cell == 8 || o.cell == 9 ? &kJump : nullptr;
+    case 64:
+        return attacking && o.cell == 10 ? &kSlam : nullptr;
+    default:
+        return nullptr;
+    }
+}
+
+void RunRoutine(GameObject* o)
+{
+    if (o->type >= 1000 && o->type <= 1003) {
+        UpdateStill(o);
+        return;
+    }
+    switch (o->type) {
+    case 32:
+    case 42:
+    case 43:
+    case 59:
+    case 64:
+        UpdateHopper(o);
+        break;
+    case 65:
+        UpdateStill(o);
+        break;
+    default:
+        break; // the other kinds of enemy stand and only move by their velocity for now
+    }
+}
+
+} // namespace
+
+GameObject* SpawnEnemy(int32_t type, int32_t x, int32_t height, int32_t depth, int32_t facing, int32_t pad)
+{
+    GameObject* object = nullptr;
+    for (GameObject*& slot : EnemyObjects) {
+        if (slot != nullptr)
+            continue;
+        object = CreateObject(type, 0, kStand, x, height, depth, 0, 0, facing, pad, -1);
+        if (object != nullptr) {
+            slot = object;
+            break;
+        }
+    }
+    if (object == nullptr)
+        return nullptr;
+    object->animRow = 0;
+    object->moveState = 0;
+    object->action = kStand;
+    object->moveTime = 0;
+    object->actionTime = 0;
+    object->spriteSet = nullptr;
+    if (const StatBlock* stats = GetEnemyData().Find(type)) {
+        object->stats = *stats;
+    } else {
+        // A cleared pool record would leave it with 0 HP: nobody could ever hit it.
+        LogPrintRed("SpawnEnemy: the enemy table has no row for type %d; default stats", type);
+        object->stats = StatBlock();
+    }
+    switch (type) {
+    case 30:
+    case 31:
+    case 41:
+        object->stats.hp = 0;
+        Stop(object);
+        break;
+    case 35:
+    case 44:
+    case 60:
+    case 48:
+        object->height = -100;
+        break;
+    case 51:
+        object->moveState = 5;
+        break;
+    case 63:
+        object->stats.hp = 0;
+        break;
+    default:
+        break;
+    }
+    return object;
+}
+
+void UpdateEnemies()
+{
+    for (GameObject*& enemy : EnemyObjects) {
+        if (enemy == nullptr)
+            continue;
+        EnemyUpdate(enemy);
+        if (enemy->active == 0)
+            enemy = nullptr;
+    }
+}
+
+void ChooseTarget(int32_t* index, const GameObject* object)
+{
+    *index = 0;
+    bool moved = false;
+    for (size_t slot = 1; slot < PartyObjects.size(); ++slot) {
+        const GameObject* candidate = PartyObjects[slot];
+        if (!Fightable(candidate))
+            continue;
+        if (!moved && !Fightable(PartyObjects[0])) {
+            *index = int32_t(slot);
+            moved = true;
+            continue;
+        }
+        moved = true;
+        const GameObject* current = PartyObjects[size_t(*index)];
+        if (current == nullptr || Distance(*object, *current) > Distance(*object, *candidate))
+            *index = int32_t(slot);
+    }
+}
+
+void EnemyUpdate(GameObject* o)
+{
+    const int32_t lastAction = o->action;
+    const int32_t lastMoveState = o->moveState;
+    if (o->cell == 0) {
+        o->moveState = 0;
+        o->action = kStand;
+        o->frameIndex = 0;
+    }
+    const AttackWindow* wasOpen = WindowOf(*o);
+    RunRoutine(o);
+    if (o->active == 0)
+        return;
+    o->guardTimer = o->type == 52 ? 10 : 0;
+    if (o->stats.changeTimer == 1)
+        RestoreStatChanges(o);
+    if (o->stats.changeTimer > 0)
+        o->stats.changeTimer -= 1;
+    if (o->action != kStand)
+        o->actionTime += 1;
+    o->moveTime += 1;
+    if (o->action != lastAction)
+        o->actionTime = 0;
+    if (o->action != lastAction || o->moveState != lastMoveState) {
+        const int32_t actionTime = o->actionTime;
+        ResetAnimation(o, o->action != kStand ? o->action : o->moveState);
+        o->actionTime = actionTime; // a new move state under the same action keeps its time
+    }
+    StepAnimation(o, o->action != kStand ? &o->actionTime : &o->moveTime);
+    if (o->active == 0)
+        return;
+    // In town nothing may wander off, whatever its routine asked for: the velocities go before
+    // the move rather than after it, where a frame's step would already have been taken.
+    if (CurrentStage == 0)
+        Stop(o);
+    MoveInField(o);
+    if (CurrentStage == 0)
+        Stop(o);
+    if (const AttackWindow* w = WindowOf(*o)) {
+        ResolveHit(o, w->forward, w->depthOffset, w->halfWidth, w->halfHeight, w->halfDepth, w->mulNum, w->mulDen,
+            w->knockForward, w->knockUp);
+    } else if (wasOpen != nullptr) {
+        ClearHitsBy(o, o->type);
+    }
+}
+
+void UpdateHopper(GameObject* o)
+{
+    GameObject* target = Target(*o);
+    if (o->action == kHurt) {
+        // Knocked into the air, the hurt pose holds until it lands.
+        if (o->height < 0 && o->frameIndex == 0)
+            o->actionTime = 0;
+        Hurt(o, 5);
+    } else if (o->action == kAttack) {
+        if (o->frameIndex == 1) {
+            if (FirstTick(*o, 1)) {
+                o->vdepth = 1 - ((Draw() * 3) >> 15);
+                o->vheight = -7;
+            } else if (o->height >= 0) {
+                o->action = kStand; // landed
+                o->moveState = 0;
+            }
+            o->vx = o->vheight >= 0 ? -Forward(*o) : Forward(*o);
+        } else {
+            Stop(o);
+        }
+    } else if (o->action != kStand) {
+        o->action = kStand;
+    } else if (target == nullptr) {
+        Stop(o);
+    } else {
+        const int64_t dx = std::llabs(int64_t(o->x) - target->x);
+        const int64_t dd = std::llabs(int64_t(o->depth) - target->depth);
+        if (o->moveState == 0) {
+            Stop(o);
+            Face(o, *target);
+            if (dx < 50 && dd < 30) {
+                if (Chance(20))
+                    o->action = kAttack;
+            } else if (o->frameIndex % 3 == 0 && FrameEnds(*o, o->frameIndex) && Chance(2)) {
+                o->moveState = 1;
+            }
+        } else if (o->frameIndex == 1) {
+            if (FirstTick(*o, 1)) {
+                o->vheight = -5;
+                o->vx = 3 * Forward(*o);
+                o->vdepth = (Draw() >> 14) * Toward(o->depth, target->depth);
+            } else if (o->height >= 0) {
+                EndFrame(o);
+            }
+        } else if (o->frameIndex == 2) {
+            Stop(o);
+            if (FirstTick(*o, 2) && dx < 40 && dd < 20) {
+                o->action = kAttack;
+                o->moveState = 0;
+            } else if (FrameEnds(*o, 2) && Chance(4)) {
+                o->moveState = 0;
+            }
+        }
+    }
+    if (o->type == 59) {
+        o->x += o->vx / 2;
+        o->depth += o->vdepth / 2;
+        o->height += o->vheight / 2;
+    }
+    Gravity(o);
+}
+
+void UpdateStill(GameObject* o)
+{
+    o->vx = 0;
+    o->vheight = 0;
+    GameObject* target = Target(*o);
+    if (o->action == kHurt) {
+        Hurt(o, o->type == 65 ? 2 : 4);
+    } else if (o->action == kAttack) {
+        if (o->actionTime == 0 && target != nullptr)
+            Face(o, *target);
+    } else if (o->action != kStand) {
+        o->action = kStand;
+    }
+    Gravity(o);
+}

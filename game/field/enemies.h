@@ -1,0 +1,19 @@
+#pragma once
+#include <cstdint>
+
+#include "game/field/game_object.h"
+
+// The live enemies, NPCs, breakables and treasure of a field (EnemyObjects) and what runs them.
+
+// Takes the first enemy slot the pool can fill; null when the table or the pool is full.
+GameObject* SpawnEnemy(int32_t type, int32_t x, int32_t height, int32_t depth, int32_t facing, int32_t pad);
+// One play frame of every object of the table; slots of objects that died are freed.
+void UpdateEnemies();
+// One object's frame: its behaviour, then timers, animation, movement and attack windows.
+void EnemyUpdate(GameObject* object);
+// The party slot an enemy acts against: the nearest player who can be fought, else slot 0.
+void ChooseTarget(int32_t* index, const GameObject* object);
+
+// The behaviour routines.
+void UpdateHopper(GameObject* object);
+void UpdateStill(GameObject* object);

@@ -1,0 +1,233 @@
+#include "game/field/enemies.h"
+
+#include <gtest/gtest.h>
+
+#include "game/field/enemy_anim_table.h"
+#include "game/field/enemy_data.h"
+#include "game/field/field_test_support.h"
+#include "game/field/spawn_queue.h"
+
+namespace {
+
+using fieldtest::PlacePlayer;
+
+class EnemyTest : public fieldtest::FieldTest {
+protected:
+    void SetUp() override
+    {
+        FieldTest::SetUp();
+        fieldtest::EnterField(1, 0, 0, 200);
+        GetEnemyData().LoadText("id\n32,40,10,8,5,5,3,6,2,12,30,40,15,30\n41,148,19,17,9,7,7,6,3,48,30,40,15,30\n"
+                                "35,76,13,11,6,8,6,9,5,24,30,40,15,30\n");
+    }
+    void TearDown() override
+    {
+        GetEnemyData().Clear();
+        FieldTest::TearDown();
+    }
+    // Runs frames until the object leaves the table or the limit is reached; the frames run.
+    static int RunUntilGone(GameObject* object, int limit)
+    {
+        for (int frame = 0; frame < limit; ++frame) {
+            UpdateEnemies();
+            if (object->active == 0)
+                return frame;
+        }
+        return limit;
+    }
+};
+
+TEST_F(EnemyTest, SpawnTakesTheTableRowAndTheTypeRules)
+{
+    GameObject* hopper = SpawnEnemy(32, 500, 0, 300, 1, 0);
+    ASSERT_NE(hopper, nullptr);
+    EXPECT_EQ(EnemyObjects[0], hopper);
+    EXPECT_EQ(hopper->stats.hp, 40);
+    EXPECT_EQ(hopper->stats.exp, 12);
+    EXPECT_EQ(hopper->action, 10);
+    EXPECT_EQ(hopper->facing, 1);
+
+    GameObject* root = SpawnEnemy(41, 500, 0, 300, 1, 0);
+    EXPECT_EQ(root->stats.hp, 0);
+    EXPECT_EQ(SpawnEnemy(35, 500, 0, 300, 1, 0)->height, -100);
+
+    // A type without a row is still a fightable object.
+    GameObject* unknown = SpawnEnemy(57, 500, 0, 300, 1, 0);
+    EXPECT_EQ(unknown->stats.hp, StatBlock().hp);
+}
+
+TEST_F(EnemyTest, AFullTableDropsFurtherSpawns)
+{
+    for (size_t i = 0; i < kEnemySlots; ++i)
+        EnemyObjects[i] = CreateObject(40, 0, 10, 0, 0, 0, 0, 0, 0, 0, -1);
+    EXPECT_EQ(SpawnEnemy(32, 500, 0, 300, 1, 0), nullptr);
+    QueueSpawn(32, 400, 0, 300);
+    SpawnFromQueue();
+    EXPECT_EQ(CountQueuedEnemies(), 0);
+}
+
+TEST_F(EnemyTest, RequestsSpawnWithin410PixelsOfTheViewCentre)
+{
+    QueueSpawn(32, 900, 0, 300);
+    CameraX = 170;
+    SpawnFromQueue();
+    EXPECT_EQ(EnemyObjects[0], nullptr);
+    CameraX = 171;
+    SpawnFromQueue();
+    ASSERT_NE(EnemyObjects[0], nullptr);
+    EXPECT_EQ(EnemyObjects[0]->x, 900);
+}
+
+TEST_F(EnemyTest, ChooseTargetPicksTheNearestFightablePlayer)
+{
+    struct Case {
+        const char* name;
+        std::array<int32_t, 4> x; // -1: no player
+        std::array<int32_t, 4> hp;
+        std::array<int32_t, 4> exit;
+        std::array<int32_t, 4> guard; // thief guard timers
+        int32_t expected;
+    };
+    const Case cases[] = {
+        { "alone", { 100, -1, -1, -1 }, { 10, 0, 0, 0 }, { -1, -1, -1, -1 }, { 0, 0, 0, 0 }, 0 },
+        { "alone in an exit", { 490, -1, -1, -1 }, { 10, 0, 0, 0 }, { 3, -1, -1, -1 }, { 0, 0, 0, 0 }, 0 },
+        { "nearer second", { 100, 450, -1, -1 }, { 10, 10, 0, 0 }, { -1, -1, -1, -1 }, { 0, 0, 0, 0 }, 1 },
+        { "nearest of three", { 100, 300, 480, -1 }, { 10, 10, 10, 0 }, { -1, -1, -1, -1 }, { 0, 0, 0, 0 }, 2 },
+        { "dead first", { 499, 100, -1, -1 }, { 0, 10, 0, 0 }, { -1, -1, -1, -1 }, { 0, 0, 0, 0 }, 1 },
+        { "dead nearer", { 100, 499, -1, -1 }, { 10, 0, 0, 0 }, { -1, -1, -1, -1 }, { 0, 0, 0, 0 }, 0 },
+        { "guarding thief", { 100, 499, -1, -1 }, { 10, 10, 0, 0 }, { -1, -1, -1, -1 }, { 0, 5, 0, 0 }, 0 },
+        { "empty first", { -1, -1, 400, -1 }, { 0, 0, 10, 0 }, { -1, -1, -1, -1 }, { 0, 0, 0, 0 }, 2 },
+    };
+    for (const Case& c : cases) {
+        fieldtest::ResetField();
+        for (int32_t slot = 0; slot < 4; ++slot) {
+            if (c.x[size_t(slot)] < 0)
+                continue;
+            GameObject* p = PlacePlayer(slot, c.x[size_t(slot)], 300, c.guard[size_t(slot)] > 0 ? 2 : 0);
+            p->stats.hp = c.hp[size_t(slot)];
+            p->exitTarget = c.exit[size_t(slot)];
+            p->guardTimer = c.guard[size_t(slot)];
+        }
+        GameObject enemy;
+        enemy.x = 500;
+        enemy.depth = 300;
+        int32_t index = -1;
+        ChooseTarget(&index, &enemy);
+        EXPECT_EQ(index, c.expected) << c.name;
+    }
+}
+
+TEST_F(EnemyTest, WithoutAnyPlayerAHopperStaysPut)
+{
+    GameObject* hopper = SpawnEnemy(32, 500, 0, 300, 1, 0);
+    for (int frame = 0; frame < 200; ++frame)
+        UpdateEnemies();
+    EXPECT_EQ(hopper->x, 500);
+    EXPECT_EQ(hopper->moveState, 0);
+    EXPECT_EQ(hopper->action, 10);
+}
+
+TEST_F(EnemyTest, HopperHopsTowardsAndAttacksANearPlayer)
+{
+    GameObject* player = PlacePlayer(0, 300, 300);
+    GameObject* hopper = SpawnEnemy(32, 500, 0, 300, 0, 0);
+    bool hopped = false;
+    bool attacked = false;
+    for (int frame = 0; frame < 3000 && !attacked; ++frame) {
+        UpdateEnemies();
+        hopped = hopped || hopper->height < 0;
+        attacked = hopper->action == 11;
+    }
+    EXPECT_TRUE(hopped);
+    EXPECT_TRUE(attacked);
+    EXPECT_EQ(hopper->facing, 1);
+    EXPECT_LT(hopper->x, 500);
+    (void)player;
+}
+
+TEST_F(EnemyTest, HopperKilledInTheAirHoldsItsHurtFrameUntilItLands)
+{
+    GameObject* hopper = SpawnEnemy(32, 500, 0, 300, 0, 0);
+    UpdateEnemies(); // shows its first cell
+    hopper->stats.hp = 0;
+    hopper->action = 13;
+    hopper->animRow = 13;
+    hopper->moveTime = hopper->actionTime = hopper->frameIndex = 0;
+    hopper->height = -200;
+    hopper->vheight = 0;
+    int frames = 0;
+    while (hopper->height < 0 && frames < 500) {
+        UpdateEnemies();
+        EXPECT_EQ(hopper->frameIndex, 0);
+        ++frames;
+    }
+    ASSERT_LT(frames, 500);
+    // Then the six hurt frames run out and it is gone, its slot freed.
+    const int32_t* row = EnemyAnimRow(32, 13);
+    int rest = 0;
+    for (int f = 0; f <= 5; ++f)
+        rest += row[f];
+    EXPECT_LE(RunUntilGone(hopper, 1000), rest);
+    EXPECT_EQ(EnemyObjects[0], nullptr);
+}
+
+TEST_F(EnemyTest, AnEnemyWithoutARoutineOnlyMovesByItsVelocity)
+{
+    PlacePlayer(0, 300, 300);
+    GameObject* odd = SpawnEnemy(36, 500, 0, 300, 0, 0);
+    odd->vx = 2;
+    for (int frame = 0; frame < 10; ++frame)
+        UpdateEnemies();
+    EXPECT_EQ(odd->x, 520);
+    EXPECT_EQ(odd->action, 10);
+    EXPECT_GT(odd->moveTime, 0);
+}
+
+TEST_F(EnemyTest, NothingMovesInTown)
+{
+    fieldtest::EnterField(0, 0, 0, 200);
+    PlacePlayer(0, 300, 300);
+    GameObject* hopper = SpawnEnemy(32, 400, 0, 300, 0, 0);
+    for (int frame = 0; frame < 600; ++frame)
+        UpdateEnemies();
+    EXPECT_EQ(hopper->x, 400);
+    EXPECT_EQ(hopper->depth, 300);
+}
+
+TEST(EnemyAnimTable, RowsFollowTheirRules)
+{
+    for (int32_t type : { 32, 33, 34, 35, 36, 37, 40, 41, 51, 52, 59, 63, 64, 65, 1000, 1003 }) {
+        for (int32_t r = 0; r < kEnemyAnimRows; ++r) {
+            const int32_t* row = EnemyAnimRow(type, r);
+            ASSERT_NE(row, nullptr);
+            int32_t marker = 0;
+            int32_t f = 0;
+            for (; f < kAnimFrames; ++f) {
+                const int32_t cell = row[kAnimFrames + f];
+                if (cell < 0) {
+                    marker = cell;
+                    break;
+                }
+                EXPECT_GE(cell, 1) << type << " " << r;
+                EXPECT_GE(row[f], 1) << type << " " << r;
+            }
+            EXPECT_LT(f, kAnimFrames) << "every row ends in a marker: " << type << " " << r;
+            if (r <= 5) {
+                EXPECT_EQ(marker, kAnimLoop) << type << " " << r;
+            }
+            if (r == 11 || r == 12) {
+                EXPECT_EQ(marker, kAnimEnd) << type << " " << r;
+            }
+            if (r == 13) {
+                EXPECT_EQ(marker, type == 36 ? kAnimHold : kAnimEnd) << type;
+            }
+        }
+    }
+    // The hopper's jump frame shows the cell its attack window opens on.
+    EXPECT_EQ(EnemyAnimRow(32, 11)[kAnimFrames + 1], 10);
+    EXPECT_EQ(EnemyAnimRow(25, 0), nullptr);
+    EXPECT_EQ(EnemyAnimRow(90, 0), nullptr);
+    EXPECT_EQ(EnemyAnimRow(32, 15), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,117 @@
+#include "game/field/enemy_anim_table.h"
+
+#include <cstddef>
+#include <initializer_list>
+#include <utility>
+
+namespace {
+
+using Frames = std::initializer_list<std::pair<int32_t, int32_t>>; // duration, cell
+
+constexpr int32_t kIdleRow = 0;
+constexpr int32_t kHurtRow = 13;
+
+// The last cell of each block's sheet (cell 0 is the shadow).
+constexpr std::array<int32_t, kEnemyAnimBlocks> kLastCell = { 17, 5, 5, 4, 1, 7, 7, 7, 14, 6, 17, 17, 7, 15, 23, 15, 4,
+    19, 2, 24, 23, 1, 15, 15, 23, 23, 13, 17, 7, 13, 14, 6, 19, 13, 4 };
+
+// The frame at which each block's routine kills a defeated object; the hurt row ends right after
+// it. -1: nothing kills it (its hurt row removes it).
+constexpr std::array<int32_t, kEnemyAnimBlocks> kDeathFrame
+    = { 5, 1, 1, 1, -1, 1, 1, 1, 2, 2, 5, 5, 1, 2, 2, 3, 1, 5, 1, 4, 2, 1, 2, 2, 2, 2, 2, 5, 1, 2, 2, 2, 5, 2, 4 };
+
+class Builder {
+public:
+    std::array<int32_t, kEnemyAnimBlocks * kEnemyAnimRows * kAnimRowLength> table {};
+
+    void Row(int32_t block, int32_t row, Frames frames, int32_t marker)
+    {
+        int32_t* out = &table[size_t((block * kEnemyAnimRows + row) * kAnimRowLength)];
+        int32_t f = 0;
+        for (const auto& [duration, cell] : frames) {
+            out[f] = duration;
+            out[kAnimFrames + f] = cell;
+            ++f;
+        }
+        out[f] = 1;
+        out[kAnimFrames + f] = marker;
+    }
+};
+
+int32_t Fit(int32_t block, int32_t cell) { return 1 + (cell - 1) % kLastCell[size_t(block)]; }
+
+// Rows every block starts from: unused rows show cell 1 for 10 frames and end; movement rows
+// loop over the sheet's first cells; attacks play once; the hurt row holds until the death frame.
+void Defaults(Builder& b, int32_t block)
+{
+    for (int32_t row = 0; row < kEnemyAnimRows; ++row)
+        b.Row(block, row, { { 10, 1 } }, kAnimLoop);
+    for (int32_t row = 0; row <= 5; ++row)
+        b.Row(block, row, { { 8, Fit(block, 1) }, { 8, Fit(block, 2) }, { 8, Fit(block, 3) } }, kAnimLoop);
+    b.Row(block, 11, { { 6, Fit(block, 4) }, { 8, Fit(block, 5) }, { 6, Fit(block, 6) }, { 6, Fit(block, 4) } },
+        kAnimEnd);
+    b.Row(block, 12, { { 8, Fit(block, 4) }, { 8, Fit(block, 4) }, { 8, Fit(block, 5) } }, kAnimEnd);
+    const int32_t death = kDeathFrame[size_t(block)];
+    const int32_t hurt = Fit(block, 7);
+    switch (death) {
+    case -1:
+        b.Row(block, kHurtRow, { { 15, hurt }, { 10, hurt } }, kAnimHold);
+        break;
+    case 1:
+        b.Row(block, kHurtRow, { { 15, hurt }, { 10, hurt } }, kAnimEnd);
+        break;
+    case 2:
+        b.Row(block, kHurtRow, { { 15, hurt }, { 10, hurt }, { 10, hurt } }, kAnimEnd);
+        break;
+    case 3:
+        b.Row(block, kHurtRow, { { 15, hurt }, { 10, hurt }, { 10, hurt }, { 10, hurt } }, kAnimEnd);
+        break;
+    case 4:
+        b.Row(block, kHurtRow, { { 15, hurt }, { 8, hurt }, { 8, hurt }, { 8, hurt }, { 8, hurt } }, kAnimEnd);
+        break;
+    default:
+        b.Row(block, kHurtRow, { { 15, hurt }, { 6, hurt }, { 6, hurt }, { 6, hurt }, { 6, hurt }, { 6, hurt } },
+            kAnimEnd);
+        break;
+    }
+}
+
+// The hoppers: a long middle frame of the hop and of the jump attack that landing cuts short;
+// the attack shows cell 10, where its window opens, on that jump frame.
+void Hopper(Builder& b, int32_t block)
+{
+    b.Row(block, kIdleRow, { { 8, 1 }, { 8, 2 }, { 8, 3 } }, kAnimLoop);
+    b.Row(block, 1, { { 4, 4 }, { 99, 5 }, { 8, 6 } }, kAnimLoop);
+    b.Row(block, 11, { { 6, 8 }, { 99, 10 }, { 6, 9 } }, kAnimEnd);
+}
+
+// Breakable objects show cells 1-4 (the draw adds each object's own offset).
+void Breakable(Builder& b, int32_t block)
+{
+    for (int32_t row = 0; row <= 5; ++row)
+        b.Row(block, row, { { 10, 1 } }, kAnimLoop);
+    b.Row(block, kHurtRow, { { 6, 2 }, { 6, 3 }, { 6, 4 }, { 6, 4 }, { 6, 4 } }, kAnimEnd);
+}
+
+std::array<int32_t, kEnemyAnimBlocks * kEnemyAnimRows * kAnimRowLength> Build()
+{
+    Builder b;
+    for (int32_t block = 0; block < kEnemyAnimBlocks; ++block)
+        Defaults(b, block);
+    for (int32_t type : { 32, 42, 43, 59, 64 })
+        Hopper(b, type - 32);
+    Breakable(b, 34);
+    return b.table;
+}
+
+} // namespace
+
+std::array<int32_t, kEnemyAnimBlocks* kEnemyAnimRows* kAnimRowLength> EnemyAnimTable = Build();
+
+const int32_t* EnemyAnimRow(int32_t type, int32_t row)
+{
+    const int32_t block = EnemyAnimBlock(type);
+    if (block < 0 || row < 0 || row >= kEnemyAnimRows)
+        return nullptr;
+    return &EnemyAnimTable[size_t((block * kEnemyAnimRows + row) * kAnimRowLength)];
+}

@@ -1,0 +1,98 @@
+#include "game/field/enemy_data.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+constexpr const char* kHeader = "id,hp,sp,str,vit,agi,int,dex,luk,exp,halfWidth,halfHeight,halfDepth,footOffset\n";
+
+TEST(EnemyData, ReadsEveryColumnIntoBothBoxes)
+{
+    EnemyData table;
+    table.LoadText(
+        std::string(kHeader) + "32,40,10,8,5,6,3,7,2,12,30,41,15,29\r\n1000,20,0,0,0,0,0,0,0,5,36,36,15,15\n");
+    ASSERT_EQ(table.Size(), 2u);
+    const StatBlock* stats = table.Find(32);
+    ASSERT_NE(stats, nullptr);
+    EXPECT_EQ(stats->hp, 40);
+    EXPECT_EQ(stats->maxHp, 40);
+    EXPECT_EQ(stats->sp, 10);
+    EXPECT_EQ(stats->maxSp, 10);
+    EXPECT_EQ(stats->str, 8);
+    EXPECT_EQ(stats->vit, 5);
+    EXPECT_EQ(stats->agi, 6);
+    EXPECT_EQ(stats->int_, 3);
+    EXPECT_EQ(stats->dex, 7);
+    EXPECT_EQ(stats->luk, 2);
+    EXPECT_EQ(stats->exp, 12);
+    for (int32_t which : { 0, 1 }) {
+        const HitBox* box = table.FindHitBox(32, which);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->halfWidth, 30);
+        EXPECT_EQ(box->halfHeight, 41);
+        EXPECT_EQ(box->halfDepth, 15);
+        EXPECT_EQ(box->footOffset, 29);
+    }
+    EXPECT_EQ(table.FindHitBox(32, 2), nullptr);
+    EXPECT_EQ(table.Find(33), nullptr);
+    EXPECT_EQ(table.FindHitBox(33, 0), nullptr);
+}
+
+TEST(EnemyData, FirstRowOfAnIdWins)
+{
+    EnemyData table;
+    table.LoadText(std::string(kHeader) + "40,1,0,0,0,0,0,0,0,0,0,0,0,0\n40,2,0,0,0,0,0,0,0,0,0,0,0,0\n");
+    ASSERT_NE(table.Find(40), nullptr);
+    EXPECT_EQ(table.Find(40)->hp, 1);
+}
+
+struct BadText {
+    const char* name;
+    std::string text;
+    size_t rows;
+};
+
+TEST(EnemyData, MalformedTextKeepsWhatIsReadable)
+{
+    const BadText cases[] = {
+        { "empty", "", 0 },
+        { "header only", kHeader, 0 },
+        { "header without line break", "id,hp", 0 },
+        { "blank lines", std::string(kHeader) + "\n\r\n\n", 0 },
+        { "line of 2000 bytes", std::string(kHeader) + std::string(2000, '7') + "\n", 0 },
+        { "junk", std::string(kHeader) + "\x01\xff,,zz,\n", 1 },
+    };
+    for (const BadText& c : cases) {
+        EnemyData table;
+        table.LoadText(c.text);
+        EXPECT_EQ(table.Size(), c.rows) << c.name;
+    }
+}
+
+TEST(EnemyData, ShortRowKeepsDefaults)
+{
+    EnemyData table;
+    table.LoadText(std::string(kHeader) + "50,77,5\n");
+    const StatBlock* stats = table.Find(50);
+    ASSERT_NE(stats, nullptr);
+    EXPECT_EQ(stats->hp, 77);
+    EXPECT_EQ(stats->maxHp, 77);
+    EXPECT_EQ(stats->sp, 5);
+    EXPECT_EQ(stats->str, StatBlock().str);
+    const HitBox* box = table.FindHitBox(50, 1);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->halfWidth, 0);
+    EXPECT_EQ(box->footOffset, 30);
+}
+
+TEST(EnemyData, MissingFileLeavesAnEmptyTable)
+{
+    EnemyData table;
+    table.LoadText(std::string(kHeader) + "32,1,1,1,1,1,1,1,1,1,1,1,1,1\n");
+    EXPECT_FALSE(table.Load("/nonexistent/EnemyData.csv"));
+    EXPECT_EQ(table.Size(), 0u);
+}
+
+} // namespace

@@ -1,0 +1,305 @@
+#include "game/field/hit_resolution.h"
+
+#include <gtest/gtest.h>
+
+#include "game/field/enemy_data.h"
+#include "game/field/field_test_support.h"
+#include "game/field/player_control.h"
+#include "game/framework/option_switches.h"
+#include "game/framework/se_bank.h"
+
+namespace {
+
+using fieldtest::PlacePlayer;
+
+class HitTest : public fieldtest::FieldTest {
+protected:
+    void SetUp() override
+    {
+        FieldTest::SetUp();
+        SeBank::Reset();
+        PublishOptionOverlay(&options_, &overlayState_);
+        fieldtest::EnterField(1, 0, 0);
+    }
+    void TearDown() override
+    {
+        PublishOptionOverlay(nullptr, nullptr);
+        SeBank::Reset();
+        FieldTest::TearDown();
+    }
+    // An enemy in a slot, facing left toward a player at its left.
+    GameObject* PlaceEnemy(size_t slot, int32_t type, int32_t x, int32_t hp, int32_t exp = 0)
+    {
+        GameObject* enemy = CreateObject(type, 0, 10, x, 0, 300, 0, 0, 1, 0, -1);
+        enemy->stats.hp = enemy->stats.maxHp = hp;
+        enemy->stats.exp = exp;
+        EnemyObjects[slot] = enemy;
+        return enemy;
+    }
+    // A plain hit of the player's weak-attack size.
+    static void Swing(GameObject* attacker) { ResolveHit(attacker, 40, 0, 40, 40, 20, 1, 1, 5.0f, 0.0f); }
+
+    OptinoData options_;
+    uint32_t overlayState_ = 0;
+};
+
+TEST_F(HitTest, ComputeDamageStaysWithinItsRangeAndFloor)
+{
+    GameObject* player = PlacePlayer(0, 200, 300);
+    player->stats.str = 40;
+    player->stats.dex = 30;
+    player->stats.luk = 0; // critical only on a draw of 0 in 100
+    GameObject* enemy = PlaceEnemy(0, 40, 230, 500);
+    enemy->stats.vit = 0;
+    // Without a weapon the draw lies in 601..1000 of the way from min to max.
+    const double max = player->GetAttack(false);
+    const double min = max * (30 / 3 + 14) / 100.0;
+    for (int32_t seed = 1; seed < 40; ++seed) {
+        plat::rand::srand(uint32_t(seed));
+        int32_t critical = -1;
+        const float damage = ComputeDamage(player, enemy, &critical, 0, 0);
+        if (critical == 0) {
+            EXPECT_GE(damage, float(min + (max - min) * 0.601) - 0.01f) << seed;
+            EXPECT_LE(damage, float(max) + 0.01f) << seed;
+        } else {
+            EXPECT_FLOAT_EQ(damage, float(max * 1.5)) << seed;
+        }
+    }
+    // A target of high Vit brings any hit down to (Dex + Str) / 5.
+    enemy->stats.vit = 99;
+    EXPECT_FLOAT_EQ(ComputeDamage(player, enemy, nullptr, 0, 0), 14.0f);
+    player->stats.str = player->stats.dex = 1;
+    EXPECT_FLOAT_EQ(ComputeDamage(player, enemy, nullptr, 0, 0), 1.0f);
+}
+
+TEST_F(HitTest, ChargedShotsScaleByTheirPower)
+{
+    GameObject* player = PlacePlayer(0, 200, 300, 5);
+    player->stats.int_ = 60;
+    player->stats.luk = 0;
+    GameObject* enemy = PlaceEnemy(0, 40, 230, 500);
+    struct Case {
+        int32_t kind;
+        int32_t power;
+        double scale;
+    };
+    for (const Case& c :
+        { Case { 10, 3, (3 + 15.0) * 3 / 15 }, Case { 13, 3, (3 + 15.0) * 3 / 60 }, Case { 11, 3, 1.0 } }) {
+        plat::rand::srand(7);
+        int32_t crit0 = 0;
+        const float plain = ComputeDamage(player, enemy, &crit0, 11, 0);
+        plat::rand::srand(7);
+        int32_t crit1 = 0;
+        const float scaled = ComputeDamage(player, enemy, &crit1, c.kind, c.power);
+        EXPECT_EQ(crit0, crit1);
+        EXPECT_NEAR(scaled, plain * c.scale, 0.01) << c.kind;
+    }
+}
+
+TEST_F(HitTest, EachTargetIsHitOncePerSwingUntilTheListIsCleared)
+{
+    GameObject* player = PlacePlayer(0, 200, 300);
+    player->stats.str = 20;
+    GameObject* enemy = PlaceEnemy(0, 40, 230, 1000);
+    Swing(player);
+    const int32_t after = enemy->stats.hp;
+    EXPECT_LT(after, 1000);
+    EXPECT_EQ(enemy->action, 13);
+    EXPECT_EQ(enemy->blinkTimer, 100);
+    EXPECT_EQ(enemy->hitBy[0], HitIdentifier(player));
+    EXPECT_EQ(DamageDealt[0][0], 1000 - after);
+    EXPECT_EQ(SeBank::PlayCount(9), 1u);
+    enemy->blinkTimer = 0;
+    Swing(player);
+    EXPECT_EQ(enemy->stats.hp, after);
+    enemy->hitBy.fill(0);
+    Swing(player);
+    EXPECT_LT(enemy->stats.hp, after);
+}
+
+TEST_F(HitTest, GuardBlocksFromTheFrontOnly)
+{
+    GameObject* enemy = CreateObject(40, 0, 10, 230, 0, 300, 0, 0, 0, 0, -1);
+    enemy->stats.str = 30;
+    EnemyObjects[0] = enemy;
+    GameObject* player = PlacePlayer(0, 260, 300);
+    player->action = 12;
+    player->stats.hp = 50;
+
+    player->facing = 1; // facing the enemy, who faces right
+    enemy->facing = 0;
+    ResolveHit(enemy, 40, 0, 40, 40, 20, 1, 1, 5.0f, 0.0f);
+    EXPECT_EQ(player->stats.hp, 50);
+    EXPECT_EQ(player->action, 12);
+    EXPECT_EQ(player->vx, 8);
+    EXPECT_EQ(SeBank::PlayCount(2), 1u);
+
+    player->hitBy.fill(0);
+    player->facing = 0; // turned away
+    ResolveHit(enemy, 40, 0, 40, 40, 20, 1, 1, 5.0f, 0.0f);
+    EXPECT_LT(player->stats.hp, 50);
+    EXPECT_EQ(player->action, 13);
+}
+
+TEST_F(HitTest, GuardTimerTakesDamageWithoutReactionAndPushesOnePixel)
+{
+    GameObject* player = PlacePlayer(0, 200, 300);
+    GameObject* enemy = PlaceEnemy(0, 40, 230, 1000);
+    enemy->guardTimer = 10;
+    Swing(player);
+    EXPECT_LT(enemy->stats.hp, 1000);
+    EXPECT_EQ(enemy->action, 10);
+    EXPECT_EQ(enemy->vx, 0);
+    EXPECT_EQ(enemy->x, 231);
+}
+
+TEST_F(HitTest, TargetsThatCannotBeHit)
+{
+    struct Case {
+        const char* name;
+        int32_t stage;
+        int32_t type;
+        int32_t blink;
+        int32_t hp;
+        int32_t x;
+    };
+    const Case cases[] = {
+        { "town enemy", 0, 40, 0, 100, 230 },
+        { "blinking", 1, 40, 1000, 100, 230 },
+        { "dead", 1, 40, 0, 0, 230 },
+        { "out of reach", 1, 40, 0, 100, 340 },
+    };
+    for (const Case& c : cases) {
+        fieldtest::ResetField();
+        fieldtest::EnterField(c.stage, 0, 0);
+        GameObject* player = PlacePlayer(0, 200, 300);
+        GameObject* enemy = PlaceEnemy(0, c.type, c.x, c.hp);
+        enemy->blinkTimer = c.blink;
+        Swing(player);
+        EXPECT_EQ(enemy->stats.hp, c.hp) << c.name;
+        EXPECT_EQ(enemy->hitBy[0], 0u) << c.name;
+    }
+    // In town, objects of type 65 and above can still be struck.
+    fieldtest::ResetField();
+    fieldtest::EnterField(0, 0, 0);
+    GameObject* player = PlacePlayer(0, 200, 300);
+    GameObject* barrel = PlaceEnemy(0, 1000, 230, 100);
+    Swing(player);
+    EXPECT_LT(barrel->stats.hp, 100);
+}
+
+TEST_F(HitTest, InvincibleSwitchSparesPlayersOnly)
+{
+    options_.invincible = 1;
+    GameObject* player = PlacePlayer(0, 260, 300);
+    player->stats.hp = 50;
+    GameObject* enemy = PlaceEnemy(0, 40, 230, 100);
+    enemy->facing = 0;
+    enemy->stats.str = 30;
+    ResolveHit(enemy, 40, 0, 40, 40, 20, 1, 1, 5.0f, 0.0f);
+    EXPECT_EQ(player->stats.hp, 50);
+    player->facing = 1;
+    Swing(player);
+    EXPECT_LT(enemy->stats.hp, 100);
+}
+
+TEST_F(HitTest, ExperienceIsSharedByDamageAmongLivingPlayers)
+{
+    for (const bool secondDead : { false, true }) {
+        fieldtest::ResetField();
+        fieldtest::EnterField(1, 0, 0);
+        GameObject* first = PlacePlayer(0, 200, 300);
+        GameObject* second = PlacePlayer(1, 200, 300);
+        if (secondDead)
+            second->stats.hp = 0;
+        first->stats.level = second->stats.level = 59; // no level-ups in the way
+        GameObject* enemy = PlaceEnemy(0, 40, 230, 1, 100);
+        DamageDealt[0][0] = 30 - 1;
+        DamageDealt[0][1] = 10;
+        first->stats.str = 1;
+        first->stats.dex = 1;
+        ExpTable[59] = 1 << 30;
+        Swing(first); // deals 1: 30 against 10
+        EXPECT_EQ(enemy->stats.hp, 0);
+        EXPECT_EQ(first->stats.exp, secondDead ? 100 : 75);
+        EXPECT_EQ(second->stats.exp, secondDead ? 0 : 25);
+        EXPECT_EQ(DamageDealt[0][1], secondDead ? 10 : 0);
+        EXPECT_EQ(DamageDealt[0][0], 0);
+    }
+}
+
+TEST_F(HitTest, OneKillWorthThreeLevelsGivesThreeAndOneSound)
+{
+    GameObject* player = PlacePlayer(0, 200, 300);
+    player->stats.level = 0;
+    PlaceEnemy(0, 40, 230, 1, 16); // levels 1, 2 and 3 need 4, 9 and 16; level 4 needs 25
+    Swing(player);
+    EXPECT_EQ(player->stats.exp, 16);
+    EXPECT_EQ(player->stats.level, 3);
+    EXPECT_EQ(SeBank::PlayCount(4), 1u);
+    EXPECT_EQ(player->stats.hp, player->GetMaxHp());
+}
+
+TEST_F(HitTest, LevelUpGrowsByJobAndStopsAtTheCap)
+{
+    StatBlock s;
+    s.vit = 10;
+    s.int_ = 9;
+    s.exp = 100;
+    s.level = 4;
+    GameObject owner;
+    ASSERT_EQ(LevelUp(&s, 100, 0, &owner), 1);
+    EXPECT_EQ(s.level, 5);
+    EXPECT_EQ(s.maxHp, 30 + (10 + 5) * 90 / 100 + 1);
+    EXPECT_EQ(s.maxSp, 10 + (3 + 1) * 30 / 100 + 1);
+    EXPECT_EQ(s.statusPoints, 2 * 1 + 2);
+    EXPECT_EQ(LevelUp(&s, 101, 0, &owner), 0);
+    s.level = kLevelCap;
+    EXPECT_EQ(LevelUp(&s, 0, 0, &owner), 0);
+}
+
+TEST_F(HitTest, RegenerationPeriods)
+{
+    GameObject* player = PlacePlayer(0, 200, 300);
+    player->stats = StatBlock();
+    player->stats.maxHp = 100;
+    player->stats.maxSp = 100;
+    player->stats.hp = 10;
+    player->stats.sp = 10;
+    player->stats.vit = 50; // hp period 400 - (1 + 100) = 299
+    player->stats.int_ = 20; // sp period 400, tick 100 / 100 + 1 + 0 = 2
+    struct Case {
+        int32_t frame;
+        int32_t moveState;
+        int32_t hp;
+        int32_t sp;
+    };
+    const Case cases[] = {
+        { 299 * 3, 0, 11, 10 },
+        { 299 + 1, 0, 10, 10 },
+        { 299 / 3, 5, 11, 10 },
+        { 299 / 3, 0, 10, 10 },
+        { 400 * 2, 0, 10, 12 },
+        { 300, 5, 10, 12 },
+    };
+    for (const Case& c : cases) {
+        player->stats.hp = 10;
+        player->stats.sp = 10;
+        UpdateRegeneration(player, c.frame, c.moveState);
+        EXPECT_EQ(player->stats.hp, c.hp) << c.frame;
+        EXPECT_EQ(player->stats.sp, c.sp) << c.frame;
+    }
+    player->stats.hp = 100;
+    UpdateRegeneration(player, 0, 0);
+    EXPECT_EQ(player->stats.hp, 100);
+}
+
+TEST(StatBlock, AddExpSaturates)
+{
+    StatBlock s;
+    s.exp = INT32_MAX - 5;
+    s.AddEXP(100);
+    EXPECT_EQ(s.exp, INT32_MAX);
+}
+
+} // namespace
