@@ -56,6 +56,11 @@ void FileSetPackFile(uint32_t slot, const char* folder, const char* packFile);
 // there.
 bool FileLoad(const char* name, void** data, uint32_t* size);
 void FileFree(void* data);
+// Owns a block FileLoad handed out, so every early return gives it back.
+struct FileBlockFree {
+    void operator()(void* data) const { FileFree(data); }
+};
+using FileBlock = std::unique_ptr<void, FileBlockFree>;
 
 // Opens a stream. Archive regions are read as stored (no LZSS expansion). Null when not found.
 FileStream* FileOpen(const char* name, bool readOnly);

@@ -1,8 +1,10 @@
 #include "engine/render2d/base_mgr.h"
 
+#include "engine/core/file_system.h"
 #include "engine/render2d/zoro_device.h"
 
 #include <cstdint>
+#include <cstdio>
 
 namespace {
 
@@ -101,4 +103,13 @@ void LogCreateResult(bool ok)
     else
         LogPrintRed("Failed!");
     LogNewLine();
+}
+
+bool ArchiveEntryName(const char* archive, const char* entry, std::array<char, kFilePathSize>& resolved,
+    std::array<char, kFilePathSize>& name)
+{
+    if (!archive || !entry || !FileResolvePath(resolved.data(), archive))
+        return false;
+    const int length = std::snprintf(name.data(), name.size(), "%s[%s]", resolved.data(), entry);
+    return length >= 0 && static_cast<size_t>(length) < name.size();
 }

@@ -1,8 +1,10 @@
 #pragma once
+#include "engine/core/file_name.h"
 #include "engine/core/log.h"
 #include "engine/render2d/base_object.h"
 #include "engine/render2d/device_object.h"
 
+#include <array>
 #include <new>
 #include <utility>
 
@@ -122,3 +124,9 @@ template <class T> T* FindShared(CBaseMgr* manager, const char* name)
 {
     return static_cast<T*>(manager->SearchByName(name));
 }
+
+// The shared name of an archive entry's object, "archive[entry]" with the archive's resolved
+// path, and that path. False for a missing argument, an archive not found, or a name that does not
+// fit whole: a cut one could hand out another entry's picture.
+bool ArchiveEntryName(const char* archive, const char* entry, std::array<char, kFilePathSize>& resolved,
+    std::array<char, kFilePathSize>& name);

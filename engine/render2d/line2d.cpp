@@ -7,8 +7,6 @@
 #include "platform/gfx/resources.h"
 
 #include <array>
-#include <cstring>
-#include <limits>
 
 namespace gfx = plat::gfx;
 
@@ -57,7 +55,7 @@ uint32_t ClipSegment(const Vertex2D* in, Vertex2D* out, uint32_t count, Edge edg
 } // namespace
 
 CLine2D::CLine2D(CBaseMgr* manager)
-    : CPrimitive2DBase(manager)
+    : CColourList2D(manager)
 {
 }
 
@@ -127,70 +125,16 @@ bool CLine2D::Push(const Vertex2D* lines, uint32_t lineCount)
         requestedCount_ += n;
         if (static_cast<uint64_t>(vertexCount_) + n >= maxVertices_)
             return false;
-        for (uint32_t i = 0; i < n; ++i) {
-            std::memcpy(store_.data() + storeBytes_, &clipped[i], kStride);
-            storeBytes_ += kStride;
-        }
-        vertexCount_ += n;
+        for (uint32_t i = 0; i < n; ++i)
+            AppendVertex(clipped[i]);
     }
     return true;
-}
-
-void CLine2D::Clear()
-{
-    vertexCount_ = 0;
-    storeBytes_ = 0;
-}
-
-void CLine2D::Flush()
-{
-    if (!vertexBuffer_)
-        return;
-    void* locked = nullptr;
-    if (gfx::failed(vertexBuffer_->lock(0, 0, &locked, gfx::lock_discard)) || !locked)
-        return;
-    if (storeBytes_ > 0)
-        std::memcpy(locked, store_.data(), storeBytes_);
-    vertexBuffer_->unlock();
 }
 
 // Create sets the stride to that of the one vertex type a line has.
 void CLine2D::Render() { DrawList(gfx::PrimitiveType::LineList, 2); }
 
-bool CLine2D::Create(uint32_t maxVertices)
-{
-    const uint64_t length = static_cast<uint64_t>(maxVertices) * kStride;
-    LogPrintBlue("CLine2D::Create");
-    LogPrint("描画用頂点バッファ生成 : ");
-    vertexType_ = 0;
-    fvf_ = Vertex2DFvf(0);
-    stride_ = kStride;
-    bufferLength_ = length <= std::numeric_limits<uint32_t>::max() ? static_cast<uint32_t>(length) : 0;
-    const uint32_t result = CreateVertexBuffer();
-    if (gfx::failed(result)) {
-        LogPrintRed("頂点バッファの生成に失敗 [ %s ]", GetErrorText(result));
-        LogNewLine();
-        return false;
-    }
-    LogPrint("頂点保存用バッファ生成 { ");
-    LogNewLine();
-    LogPrint("　　");
-    const bool stored = Allocate(store_, bufferLength_);
-    LogPrint(" } ");
-    if (!stored) {
-        LogPrintRed("頂点用メモリの確保に失敗");
-        LogNewLine();
-        ReleaseVertexBuffer();
-        return false;
-    }
-    maxVertices_ = maxVertices;
-    vertexCount_ = 0;
-    storeBytes_ = 0;
-    LogPrint(" VERTEX COUNT [ %4d ] : VERTEX SIZE [ %3dBYTE ] : ", static_cast<int>(maxVertices), 20);
-    LogPrintGreen("Success!");
-    LogNewLine();
-    return true;
-}
+bool CLine2D::Create(uint32_t maxVertices) { return CreateList("CLine2D::Create", maxVertices); }
 
 CLine2D* CLine2DMgr::Create(uint32_t maxVertices)
 {

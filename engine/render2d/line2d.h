@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/render2d/primitive2d_base.h"
+#include "engine/render2d/colour_list2d.h"
 #include "engine/render2d/primitive2d_base_mgr.h"
 
 #include <cstdint>
@@ -7,19 +7,14 @@
 // A list of untextured screen-space segments: pushed as pairs of Vertex2D, transformed and
 // clipped like the triangles of CPrimitive2D, stored as 20-byte vertices (position, rhw and
 // colour) and drawn with one line-list call.
-class CLine2D : public CPrimitive2DBase {
+class CLine2D : public CColourList2D {
 public:
-    static constexpr uint32_t kStride = 20;
-
     explicit CLine2D(CBaseMgr* manager);
 
     // lines holds lineCount x 2 vertices. False at the first line that does not fit (the earlier
     // ones stay). A line fits while the count after it stays below the capacity, so a list made
     // for 512 vertices holds 255 lines.
     bool Push(const Vertex2D* lines, uint32_t lineCount) override;
-    // requestedCount keeps counting across frames.
-    void Clear() override;
-    void Flush() override;
     void Render() override;
 
     // 0 when the segment lies outside the scissor rectangle, else 2.

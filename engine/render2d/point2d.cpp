@@ -4,9 +4,6 @@
 #include "engine/render2d/zoro3d.h"
 #include "platform/gfx/resources.h"
 
-#include <cstring>
-#include <limits>
-
 namespace gfx = plat::gfx;
 
 namespace {
@@ -16,7 +13,7 @@ CPrimitive2DBaseMgr* g_manager = nullptr;
 } // namespace
 
 CPoint2D::CPoint2D(CBaseMgr* manager)
-    : CPrimitive2DBase(manager)
+    : CColourList2D(manager)
 {
 }
 
@@ -45,67 +42,14 @@ bool CPoint2D::Push(const Vertex2D* points, uint32_t count)
         ++requestedCount_;
         if (uint64_t(vertexCount_) + 1 >= maxVertices_)
             return false;
-        std::memcpy(store_.data() + storeBytes_, &v, kStride);
-        storeBytes_ += kStride;
-        ++vertexCount_;
+        AppendVertex(v);
     }
     return true;
-}
-
-void CPoint2D::Clear()
-{
-    vertexCount_ = 0;
-    storeBytes_ = 0;
-}
-
-void CPoint2D::Flush()
-{
-    if (!vertexBuffer_)
-        return;
-    void* locked = nullptr;
-    if (gfx::failed(vertexBuffer_->lock(0, 0, &locked, gfx::lock_discard)) || !locked)
-        return;
-    if (storeBytes_ > 0)
-        std::memcpy(locked, store_.data(), storeBytes_);
-    vertexBuffer_->unlock();
 }
 
 void CPoint2D::Render() { DrawList(gfx::PrimitiveType::PointList, 1); }
 
-bool CPoint2D::Create(uint32_t maxVertices)
-{
-    const uint64_t length = static_cast<uint64_t>(maxVertices) * kStride;
-    LogPrintBlue("CPoint2D::Create");
-    LogPrint("描画用頂点バッファ生成 : ");
-    vertexType_ = 0;
-    fvf_ = Vertex2DFvf(0);
-    stride_ = kStride;
-    bufferLength_ = length <= std::numeric_limits<uint32_t>::max() ? static_cast<uint32_t>(length) : 0;
-    const uint32_t result = CreateVertexBuffer();
-    if (gfx::failed(result)) {
-        LogPrintRed("頂点バッファの生成に失敗 [ %s ]", GetErrorText(result));
-        LogNewLine();
-        return false;
-    }
-    LogPrint("頂点保存用バッファ生成 { ");
-    LogNewLine();
-    LogPrint("　　");
-    const bool stored = Allocate(store_, bufferLength_);
-    LogPrint(" } ");
-    if (!stored) {
-        LogPrintRed("頂点用メモリの確保に失敗");
-        LogNewLine();
-        ReleaseVertexBuffer();
-        return false;
-    }
-    maxVertices_ = maxVertices;
-    vertexCount_ = 0;
-    storeBytes_ = 0;
-    LogPrint(" VERTEX COUNT [ %4d ] : VERTEX SIZE [ %3dBYTE ] : ", static_cast<int>(maxVertices), 20);
-    LogPrintGreen("Success!");
-    LogNewLine();
-    return true;
-}
+bool CPoint2D::Create(uint32_t maxVertices) { return CreateList("CPoint2D::Create", maxVertices); }
 
 CPoint2D* CPoint2DMgr::Create(uint32_t maxVertices)
 {

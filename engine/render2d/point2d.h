@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/render2d/primitive2d_base.h"
+#include "engine/render2d/colour_list2d.h"
 #include "engine/render2d/primitive2d_base_mgr.h"
 
 #include <cstdint>
@@ -7,19 +7,14 @@
 // A list of untextured screen-space points: pushed as Vertex2D, transformed like every 2D
 // primitive, stored as 20-byte vertices (position, rhw and colour) and drawn with one point-list
 // call. Nothing in the game draws points; the engine offers them beside lines.
-class CPoint2D : public CPrimitive2DBase {
+class CPoint2D : public CColourList2D {
 public:
-    static constexpr uint32_t kStride = 20;
-
     explicit CPoint2D(CBaseMgr* manager);
 
     // False at the first point that does not fit (the earlier ones stay): a list made for n
     // vertices holds n - 1 points. Points outside the scissor rectangle are dropped uncounted.
     // Null points with a count above 0 are refused.
     bool Push(const Vertex2D* points, uint32_t count) override;
-    // requestedCount keeps counting across frames.
-    void Clear() override;
-    void Flush() override;
     void Render() override;
 
     virtual void TransformVertex(Vertex2D* out, const Vertex2D* in);

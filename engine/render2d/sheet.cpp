@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <memory>
 #include <span>
 
@@ -21,10 +20,6 @@ namespace gfx = plat::gfx;
 namespace {
 
 CSheetMgr* g_sheetMgr = nullptr;
-
-struct FileBlockFree {
-    void operator()(void* data) const { FileFree(data); }
-};
 
 constexpr uint64_t kTileBytes = uint64_t(CSheet::kTileSize) * CSheet::kTileSize * 4;
 
@@ -114,7 +109,7 @@ bool CSheet::CreateFromFile(const char* file, TextureFormatKind kind, uint32_t c
         LogNewLine();
         return false;
     }
-    const std::unique_ptr<void, FileBlockFree> block(raw);
+    const FileBlock block(raw);
     const bool ok = CreateSheets(block.get(), size, kind, colorKey);
     if (ok)
         LogPrintGreen("Success!");
@@ -126,7 +121,7 @@ bool CSheet::CreateFromFile(const char* file, TextureFormatKind kind, uint32_t c
 
 bool CSheet::CreateFromMemory(void* raw, uint32_t size, TextureFormatKind kind, uint32_t colorKey)
 {
-    const std::unique_ptr<void, FileBlockFree> block(raw);
+    const FileBlock block(raw);
     LogCreateOperation("CSheet::CreateFromMemory");
     const bool ok = CreateSheets(block.get(), size, kind, colorKey);
     if (ok)
@@ -272,11 +267,8 @@ CSheet* CSheetMgr::CreateFromMemory(void* block, uint32_t size, TextureFormatKin
 CSheet* CSheetMgr::CreateFromLAG(const char* archive, const char* entry, TextureFormatKind kind)
 {
     std::array<char, kFilePathSize> resolved {};
-    if (!archive || !entry || !FileResolvePath(resolved.data(), archive))
-        return nullptr;
     std::array<char, kFilePathSize> name {};
-    const int length = std::snprintf(name.data(), name.size(), "%s[%s]", resolved.data(), entry);
-    if (length < 0 || static_cast<size_t>(length) >= name.size())
+    if (!ArchiveEntryName(archive, entry, resolved, name))
         return nullptr;
     if (CSheet* shared = FindShared<CSheet>(this, name.data()))
         return shared;

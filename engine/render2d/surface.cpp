@@ -15,10 +15,6 @@ namespace {
 
 CSurfaceMgr* g_surfaceMgr = nullptr;
 
-struct FileBlockFree {
-    void operator()(void* data) const { FileFree(data); }
-};
-
 const char* FormatName(uint32_t format) { return Zoro3D_GetFormatName(format); }
 
 void DropSurface(gfx::Surface*& surface)
@@ -141,7 +137,7 @@ bool CSurface::CreateFromFile(const char* file, TextureFormatKind kind)
         LogPrint(" : ");
         return false;
     }
-    const std::unique_ptr<void, FileBlockFree> block(raw);
+    const FileBlock block(raw);
     if (!GetImageInfo(block.get(), size))
         return false;
     const uint32_t width = imageInfo_.width;

@@ -13,10 +13,6 @@ namespace gfx = plat::gfx;
 
 namespace {
 
-struct FileBlockFree {
-    void operator()(void* data) const { FileFree(data); }
-};
-
 const char* FormatName(uint32_t format) { return Zoro3D_GetFormatName(format); }
 
 } // namespace
@@ -129,7 +125,7 @@ bool CTexture::LoadImageFromFile(const char* file, TextureFormatKind kind, uint3
         LogPrint(" : ");
         return false;
     }
-    const std::unique_ptr<void, FileBlockFree> block(raw);
+    const FileBlock block(raw);
     if (!GetImageInfo(block.get(), size)) {
         LogPrintRed("画像データの展開に失敗");
         LogPrint(" : ");

@@ -79,12 +79,8 @@ CTexture* CTextureMgr::CreateFromMemory(const void* data, uint32_t size, Texture
 CTexture* CTextureMgr::CreateFromLAG(const char* archive, const char* entry, TextureFormatKind kind)
 {
     std::array<char, kFilePathSize> resolved {};
-    if (!archive || !entry || !FileResolvePath(resolved.data(), archive))
-        return nullptr;
-    // The shared name must be whole: a cut one could hand out another entry's picture.
     std::array<char, kFilePathSize> name {};
-    const int length = std::snprintf(name.data(), name.size(), "%s[%s]", resolved.data(), entry);
-    if (length < 0 || static_cast<size_t>(length) >= name.size())
+    if (!ArchiveEntryName(archive, entry, resolved, name))
         return nullptr;
     if (CTexture* shared = FindShared<CTexture>(this, name.data()))
         return shared;

@@ -5,58 +5,33 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/zoro_input.h"
 #include "engine/render2d/render2d_test_support.h"
 #include "game/field/field_test_support.h"
 #include "game/field/item_database.h"
-#include "game/framework/game_input.h"
-#include "game/framework/key_config_table.h"
+#include "game/framework/input_test_frame.h"
 #include "platform/input/input.h"
 #include "platform/paths/paths.h"
 
 namespace fieldtest {
 
-class InputFieldTest : public r2dtest::DeviceTest {
+class InputFieldTest : public r2dtest::DeviceTest, protected ScriptedGameInput {
 protected:
     void SetUp() override
     {
         r2dtest::DeviceTest::SetUp();
         plat::paths::forget_cache();
-        namespace in = plat::input;
-        ZoroInput_Finalize();
-        in::set_scripted(true);
-        in::reset_scripted();
-        for (int i = 0; i < 8; ++i)
-            in::attach_scripted_joystick({});
-        ASSERT_TRUE(ZoroInput_Initialize());
-        static const bool set_up = (SetUpGameInput(), true);
-        (void)set_up;
-        GetGameInput()->Init(8, true, 30, 3);
-        KeyConfig.Reset();
-        Settle();
+        ASSERT_NO_FATAL_FAILURE(StartInput());
         ResetField();
         BuildItemDatabase();
     }
     void TearDown() override
     {
         ResetField();
-        ZoroInput_Finalize();
-        plat::input::reset_scripted();
+        StopInput();
         plat::paths::forget_cache();
         r2dtest::DeviceTest::TearDown();
     }
 
-    static void Frame()
-    {
-        ZoroInput_Refresh();
-        ZoroInput_RefreshJoystick();
-        GetGameInput()->Update();
-    }
-    static void Settle()
-    {
-        for (int i = 0; i < 4; ++i)
-            Frame();
-    }
     // Frames with the key down until its pad takes it: `update` runs after each frame's input,
     // and the key is let go again over settled frames that run `update` too.
     template <typename Update> static void Press(uint32_t key, Update update)

@@ -120,40 +120,34 @@ bool SpanFraction(float t, float prevTime, float nextTime, float loopTime, float
 
 } // namespace
 
-float AnimTrack::EvaluateFloat(float base, float& time, float dt) const
+template <typename T>
+T AnimTrack::EvaluateInterpolated(
+    T base, float& time, float dt, T AnimKey::*field, T (*interpolate)(float, T, T, int32_t)) const
 {
     Span s;
     if (!Locate(time, dt, s))
         return base;
     if (s.exact >= 0)
-        return keys[static_cast<size_t>(s.exact)].value;
-    const float prevValue = s.prev >= 0 ? keys[static_cast<size_t>(s.prev)].value : base;
+        return keys[static_cast<size_t>(s.exact)].*field;
+    const T prevValue = s.prev >= 0 ? keys[static_cast<size_t>(s.prev)].*field : base;
     const float prevTime = s.prev >= 0 ? keys[static_cast<size_t>(s.prev)].time : 0.0f;
     const AnimKey& next = keys[static_cast<size_t>(s.next)];
-    if (next.mode == kAnimStep || next.value == prevValue)
+    if (next.mode == kAnimStep || next.*field == prevValue)
         return prevValue;
     float f = 0;
     if (!SpanFraction(s.t, prevTime, next.time, loopTime, f))
-        return next.value;
-    return AnimInterpolate(f, prevValue, next.value, next.mode);
+        return next.*field;
+    return interpolate(f, prevValue, next.*field, next.mode);
+}
+
+float AnimTrack::EvaluateFloat(float base, float& time, float dt) const
+{
+    return EvaluateInterpolated(base, time, dt, &AnimKey::value, &AnimInterpolate);
 }
 
 int32_t AnimTrack::EvaluateInt(int32_t base, float& time, float dt) const
 {
-    Span s;
-    if (!Locate(time, dt, s))
-        return base;
-    if (s.exact >= 0)
-        return keys[static_cast<size_t>(s.exact)].ivalue;
-    const int32_t prevValue = s.prev >= 0 ? keys[static_cast<size_t>(s.prev)].ivalue : base;
-    const float prevTime = s.prev >= 0 ? keys[static_cast<size_t>(s.prev)].time : 0.0f;
-    const AnimKey& next = keys[static_cast<size_t>(s.next)];
-    if (next.mode == kAnimStep || next.ivalue == prevValue)
-        return prevValue;
-    float f = 0;
-    if (!SpanFraction(s.t, prevTime, next.time, loopTime, f))
-        return next.ivalue;
-    return AnimInterpolateInt(f, prevValue, next.ivalue, next.mode);
+    return EvaluateInterpolated(base, time, dt, &AnimKey::ivalue, &AnimInterpolateInt);
 }
 
 int32_t AnimTrack::EvaluateStep(int32_t base, float& time, float dt) const

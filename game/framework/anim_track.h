@@ -65,6 +65,10 @@ private:
     };
     // The looped time and the keys around it; false when there are no keys.
     bool Locate(float& time, float dt, Span& span) const;
+    // The interpolating evaluation both value kinds share: field is the key's value of that kind.
+    template <typename T>
+    T EvaluateInterpolated(
+        T base, float& time, float dt, T AnimKey::*field, T (*interpolate)(float, T, T, int32_t)) const;
 };
 
 // Slots of a clip, in the order the clip keeps its tracks.

@@ -6,11 +6,13 @@
 #include "game/framework/key_config_table.h"
 #include "platform/input/input.h"
 
-// Runs the input side of the game's frame on the scripted backend: eight scripted controllers,
-// the game's pads and key blocks, and an identity key table.
-class InputTestFrame : public ::testing::Test {
+// The input side of the game's frame on the scripted backend: eight scripted controllers, the
+// game's pads and key blocks, and an identity key table. A mix-in, so fixtures built on other
+// test bases (a device, a field) drive input the same way.
+class ScriptedGameInput {
 protected:
-    void SetUp() override
+    // Wrap in ASSERT_NO_FATAL_FAILURE: a failed start must stop the caller's SetUp too.
+    static void StartInput()
     {
         namespace in = plat::input;
         ZoroInput_Finalize();
@@ -25,7 +27,7 @@ protected:
         KeyConfig.Reset();
         Settle();
     }
-    void TearDown() override
+    static void StopInput()
     {
         ZoroInput_Finalize();
         plat::input::reset_scripted();
@@ -42,4 +44,10 @@ protected:
         for (int i = 0; i < 4; ++i)
             Frame();
     }
+};
+
+class InputTestFrame : public ::testing::Test, protected ScriptedGameInput {
+protected:
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(StartInput()); }
+    void TearDown() override { StopInput(); }
 };

@@ -66,10 +66,8 @@ bool NetSession::ReadSettings(const char* path)
     return true;
 }
 
-bool NetSession::StartClient(int32_t port)
+NetSettings NetSession::SettingsForPort(int32_t port)
 {
-    if (m_started)
-        return false;
     NetSettings settings = m_settings;
     if (port != 0) {
         settings.destinationPort = port;
@@ -77,6 +75,14 @@ bool NetSession::StartClient(int32_t port)
     } else if (ReadSettings(kNetSettingFile)) {
         settings = m_settings;
     }
+    return settings;
+}
+
+bool NetSession::StartClient(int32_t port)
+{
+    if (m_started)
+        return false;
+    const NetSettings settings = SettingsForPort(port);
     m_frameTime = 0;
     m_reserved = 0;
     return StartClient(settings, true);
@@ -86,14 +92,7 @@ bool NetSession::StartHost(int32_t port)
 {
     if (m_started)
         return false;
-    NetSettings settings = m_settings;
-    if (port != 0) {
-        settings.destinationPort = port;
-        settings.ownPort = port;
-    } else if (ReadSettings(kNetSettingFile)) {
-        settings = m_settings;
-    }
-    return StartHost(settings);
+    return StartHost(SettingsForPort(port));
 }
 
 bool NetSession::StartClient(const NetSettings& settings, bool sendThread)

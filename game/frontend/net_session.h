@@ -133,6 +133,8 @@ private:
     };
     enum class Register { New, Rejoin, Full, Refused };
 
+    // The settings a start by port number uses: the port given, else the settings file's.
+    NetSettings SettingsForPort(int32_t port);
     bool Start(const NetSettings& settings, bool host, bool sendThread);
     bool ResolveDestination();
     bool Queue(std::span<const uint8_t> data, const NetOrigin& target);

@@ -1,5 +1,7 @@
 #include "game/frontend/net_session.h"
 
+#include "game/frontend/net_wire_test_support.h"
+
 #include "engine/render2d/log_capture_test_support.h"
 #include "platform/os/le_bytes.h"
 #include "platform/os/os.h"
@@ -16,42 +18,6 @@ namespace net = plat::net;
 
 namespace {
 
-PeerRecord Player(const char* name, int32_t port)
-{
-    PeerRecord record;
-    CopyField(record.Name, name);
-    CopyField(record.object.name, name);
-    record.Port = port;
-    return record;
-}
-
-std::vector<uint8_t> JoinBytes(const PeerRecord& record)
-{
-    std::vector<uint8_t> bytes(kPeerRecordBytes);
-    EncodePeerRecord(record, std::span<uint8_t, kPeerRecordBytes>(bytes.data(), kPeerRecordBytes));
-    return bytes;
-}
-
-std::vector<uint8_t> StateBytes(uint8_t slot, int32_t x, uint32_t lastId = 0)
-{
-    PlayerStateRecord state;
-    state.No = slot;
-    state.x = x;
-    state.lastMessageId = lastId;
-    std::vector<uint8_t> bytes(kPlayerStateBytes);
-    EncodePlayerState(state, std::span<uint8_t, kPlayerStateBytes>(bytes.data(), kPlayerStateBytes));
-    return bytes;
-}
-
-std::vector<uint8_t> ChatBytes(const char* text)
-{
-    ChatMessage chat;
-    SetChatText(chat, text);
-    std::vector<uint8_t> bytes(kChatMessageBytes);
-    EncodeChat(chat, std::span<uint8_t, kChatMessageBytes>(bytes.data(), kChatMessageBytes));
-    return bytes;
-}
-
 int CountRed(const std::string& log)
 {
     int count = 0;
@@ -59,32 +25,6 @@ int CountRed(const std::string& log)
         ++count;
     return count;
 }
-
-// A peer that speaks the wire directly, for what a well-behaved client never sends.
-struct RawDatagramPeer {
-    net::Socket socket = net::open_udp();
-    uint16_t port = 0;
-    RawDatagramPeer()
-    {
-        net::bind(socket, { net::kLoopback, 0 });
-        net::Address bound;
-        net::local_address(socket, bound);
-        port = bound.port;
-    }
-    ~RawDatagramPeer() { net::close(socket); }
-    void Send(uint16_t hostPort, std::span<const uint8_t> bytes)
-    {
-        net::send_to(socket, bytes, { net::kLoopback, hostPort });
-    }
-    std::vector<uint8_t> Take()
-    {
-        std::vector<uint8_t> buffer(kReceiveBytes);
-        net::Address from;
-        const long got = net::receive_from(socket, buffer, from);
-        buffer.resize(got > 0 ? static_cast<size_t>(got) : 0);
-        return buffer;
-    }
-};
 
 struct RawStreamPeer {
     net::Socket socket = net::open_tcp();

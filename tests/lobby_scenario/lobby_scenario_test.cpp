@@ -12,6 +12,7 @@
 #include "game/framework/scene_globals.h"
 #include "game/frontend/net_lobby_scene.h"
 #include "game/frontend/net_session.h"
+#include "game/frontend/net_wire_test_support.h"
 #include "platform/net/net.h"
 #include "platform/os/le_bytes.h"
 
@@ -101,46 +102,6 @@ void Blank(scenario::Image& image, int32_t x, int32_t y, int32_t chars)
 
 int32_t TextWidthChars(const std::string& text) { return static_cast<int32_t>(text.size()); }
 
-// A raw datagram sender for what no well-behaved client sends.
-struct RawPeer {
-    net::Socket socket = net::open_udp();
-    uint16_t port = 0;
-    RawPeer()
-    {
-        net::bind(socket, { net::kLoopback, 0 });
-        net::Address bound;
-        net::local_address(socket, bound);
-        port = bound.port;
-    }
-    ~RawPeer() { net::close(socket); }
-    void Send(uint16_t to, const std::vector<uint8_t>& bytes) { net::send_to(socket, bytes, { net::kLoopback, to }); }
-};
-
-PeerRecord Player(const char* name, int32_t port)
-{
-    PeerRecord record;
-    CopyField(record.Name, name);
-    CopyField(record.object.name, name);
-    record.Port = port;
-    return record;
-}
-
-std::vector<uint8_t> JoinBytes(const PeerRecord& record)
-{
-    std::vector<uint8_t> bytes(kPeerRecordBytes);
-    EncodePeerRecord(record, std::span<uint8_t, kPeerRecordBytes>(bytes.data(), kPeerRecordBytes));
-    return bytes;
-}
-
-std::vector<uint8_t> ChatBytes(const char* text)
-{
-    ChatMessage chat;
-    SetChatText(chat, text);
-    std::vector<uint8_t> bytes(kChatMessageBytes);
-    EncodeChat(chat, std::span<uint8_t, kChatMessageBytes>(bytes.data(), kChatMessageBytes));
-    return bytes;
-}
-
 // The malformed packets a stranger sends at the host: each must be refused, none may show.
 std::vector<std::vector<uint8_t>> MalformedPackets(uint16_t strangerPort, uint16_t goodPort)
 {
@@ -182,7 +143,7 @@ protected:
 TEST_F(LobbyScenario, HostListsItsClientStateAndChatsAndNoStranger)
 {
     std::unique_ptr<NetSession> client;
-    std::unique_ptr<RawPeer> stranger;
+    std::unique_ptr<RawDatagramPeer> stranger;
     bool stateSent = false, chatsSent = false;
     uint64_t strangerDone = 0;
     std::optional<scenario::Image> shot;
@@ -211,7 +172,7 @@ TEST_F(LobbyScenario, HostListsItsClientStateAndChatsAndNoStranger)
         if (slot >= 0 && !stateSent) {
             client->SendState(120, -30, 200, 0xA5);
             stateSent = true;
-            stranger = std::make_unique<RawPeer>();
+            stranger = std::make_unique<RawDatagramPeer>();
             for (const auto& packet : MalformedPackets(stranger->port, clientPort))
                 stranger->Send(hostPort, packet);
             strangerDone = view.number;
