@@ -103,7 +103,7 @@ void Gravity(GameObject* o)
 
 // The shared hurt state: vx eases to 0; alive on the ground, frame 0 ends the hurt; dead, the
 // death frame ends the object.
-void Hurt(GameObject* o, int32_t deathFrame)
+void Hurt(GameObject* o, int32_t deathFrame, int32_t recoverFrame = 0)
 {
     if (o->actionTime % 3 == 2 && o->vx != 0)
         o->vx += o->vx > 0 ? -1 : 1;
@@ -112,11 +112,49 @@ void Hurt(GameObject* o, int32_t deathFrame)
             KillObject(o);
         return;
     }
-    if (o->height >= 0 && FrameEnds(*o, 0)) {
+    if (o->height >= 0 && FrameEnds(*o, recoverFrame)) {
         o->action = kStand;
         o->frameIndex = 0;
         o->moveState = 0;
+        o->actionTime = 0;
     }
+}
+
+int64_t Dx(const GameObject& a, const GameObject& b) { return std::llabs(int64_t(a.x) - b.x); }
+int64_t Dd(const GameObject& a, const GameObject& b) { return std::llabs(int64_t(a.depth) - b.depth); }
+bool InRange(const GameObject& a, const GameObject& b, int64_t x, int64_t d) { return Dx(a, b) < x && Dd(a, b) < d; }
+// The frame that is ending at this tick, whichever it is.
+bool AnyFrameEnds(const GameObject& o) { return FrameEnds(o, o.frameIndex); }
+void Toward0(int32_t& v)
+{
+    if (v != 0)
+        v += v > 0 ? -1 : 1;
+}
+
+// The walkers' jump attack: up on frame 1, drifting back while falling; landing ends it.
+void JumpAttack(GameObject* o, int32_t lift)
+{
+    if (o->frameIndex != 1) {
+        Stop(o);
+        return;
+    }
+    if (FirstTick(*o, 1)) {
+        o->vheight = lift;
+    } else if (o->height >= 0) {
+        o->action = kStand;
+        o->moveState = 0;
+    }
+    o->vx = o->vheight >= 0 ? -Forward(*o) : Forward(*o);
+}
+
+// Walking towards the target's depth with a random wobble; the faster it sidesteps, the slower
+// it goes forward.
+void Walk(GameObject* o, const GameObject& target, int32_t limit, int32_t speed)
+{
+    const int32_t step = Draw() >> 13;
+    o->vdepth += target.depth > o->depth ? 2 - step : step - 2;
+    o->vdepth = std::clamp(o->vdepth, -limit, limit);
+    o->vx = (speed - std::abs(o->vdepth)) * Forward(*o);
 }
 
 const AttackWindow* WindowOf(const GameObject& o)
@@ -203,6 +241,33 @@ void RunRoutine(GameObject* o)
         break;
     case 65:
         UpdateStill(o);
+        break;
+    case 37:
+    case 38:
+    case 39:
+        UpdateWalker(o);
+        break;
+    case 45:
+    case 54:
+    case 55:
+        UpdateSlowWalker(o);
+        break;
+    case 46:
+    case 52:
+    case 56:
+    case 57:
+        UpdateCharger(o);
+        break;
+    case 40:
+    case 62:
+        UpdateTurret(o);
+        break;
+    case 41:
+    case 63:
+        UpdateRoot(o);
+        break;
+    case 47:
+        UpdateShooter(o);
         break;
     default:
         break; // the other kinds of enemy stand and only move by their velocity for now
@@ -415,6 +480,223 @@ void UpdateStill(GameObject* o)
             Face(o, *target);
     } else if (o->action != kStand) {
         o->action = kStand;
+    }
+    Gravity(o);
+}
+
+void UpdateWalker(GameObject* o)
+{
+    GameObject* target = Target(*o);
+    if (o->action == kHurt) {
+        Hurt(o, 1);
+    } else if (o->action == kAttack) {
+        JumpAttack(o, -6);
+    } else if (o->action != kStand) {
+        o->action = kStand;
+    } else if (target == nullptr) {
+        Stop(o);
+    } else if (o->moveState == 0) {
+        Stop(o);
+        if (InRange(*o, *target, 40, 20)) {
+            if (Chance(5))
+                o->action = kAttack;
+        } else {
+            Face(o, *target);
+            if (AnyFrameEnds(*o) && Chance(10)) {
+                o->moveState = 1;
+                if (((Draw() * 7) >> 15) >= 5)
+                    o->facing = 1 - o->facing;
+            }
+        }
+    } else {
+        Walk(o, *target, 5, 8);
+        if (AnyFrameEnds(*o) && Chance(8))
+            o->moveState = 0;
+        else if (InRange(*o, *target, 40, 20) && Chance(5))
+            o->action = kAttack;
+    }
+    Gravity(o);
+}
+
+void UpdateSlowWalker(GameObject* o)
+{
+    GameObject* target = Target(*o);
+    if (o->action == kHurt) {
+        Hurt(o, 2);
+    } else if (o->action == kAttack) {
+        Stop(o);
+    } else if (o->action != kStand) {
+        o->action = kStand;
+    } else if (target == nullptr) {
+        Stop(o);
+    } else if (o->moveState == 0) {
+        Stop(o);
+        if (InRange(*o, *target, 40, 20)) {
+            if (Chance(5))
+                o->action = kAttack;
+        } else {
+            Face(o, *target);
+            if (AnyFrameEnds(*o) && Chance(3))
+                o->moveState = 1;
+        }
+    } else {
+        Walk(o, *target, 3, 5);
+        if (AnyFrameEnds(*o) && Chance(10))
+            o->moveState = 0;
+        else if (InRange(*o, *target, 40, 20) && Chance(3))
+            o->action = kAttack;
+    }
+    Gravity(o);
+}
+
+void UpdateCharger(GameObject* o)
+{
+    constexpr int32_t kWindUp = 12;
+    GameObject* target = Target(*o);
+    if (o->action == kHurt) {
+        // It eases every tick; the shared hurt handles the third.
+        if (o->actionTime % 3 != 2)
+            Toward0(o->vx);
+        Hurt(o, 2, 1);
+    } else if (o->action == kWindUp) {
+        Toward0(o->vx);
+        Toward0(o->vdepth);
+        if (o->type == 52 ? FrameEnds(*o, 2) : AnyFrameEnds(*o))
+            o->action = kAttack;
+    } else if (o->action == kAttack) {
+        Stop(o);
+        if (o->type == 52 && FirstTick(*o, 4))
+            SpawnShot(53, 1.0f, o->x - 140 * o->facing + 70, o->height + 60, o->depth, o->facing, o);
+    } else if (o->action != kStand) {
+        o->action = kStand;
+    } else if (target == nullptr) {
+        Stop(o);
+    } else if (o->moveState == 0) {
+        Stop(o);
+        Face(o, *target);
+        if (InRange(*o, *target, 95, 25))
+            o->action = kWindUp;
+        else if (AnyFrameEnds(*o) && Chance(5))
+            o->moveState = 1;
+    } else {
+        const int32_t offset = target->depth - o->depth;
+        const int32_t size = offset > 80 ? 3 : offset > 50 ? 2 : offset > 20 ? 1 : 0;
+        const int32_t sizeUp = offset < -80 ? 3 : offset < -50 ? 2 : offset < -20 ? 1 : 0;
+        o->vdepth = size - sizeUp;
+        o->vx = (3 - std::abs(o->vdepth)) * Forward(*o);
+        if (InRange(*o, *target, 95, 25))
+            o->action = kWindUp;
+        else if (AnyFrameEnds(*o) && Chance(10))
+            o->moveState = 0;
+    }
+    if (o->type == 52) {
+        o->x += o->vx / 2;
+        o->depth += o->vdepth / 2;
+    }
+    Gravity(o);
+}
+
+void UpdateTurret(GameObject* o)
+{
+    GameObject* target = Target(*o);
+    const bool inRange = target != nullptr && InRange(*o, *target, 200, 100);
+    if (o->action == kHurt) {
+        if (o->actionTime % 3 != 2)
+            Toward0(o->vx);
+        Hurt(o, 2);
+    } else if (o->action == kAttack) {
+        Stop(o);
+        if (FirstTick(*o, 7) && target != nullptr)
+            SpawnShot(o->type == 40 ? 41 : 63, 1.0f, target->x, 0, target->depth, o->facing, o);
+        if (FrameEnds(*o, 12)) {
+            if (inRange) {
+                // Another round: the tick that follows starts the row over.
+                o->frameIndex = 0;
+                o->actionTime = -1;
+            } else {
+                o->action = kStand;
+                o->moveState = 0;
+            }
+        }
+    } else if (o->action != kStand) {
+        o->action = kStand;
+    } else {
+        Stop(o);
+        if (target != nullptr) {
+            Face(o, *target);
+            if (inRange)
+                o->action = kAttack;
+        }
+    }
+    Gravity(o);
+}
+
+void UpdateRoot(GameObject* o)
+{
+    o->moveState = 0;
+    o->action = kStand;
+    if (FirstTick(*o, 0)) {
+        const GameObject* nearest = nullptr;
+        for (const GameObject* p : PartyObjects) {
+            if (p != nullptr && (nearest == nullptr || Dx(*o, *p) < Dx(*o, *nearest)))
+                nearest = p;
+        }
+        if (nearest != nullptr)
+            Face(o, *nearest);
+    }
+    Gravity(o);
+}
+
+void UpdateShooter(GameObject* o)
+{
+    // It keeps its distance, so it lines up with whoever is nearest in depth.
+    GameObject* target = nullptr;
+    for (GameObject* p : PartyObjects) {
+        if (Fightable(p) && (target == nullptr || Dd(*o, *p) < Dd(*o, *target)))
+            target = p;
+    }
+    if (o->action == kHurt) {
+        Hurt(o, 3);
+    } else if (o->action == kAttack) {
+        Stop(o);
+        if (o->frameIndex == 3 && o->actionTime == 3)
+            SpawnShot(50, 1.0f, o->x - 100 * o->facing + 50, o->height - 30, o->depth, o->facing, o);
+    } else if (o->action != kStand) {
+        o->action = kStand;
+    } else if (target == nullptr) {
+        Stop(o);
+    } else if (o->moveState == 0) {
+        Stop(o);
+        Face(o, *target);
+        const int64_t dx = Dx(*o, *target);
+        if (dx > 200 && dx < 300 && Dd(*o, *target) < 30)
+            o->action = kAttack;
+        else if (FrameEnds(*o, 0) && Chance(2))
+            o->moveState = 1;
+    } else {
+        const int64_t dx = Dx(*o, *target);
+        if (o->frameIndex == 0) {
+            Stop(o);
+            if (FrameEnds(*o, 0)) {
+                if (dx < 150) {
+                    Face(o, *target);
+                    o->facing = 1 - o->facing;
+                } else if (dx > 350) {
+                    Face(o, *target);
+                } else if (Chance(3)) {
+                    o->facing = 1 - o->facing;
+                }
+            }
+        } else if (FirstTick(*o, 1)) {
+            o->vdepth = (3 - ((Draw() * 3) >> 15)) * Toward(o->depth, target->depth);
+            o->vx = 3 * Forward(*o);
+        }
+        if (dx < 350 && Dd(*o, *target) < 30 && Chance(10)) {
+            Face(o, *target);
+            o->action = kAttack;
+        } else if (FrameEnds(*o, 1) && Chance(10)) {
+            o->moveState = 0;
+        }
     }
     Gravity(o);
 }

@@ -17,3 +17,9 @@ void ChooseTarget(int32_t* index, const GameObject* object);
 // The behaviour routines.
 void UpdateHopper(GameObject* object);
 void UpdateStill(GameObject* object);
+void UpdateShooter(GameObject* object);
+void UpdateWalker(GameObject* object);
+void UpdateSlowWalker(GameObject* object);
+void UpdateTurret(GameObject* object);
+void UpdateRoot(GameObject* object);
+void UpdateCharger(GameObject* object);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "game/field/enemy_anim_table.h"
 #include "game/field/enemy_data.h"
 #include "game/field/field_test_support.h"
@@ -228,6 +231,173 @@ TEST(EnemyAnimTable, RowsFollowTheirRules)
     EXPECT_EQ(EnemyAnimRow(25, 0), nullptr);
     EXPECT_EQ(EnemyAnimRow(90, 0), nullptr);
     EXPECT_EQ(EnemyAnimRow(32, 15), nullptr);
+}
+
+// One case per routine: an enemy placed against a player reaches the state the case looks for
+// within the frame limit (the draws decide when, not whether).
+TEST_F(EnemyTest, RoutinesReachTheirStatesAgainstAPlayer)
+{
+    struct Case {
+        const char* name;
+        int32_t type;
+        int32_t enemyX, enemyDepth, playerX;
+        int32_t limit;
+        bool (*reached)(const GameObject& enemy);
+    };
+    const Case cases[] = {
+        { "walker in reach jumps at the player", 37, 320, 300, 300, 2000,
+            [](const GameObject& e) { return e.action == 11 && e.height < 0; } },
+        { "far walker walks towards the player", 38, 600, 300, 300, 3000,
+            [](const GameObject& e) { return e.moveState == 1 && e.x < 600; } },
+        { "slow walker in reach stabs standing still", 45, 320, 300, 300, 2000,
+            [](const GameObject& e) { return e.action == 11 && e.vx == 0 && e.vdepth == 0; } },
+        { "charger in reach winds up at once", 46, 380, 300, 300, 1,
+            [](const GameObject& e) { return e.action == 12; } },
+        { "charger's wind-up turns into the rush", 56, 380, 300, 300, 200,
+            [](const GameObject& e) { return e.action == 11; } },
+        { "far charger walks in", 46, 700, 300, 300, 3000, [](const GameObject& e) { return e.x < 690; } },
+        { "turret in reach attacks at once", 40, 450, 300, 300, 1, [](const GameObject& e) { return e.action == 11; } },
+        { "turret out of reach stays idle", 62, 700, 300, 300, 500,
+            [](const GameObject& e) { return e.action != 10; } },
+        { "shooter at range shoots at once", 47, 550, 300, 300, 1, [](const GameObject& e) { return e.action == 11; } },
+        { "shooter too near walks away", 47, 380, 300, 300, 3000,
+            [](const GameObject& e) { return e.x > 400 && e.facing == 0; } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        PlacePlayer(0, c.playerX, 300);
+        GameObject* enemy = SpawnEnemy(c.type, c.enemyX, 0, c.enemyDepth, 0, 0);
+        ASSERT_NE(enemy, nullptr);
+        bool reached = false;
+        for (int frame = 0; frame < c.limit && !reached; ++frame) {
+            UpdateEnemies();
+            reached = c.reached(*enemy);
+        }
+        if (c.type == 62)
+            EXPECT_FALSE(reached);
+        else
+            EXPECT_TRUE(reached);
+    }
+}
+
+TEST_F(EnemyTest, WalkerLandsFromItsJumpAndStandsAgain)
+{
+    PlacePlayer(0, 300, 300);
+    GameObject* walker = SpawnEnemy(39, 320, 0, 300, 0, 0);
+    int frame = 0;
+    for (; frame < 2000 && walker->action != 11; ++frame)
+        UpdateEnemies();
+    ASSERT_EQ(walker->action, 11);
+    int air = 0;
+    for (; air < 200 && walker->action == 11; ++air)
+        UpdateEnemies();
+    EXPECT_LT(air, 200);
+    EXPECT_GT(air, 5) << "the jump is cut short by landing, not by the row";
+    EXPECT_EQ(walker->height, 0);
+}
+
+TEST_F(EnemyTest, TurretRepeatsItsRoundWhileTheTargetStaysInReach)
+{
+    GameObject* player = PlacePlayer(0, 300, 300);
+    GameObject* turret = SpawnEnemy(40, 450, 0, 300, 0, 0);
+    const int32_t* row = EnemyAnimRow(40, 11);
+    int round = 0;
+    for (int f = 0; f <= 12; ++f)
+        round += row[f];
+    for (int frame = 0; frame < 3 * round; ++frame) {
+        UpdateEnemies();
+        ASSERT_EQ(turret->action, 11) << frame;
+    }
+    EXPECT_EQ(turret->facing, 1);
+    player->x = 1000;
+    for (int frame = 0; frame < round && turret->action == 11; ++frame)
+        UpdateEnemies();
+    EXPECT_EQ(turret->action, 10);
+}
+
+TEST_F(EnemyTest, RootsFaceTheNearestPlayerAndNeverAct)
+{
+    PlacePlayer(0, 300, 300);
+    PlacePlayer(1, 560, 300);
+    GameObject* root = SpawnEnemy(63, 500, 0, 300, 1, 0);
+    bool grew = false;
+    for (int frame = 0; frame < 100; ++frame) {
+        UpdateEnemies();
+        ASSERT_EQ(root->action, 10);
+        ASSERT_EQ(root->moveState, 0);
+        grew = grew || root->cell == 6;
+    }
+    EXPECT_TRUE(grew);
+    EXPECT_EQ(root->facing, 0);
+    EXPECT_EQ(root->x, 500);
+}
+
+// Hurt: alive it stands again after its recovery frame; dead it is gone at the end of its death
+// frame, not before.
+TEST_F(EnemyTest, RoutinesRecoverOrDieOnTheirFrames)
+{
+    struct Case {
+        int32_t type;
+        int32_t recoverFrame, deathFrame;
+    };
+    const Case cases[] = { { 37, 0, 1 }, { 45, 0, 2 }, { 46, 1, 2 }, { 52, 1, 2 }, { 40, 0, 2 }, { 47, 0, 3 } };
+    for (const Case& c : cases) {
+        for (bool dead : { false, true }) {
+            SCOPED_TRACE(::testing::Message() << c.type << (dead ? " dead" : " alive"));
+            TearDown();
+            SetUp();
+            PlacePlayer(0, 100, 300);
+            GameObject* enemy = SpawnEnemy(c.type, 700, 0, 300, 0, 0);
+            UpdateEnemies();
+            enemy->stats.hp = dead ? 0 : 5;
+            enemy->action = 13;
+            enemy->animRow = 13;
+            enemy->actionTime = enemy->frameIndex = 0;
+            const int32_t* row = EnemyAnimRow(c.type, 13);
+            int expected = 0;
+            for (int f = 0; f <= (dead ? c.deathFrame : c.recoverFrame); ++f)
+                expected += row[f];
+            int frame = 0;
+            for (; frame < 500 && enemy->active != 0 && enemy->action == 13; ++frame)
+                UpdateEnemies();
+            EXPECT_EQ(frame, expected);
+            if (dead)
+                EXPECT_EQ(EnemyObjects[0], nullptr);
+            else
+                EXPECT_EQ(enemy->action, 10);
+        }
+    }
+}
+
+TEST(EnemyAnimTable, AttackWindowsShowTheirCells)
+{
+    auto cells = [](int32_t type, int32_t r) {
+        std::vector<int32_t> out;
+        const int32_t* row = EnemyAnimRow(type, r);
+        for (int f = 0; f < kAnimFrames && row[kAnimFrames + f] > 0; ++f)
+            out.push_back(row[kAnimFrames + f]);
+        return out;
+    };
+    for (int32_t type : { 45, 54, 55 }) {
+        const auto rush = cells(type, 11);
+        EXPECT_EQ(rush.front(), 8) << type;
+        EXPECT_NE(std::count(rush.begin(), rush.end(), 8), int(rush.size())) << type;
+        const auto windUp = cells(type, 12);
+        EXPECT_EQ(std::count(windUp.begin(), windUp.end(), 8), 0) << type;
+    }
+    for (int32_t type : { 46, 56 }) {
+        const auto rush = cells(type, 11);
+        EXPECT_TRUE(std::count(rush.begin(), rush.end(), 14) + std::count(rush.begin(), rush.end(), 15) > 0) << type;
+    }
+    EXPECT_GE(cells(52, 11).size(), 5u) << "type 52 fires on frame 4";
+    for (int32_t type : { 40, 62 })
+        EXPECT_EQ(cells(type, 11).size(), 13u) << type;
+    for (int32_t type : { 41, 63 })
+        EXPECT_EQ(cells(type, 0), (std::vector<int32_t> { 1, 2, 3, 4, 5, 6 })) << type;
+    // The shooter's shot tick (frame 3, tick 3) lies inside its frame.
+    EXPECT_GT(EnemyAnimRow(47, 11)[3], 3);
 }
 
 } // namespace

@@ -85,6 +85,38 @@ void Hopper(Builder& b, int32_t block)
     b.Row(block, 11, { { 6, 8 }, { 99, 10 }, { 6, 9 } }, kAnimEnd);
 }
 
+// The walkers' jump attack: landing cuts the long middle frame short.
+void Walker(Builder& b, int32_t block) { b.Row(block, 11, { { 6, 4 }, { 99, 5 }, { 6, 6 } }, kAnimEnd); }
+
+// The slow walkers draw back (cell 8, no hit yet) before they stab.
+void SlowWalker(Builder& b, int32_t block) { b.Row(block, 11, { { 10, 8 }, { 6, 9 }, { 8, 10 }, { 6, 9 } }, kAnimEnd); }
+
+// The chargers' rush shows cells 14 and 15, where the hit opens, after the wind-up; type 52 fires
+// on frame 4. The small sheet of type 57 has no such cells: its rush stays harmless.
+void Charger(Builder& b, int32_t block)
+{
+    const int32_t a = Fit(block, 14);
+    const int32_t c = Fit(block, 15);
+    b.Row(
+        block, 11, { { 4, Fit(block, 13) }, { 6, a }, { 6, c }, { 6, a }, { 6, c }, { 6, Fit(block, 13) } }, kAnimEnd);
+}
+
+// The turrets' round: thirteen frames, the root coming up on frame 7; the routine starts it over
+// while its target stays in reach.
+void Turret(Builder& b, int32_t block)
+{
+    b.Row(block, 11,
+        { { 4, 1 }, { 4, 2 }, { 4, 3 }, { 4, 4 }, { 4, 5 }, { 4, 6 }, { 4, 7 }, { 6, 8 }, { 4, 9 }, { 4, 10 },
+            { 4, 11 }, { 4, 12 }, { 4, 13 } },
+        kAnimEnd);
+}
+
+// Roots grow through cells 1-6; all but cell 1 can hurt.
+void Root(Builder& b, int32_t block)
+{
+    b.Row(block, kIdleRow, { { 4, 1 }, { 4, 2 }, { 4, 3 }, { 4, 4 }, { 4, 5 }, { 4, 6 } }, kAnimLoop);
+}
+
 // Breakable objects show cells 1-4 (the draw adds each object's own offset).
 void Breakable(Builder& b, int32_t block)
 {
@@ -100,6 +132,16 @@ std::array<int32_t, kEnemyAnimBlocks * kEnemyAnimRows * kAnimRowLength> Build()
         Defaults(b, block);
     for (int32_t type : { 32, 42, 43, 59, 64 })
         Hopper(b, type - 32);
+    for (int32_t type : { 37, 38, 39 })
+        Walker(b, type - 32);
+    for (int32_t type : { 45, 54, 55 })
+        SlowWalker(b, type - 32);
+    for (int32_t type : { 46, 52, 56, 57 })
+        Charger(b, type - 32);
+    for (int32_t type : { 40, 62 })
+        Turret(b, type - 32);
+    for (int32_t type : { 41, 63 })
+        Root(b, type - 32);
     Breakable(b, 34);
     return b.table;
 }
