@@ -21,6 +21,7 @@ constexpr int32_t kStand = 10;
 constexpr int32_t kAttack = 11;
 constexpr int32_t kHurt = 13;
 constexpr int32_t kThief = 2;
+constexpr int32_t kDiverHeight = -100; // where divers hang and look for prey
 
 // An attack window: while open the object's attack box is checked against the players.
 struct AttackWindow {
@@ -103,7 +104,7 @@ void Gravity(GameObject* o)
 
 // The shared hurt state: vx eases to 0; alive on the ground, frame 0 ends the hurt; dead, the
 // death frame ends the object.
-void Hurt(GameObject* o, int32_t deathFrame, int32_t recoverFrame = 0)
+void Hurt(GameObject* o, int32_t deathFrame, int32_t recoverFrame = 0, bool hovers = false)
 {
     if (o->actionTime % 3 == 2 && o->vx != 0)
         o->vx += o->vx > 0 ? -1 : 1;
@@ -112,7 +113,7 @@ void Hurt(GameObject* o, int32_t deathFrame, int32_t recoverFrame = 0)
             KillObject(o);
         return;
     }
-    if (o->height >= 0 && FrameEnds(*o, recoverFrame)) {
+    if ((hovers || o->height >= 0) && FrameEnds(*o, recoverFrame)) {
         o->action = kStand;
         o->frameIndex = 0;
         o->moveState = 0;
@@ -269,8 +270,30 @@ void RunRoutine(GameObject* o)
     case 47:
         UpdateShooter(o);
         break;
+    case 58:
+    case 61:
+        UpdateJumper(o);
+        break;
+    case 33:
+    case 34:
+        UpdateSmallHopper(o);
+        break;
+    case 51:
+        UpdateBurrower(o);
+        break;
+    case 35:
+    case 48:
+        UpdateDiver(o);
+        break;
+    case 44:
+    case 60:
+        UpdateFlyer(o);
+        break;
+    case 49:
+        UpdateFloater(o);
+        break;
     default:
-        break; // the other kinds of enemy stand and only move by their velocity for now
+        break; // type 36 has no routine: it only ages, animates and moves by its velocity
     }
 }
 
@@ -699,4 +722,324 @@ void UpdateShooter(GameObject* o)
         }
     }
     Gravity(o);
+}
+
+void UpdateJumper(GameObject* o)
+{
+    GameObject* target = Target(*o);
+    if (o->action == kHurt) {
+        Hurt(o, 2);
+    } else if (o->action == kAttack) {
+        if (o->actionTime == 0 && target != nullptr)
+            Face(o, *target);
+    } else if (o->action != kStand) {
+        o->action = kStand;
+    } else if (target == nullptr) {
+        Stop(o);
+    } else if (o->moveState == 0) {
+        // It does not turn while idle: it aims itself when it jumps.
+        Stop(o);
+        if (Dx(*o, *target) < 50 && Dd(*o, *target) < 20)
+            o->action = kAttack;
+        else if (AnyFrameEnds(*o) && Chance(8))
+            o->moveState = 1;
+    } else if (o->frameIndex == 1) {
+        if (FirstTick(*o, 1)) {
+            o->vheight = o->type == 61 ? -5 : -7;
+            Face(o, *target);
+            o->vx = 5 * Forward(*o);
+            o->vdepth = ((Draw() * 3) >> 15) * Toward(o->depth, target->depth);
+        } else if (o->height >= 0) {
+            EndFrame(o);
+        }
+    } else if (o->frameIndex == 3) {
+        Stop(o);
+        if (InRange(*o, *target, 50, 20)) {
+            o->action = kAttack;
+            o->moveState = 0;
+        } else if (FrameEnds(*o, 3) && Chance(4)) {
+            o->moveState = 0;
+        }
+    }
+    if (o->type == 61) {
+        o->height += o->vheight / 2;
+        o->depth += o->vdepth / 2;
+    }
+    Gravity(o);
+}
+
+void UpdateSmallHopper(GameObject* o)
+{
+    GameObject* target = Target(*o);
+    if (o->action == kHurt) {
+        // A defeated one makes a last hop before it goes.
+        if (o->stats.hp == 0 && o->frameIndex == 1 && o->actionTime == 1)
+            o->vheight = -7;
+        Hurt(o, 1);
+    } else if (o->action == kAttack) {
+        JumpAttack(o, -6);
+    } else if (o->action != kStand) {
+        o->action = kStand;
+    } else if (target == nullptr) {
+        Stop(o);
+    } else if (o->moveState == 0) {
+        Stop(o);
+        Face(o, *target);
+        if (InRange(*o, *target, 40, 20))
+            o->action = kAttack;
+        else if (AnyFrameEnds(*o) && Chance(4))
+            o->moveState = 1;
+    } else if (o->frameIndex == 0) {
+        Face(o, *target);
+    } else if (o->frameIndex == 1) {
+        if (FirstTick(*o, 1)) {
+            o->vheight = -3;
+            o->vx = 5 * Forward(*o);
+            o->vdepth = ((Draw() * 3) >> 15) * Toward(o->depth, target->depth);
+        } else if (o->height >= 0) {
+            EndFrame(o);
+        }
+    } else if (o->frameIndex == 2) {
+        Stop(o);
+        if (InRange(*o, *target, 40, 20)) {
+            o->action = kAttack;
+            o->moveState = 0;
+        } else if (FrameEnds(*o, 2) && Chance(3)) {
+            o->moveState = 0;
+        }
+    }
+    Gravity(o);
+}
+
+void UpdateBurrower(GameObject* o)
+{
+    constexpr int32_t kUnder = 5;
+    constexpr int32_t kEmerging = 2;
+    GameObject* target = Target(*o);
+    if (o->action == kHurt) {
+        o->vx = o->vx > 1 ? 1 : (o->vx < -1 ? -1 : 0);
+        Hurt(o, 4);
+    } else if (o->action == kAttack) {
+        // The row plays the bite; its end marker brings it back.
+    } else if (o->action != kStand) {
+        o->action = kStand;
+    } else if (target == nullptr) {
+        Stop(o);
+    } else if (o->moveState == 0) {
+        Stop(o);
+        Face(o, *target);
+        if (Dx(*o, *target) < 90 && Dd(*o, *target) < 30)
+            o->action = kAttack;
+        else if (AnyFrameEnds(*o) && Chance(3))
+            o->moveState = 1;
+    } else if (o->moveState == 1) {
+        Stop(o);
+        if (FrameEnds(*o, 1))
+            o->moveState = kUnder;
+    } else if (o->moveState == kUnder) {
+        o->vx = Dx(*o, *target) >= 30 ? Toward(o->x, target->x) : 0;
+        o->vdepth = Dd(*o, *target) >= 15 ? Toward(o->depth, target->depth) : 0;
+        Face(o, *target);
+        if (InRange(*o, *target, 30, 15))
+            o->moveState = kEmerging;
+    } else if (o->moveState == kEmerging) {
+        Stop(o);
+        // Out of the ground it stands and fights again once its emerge row has played: a looping
+        // row would otherwise leave it up and harmless for good.
+        if (FrameEnds(*o, 2))
+            o->moveState = 0;
+    }
+    Gravity(o);
+}
+
+void UpdateDiver(GameObject* o)
+{
+    GameObject* target = Target(*o);
+    auto rise = [o](int32_t by) {
+        if (o->height > kDiverHeight)
+            o->height = std::max(o->height - by, kDiverHeight);
+    };
+    auto diveTest = [o](const GameObject& t) {
+        if (o->height == kDiverHeight && InRange(*o, t, 30, 20)) {
+            o->moveState = 2;
+            o->exitTarget = 0;
+        }
+    };
+    if (o->action == kHurt) {
+        Hurt(o, 1);
+        Gravity(o);
+        return;
+    }
+    if (o->action == kAttack) {
+        o->vheight -= 2;
+        o->height += o->vheight;
+        o->vx += Forward(*o);
+        if (o->vheight <= 0) {
+            o->moveState = 4;
+            o->action = kStand;
+        }
+    } else if (o->action != kStand) {
+        o->action = kStand;
+    } else if (target == nullptr) {
+        Stop(o);
+    } else if (o->moveState == 0) {
+        Stop(o);
+        Face(o, *target);
+        rise(2);
+        if (AnyFrameEnds(*o) && Chance(5))
+            o->moveState = 1;
+        diveTest(*target);
+    } else if (o->moveState == 1) {
+        rise(1);
+        if (AnyFrameEnds(*o)) {
+            if (Chance(10)) {
+                o->vx = ((Draw() * 5) >> 15) * Forward(*o);
+                o->vdepth = ((Draw() * 3) >> 15) * Toward(o->depth, target->depth);
+            }
+            if (Chance(10) && !(((Draw() * 3) >> 15) < 2))
+                o->moveState = 0;
+        }
+        diveTest(*target);
+    } else if (o->moveState == 2) {
+        Face(o, *target);
+        Stop(o);
+        o->exitTarget += 1;
+        if (o->exitTarget > 15) {
+            o->vheight = 10;
+            o->vx = 2 * Forward(*o);
+            o->action = kAttack;
+        }
+    } else if (o->moveState == 4) {
+        o->height -= 3;
+        o->vx = -8 * Forward(*o);
+        if (o->height < kDiverHeight) {
+            o->moveState = 0;
+            Stop(o);
+        }
+    }
+    o->blinkTimer = 0;
+}
+
+void UpdateFlyer(GameObject* o)
+{
+    // It keeps to one side of its prey, 120 pixels off, to swoop in from there.
+    GameObject* target = nullptr;
+    int64_t best = 0;
+    for (GameObject* p : PartyObjects) {
+        if (!Fightable(p))
+            continue;
+        const int64_t off = int64_t(o->x) - p->x;
+        const int64_t cost = Dd(*o, *p) + std::min(std::llabs(off + 120), std::llabs(off - 120));
+        if (target == nullptr || cost < best) {
+            target = p;
+            best = cost;
+        }
+    }
+    if (o->action == kHurt) {
+        if (o->height < 0) {
+            o->vheight += 1;
+        } else {
+            o->height = 0;
+            o->vx = 0;
+        }
+        Hurt(o, 1);
+    } else if (o->action == kAttack) {
+        if (o->actionTime % 6 == 5)
+            o->vheight -= 1;
+        if (o->height <= -80 && o->vheight < 0) {
+            o->moveState = 0;
+            o->action = kStand;
+        }
+    } else if (o->action != kStand) {
+        o->action = kStand;
+    } else if (target == nullptr) {
+        Stop(o);
+    } else if (o->moveState == 0) {
+        o->vx = o->vdepth = 0;
+        if (o->height < -79) {
+            o->vheight = 0;
+            Face(o, *target);
+            if (AnyFrameEnds(*o) && Chance(5))
+                o->moveState = 1;
+        } else {
+            o->vheight = -2;
+        }
+    } else if (o->moveState == 1) {
+        o->vheight = std::clamp(o->vheight + 1 - ((Draw() * 3) >> 15), -3, 3);
+        o->vdepth = Dd(*o, *target) < 15 ? 0 : 2 * Toward(o->depth, target->depth);
+        o->vx = (5 - std::abs(o->vdepth - 1)) * Forward(*o);
+        const int64_t off = int64_t(o->x) - target->x;
+        const bool beside = off > 0 ? std::llabs(off - 130) < 30 : std::llabs(off + 130) < 30;
+        if (beside && Dd(*o, *target) < 100)
+            o->moveState = 2;
+        else if (AnyFrameEnds(*o) && Chance(20))
+            o->moveState = 0;
+    } else if (o->moveState == 2) {
+        Face(o, *target);
+        o->vheight = -2;
+        o->vx = o->vdepth = 0;
+        if (o->height < -130) {
+            o->vheight = 5;
+            o->vx = 7 * Forward(*o);
+            o->vdepth = Dd(*o, *target) >= 30 ? 2 * Toward(o->depth, target->depth) : 0;
+            o->action = kAttack;
+            o->moveState = 0;
+        }
+    }
+    o->height += o->vheight;
+    if (o->action == kStand && o->moveState == 1)
+        o->height = std::clamp(o->height, -130, -80);
+    if (o->height > 0) {
+        o->height = 0;
+        o->vheight = 0;
+    }
+    o->blinkTimer = 0;
+}
+
+void UpdateFloater(GameObject* o)
+{
+    GameObject* target = Target(*o);
+    if (o->action == kHurt) {
+        // It never touches the ground: its hover height counts as standing, or a hit would keep
+        // it reeling for the whole hurt row.
+        Hurt(o, 5, 0, true);
+    } else if (o->action == kAttack) {
+        if (FirstTick(*o, 0) && target != nullptr) {
+            o->vx = 5 * Toward(o->x, target->x);
+            o->vdepth = ((Draw() * 3) >> 15) * Toward(o->depth, target->depth);
+            o->vheight = 0;
+            Face(o, *target);
+        }
+    } else if (o->action != kStand) {
+        o->action = kStand;
+    } else if (target == nullptr) {
+        Stop(o);
+    } else if (o->moveState == 0) {
+        Stop(o);
+        if (InRange(*o, *target, 100, 40) && Chance(30))
+            o->action = kAttack;
+        else if (AnyFrameEnds(*o) && Chance(5))
+            o->moveState = 1 + (Draw() >> 14);
+    } else {
+        if (Counter(*o) == 0 && Chance(3)) {
+            const int32_t r = Draw();
+            o->vdepth = ((r * 5) >> 15) - 2 + Toward(o->depth, target->depth);
+            const int32_t span = std::abs(o->vdepth) == 3 ? 2 : (std::abs(o->vdepth) == 2 ? 3 : 4);
+            o->vx = ((r * span) >> 15) * Toward(o->x, target->x);
+            if (o->vx < 0)
+                o->facing = 1;
+            else if (o->vx > 0)
+                o->facing = 0;
+        }
+        if (AnyFrameEnds(*o) && Chance(7)) {
+            if (!Chance(3))
+                o->moveState = 0;
+        } else if (InRange(*o, *target, 100, 40) && Chance(o->moveState == 1 ? 3 : 30)) {
+            o->action = kAttack;
+        }
+    }
+    // It hangs in the air at one height whatever it does.
+    o->height = -20;
+    o->vheight = 0;
+    o->blinkTimer = 0;
 }

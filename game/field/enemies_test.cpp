@@ -342,7 +342,8 @@ TEST_F(EnemyTest, RoutinesRecoverOrDieOnTheirFrames)
         int32_t type;
         int32_t recoverFrame, deathFrame;
     };
-    const Case cases[] = { { 37, 0, 1 }, { 45, 0, 2 }, { 46, 1, 2 }, { 52, 1, 2 }, { 40, 0, 2 }, { 47, 0, 3 } };
+    const Case cases[] = { { 37, 0, 1 }, { 45, 0, 2 }, { 46, 1, 2 }, { 52, 1, 2 }, { 40, 0, 2 }, { 47, 0, 3 },
+        { 58, 0, 2 }, { 61, 0, 2 }, { 33, 0, 1 }, { 51, 0, 4 }, { 35, 0, 1 }, { 44, 0, 1 }, { 49, 0, 5 } };
     for (const Case& c : cases) {
         for (bool dead : { false, true }) {
             SCOPED_TRACE(::testing::Message() << c.type << (dead ? " dead" : " alive"));
@@ -351,6 +352,7 @@ TEST_F(EnemyTest, RoutinesRecoverOrDieOnTheirFrames)
             PlacePlayer(0, 100, 300);
             GameObject* enemy = SpawnEnemy(c.type, 700, 0, 300, 0, 0);
             UpdateEnemies();
+            enemy->height = enemy->vheight = 0; // on the ground, where the hurt row can end
             enemy->stats.hp = dead ? 0 : 5;
             enemy->action = 13;
             enemy->animRow = 13;
@@ -368,6 +370,82 @@ TEST_F(EnemyTest, RoutinesRecoverOrDieOnTheirFrames)
             else
                 EXPECT_EQ(enemy->action, 10);
         }
+    }
+}
+
+TEST_F(EnemyTest, AirborneAndBurrowingRoutinesReachTheirStates)
+{
+    struct Case {
+        const char* name;
+        int32_t type;
+        int32_t enemyX, enemyDepth, playerX;
+        int32_t limit;
+        bool (*reached)(const GameObject& enemy);
+    };
+    const Case cases[] = {
+        { "jumper beside the player strikes at once", 58, 330, 300, 300, 2,
+            [](const GameObject& e) { return e.action == 11; } },
+        { "far jumper leaps towards the player", 61, 600, 300, 300, 3000,
+            [](const GameObject& e) { return e.height < 0 && e.vx < 0 && e.facing == 1; } },
+        { "small hopper in reach bites in the air", 33, 320, 300, 300, 100,
+            [](const GameObject& e) { return e.action == 11 && e.height < 0; } },
+        { "far small hopper hops in", 34, 600, 300, 300, 3000,
+            [](const GameObject& e) { return e.moveState == 1 && e.height < 0 && e.x < 600; } },
+        { "burrower tunnels up to the player and bites", 51, 500, 330, 300, 5000,
+            [](const GameObject& e) { return e.action == 11 && e.x < 390; } },
+        { "diver above the player dives", 35, 310, 300, 300, 40,
+            [](const GameObject& e) { return e.action == 11 && e.height > -100; } },
+        { "flyer swoops on the player", 44, 600, 300, 300, 5000,
+            [](const GameObject& e) { return e.action == 11 && e.vheight > 0; } },
+        { "floater in reach lunges", 49, 350, 300, 300, 3000,
+            [](const GameObject& e) { return e.action == 11 && e.vx == -5 && e.height == -20; } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        PlacePlayer(0, c.playerX, 300);
+        GameObject* enemy = SpawnEnemy(c.type, c.enemyX, 0, c.enemyDepth, 0, 0);
+        ASSERT_NE(enemy, nullptr);
+        bool reached = false;
+        for (int frame = 0; frame < c.limit && !reached; ++frame) {
+            UpdateEnemies();
+            reached = c.reached(*enemy);
+        }
+        EXPECT_TRUE(reached);
+    }
+}
+
+TEST_F(EnemyTest, DiverClimbsBackAfterItsDive)
+{
+    PlacePlayer(0, 300, 300);
+    GameObject* diver = SpawnEnemy(48, 300, -100, 300, 0, 0);
+    int frame = 0;
+    for (; frame < 100 && diver->action != 11; ++frame)
+        UpdateEnemies();
+    ASSERT_EQ(diver->action, 11);
+    for (; frame < 200 && diver->action == 11; ++frame)
+        UpdateEnemies();
+    EXPECT_EQ(diver->moveState, 4);
+    for (; frame < 400 && diver->moveState == 4; ++frame)
+        UpdateEnemies();
+    EXPECT_EQ(diver->moveState, 0);
+    EXPECT_LT(diver->height, -100);
+}
+
+TEST_F(EnemyTest, FlyersAndFloatersHoldTheirHeights)
+{
+    PlacePlayer(0, 300, 300);
+    GameObject* flyer = SpawnEnemy(60, 700, 0, 300, 0, 0);
+    GameObject* floater = SpawnEnemy(49, 900, 0, 200, 0, 0);
+    for (int frame = 0; frame < 2000; ++frame) {
+        UpdateEnemies();
+        ASSERT_EQ(floater->height, -20);
+        if (flyer->action == 10 && flyer->moveState == 1) {
+            ASSERT_GE(flyer->height, -130);
+            ASSERT_LE(flyer->height, -80);
+        }
+        ASSERT_LE(flyer->height, 0);
     }
 }
 
@@ -396,6 +474,14 @@ TEST(EnemyAnimTable, AttackWindowsShowTheirCells)
         EXPECT_EQ(cells(type, 11).size(), 13u) << type;
     for (int32_t type : { 41, 63 })
         EXPECT_EQ(cells(type, 0), (std::vector<int32_t> { 1, 2, 3, 4, 5, 6 })) << type;
+    for (int32_t type : { 58, 61 }) {
+        const auto swing = cells(type, 11);
+        EXPECT_NE(std::find(swing.begin(), swing.end(), 8), swing.end()) << type;
+    }
+    for (int32_t type : { 33, 34 })
+        EXPECT_EQ(cells(type, 11)[1], 2) << type;
+    const auto bite = cells(51, 11);
+    EXPECT_NE(std::find(bite.begin(), bite.end(), 11), bite.end());
     // The shooter's shot tick (frame 3, tick 3) lies inside its frame.
     EXPECT_GT(EnemyAnimRow(47, 11)[3], 3);
 }

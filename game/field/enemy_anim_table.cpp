@@ -117,6 +117,30 @@ void Root(Builder& b, int32_t block)
     b.Row(block, kIdleRow, { { 4, 1 }, { 4, 2 }, { 4, 3 }, { 4, 4 }, { 4, 5 }, { 4, 6 } }, kAnimLoop);
 }
 
+// The jumpers: a long airborne frame that landing cuts short, a fourth frame to decide on; the
+// attack swings through cells 8 and 9, where its hit opens.
+void Jumper(Builder& b, int32_t block)
+{
+    b.Row(block, 1, { { 4, 4 }, { 99, 5 }, { 6, 6 }, { 8, 1 } }, kAnimLoop);
+    b.Row(block, 11, { { 6, 7 }, { 5, 8 }, { 5, 9 }, { 6, 7 } }, kAnimEnd);
+}
+
+// The small hoppers bite with cell 2 on the airborne frame.
+void SmallHopper(Builder& b, int32_t block)
+{
+    b.Row(block, 1, { { 4, 1 }, { 99, 2 }, { 8, 3 } }, kAnimLoop);
+    b.Row(block, 11, { { 6, 1 }, { 99, 2 }, { 6, 3 } }, kAnimEnd);
+}
+
+// The burrower bites with cell 11.
+void Burrower(Builder& b, int32_t block) { b.Row(block, 11, { { 6, 10 }, { 8, 11 }, { 8, 12 } }, kAnimEnd); }
+
+// Dives and swoops end by their routines, long before these frames run out.
+void LongAttack(Builder& b, int32_t block)
+{
+    b.Row(block, 11, { { 99, Fit(block, 4) }, { 99, Fit(block, 5) } }, kAnimEnd);
+}
+
 // Breakable objects show cells 1-4 (the draw adds each object's own offset).
 void Breakable(Builder& b, int32_t block)
 {
@@ -142,6 +166,13 @@ std::array<int32_t, kEnemyAnimBlocks * kEnemyAnimRows * kAnimRowLength> Build()
         Turret(b, type - 32);
     for (int32_t type : { 41, 63 })
         Root(b, type - 32);
+    for (int32_t type : { 58, 61 })
+        Jumper(b, type - 32);
+    for (int32_t type : { 33, 34 })
+        SmallHopper(b, type - 32);
+    Burrower(b, 51 - 32);
+    for (int32_t type : { 35, 48, 44, 60 })
+        LongAttack(b, type - 32);
     Breakable(b, 34);
     return b.table;
 }
