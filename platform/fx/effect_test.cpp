@@ -63,7 +63,7 @@ TEST(EffectText, RecognisesEachGeneratedConfiguration)
         { "plain_material_slide", {} },
         { "morph_lights_sphere",
             { InputKind::Morph, 0, 0, ColourKind::Lights, false, CoordinateKind::SphereReflection } },
-        { "skinned2_lights_specular_sphere",
+        { "skinned2_lights_highlight_sphere",
             { InputKind::Skinned, 2, 32, ColourKind::Lights, true, CoordinateKind::SphereReflection } },
         { "skinned4_material_screen",
             { InputKind::Skinned, 4, 8, ColourKind::Material, false, CoordinateKind::ScreenProjection } },
@@ -79,7 +79,7 @@ TEST(EffectText, RecognisesEachGeneratedConfiguration)
 
 TEST(EffectText, CommentsAndWhitespaceDoNotMatter)
 {
-    std::string text = Sample("skinned2_lights_specular_sphere");
+    std::string text = Sample("skinned2_lights_highlight_sphere");
     // Drop the line comments, fold every run of whitespace into one space and add block comments.
     std::string folded = "/* a note\n over lines */";
     bool space = false;
@@ -112,7 +112,7 @@ TEST(EffectText, CommentsAndWhitespaceDoNotMatter)
 TEST(EffectText, AnythingElseIsRefusedNamingTheFirstUnmatchedLine)
 {
     const std::string plain = Sample("plain_material_slide");
-    const std::string skinned = Sample("skinned2_lights_specular_sphere");
+    const std::string skinned = Sample("skinned2_lights_highlight_sphere");
     auto replace = [](std::string text, const std::string& from, const std::string& to) {
         const size_t at = text.find(from);
         EXPECT_NE(std::string::npos, at) << from;
@@ -141,8 +141,8 @@ TEST(EffectText, AnythingElseIsRefusedNamingTheFirstUnmatchedLine)
         { "a comment left open", plain.substr(0, plain.size() - 1) + "/* open", "comment left open" },
         { "a stray byte", replace(plain, "half VertexExtrusion", "half $VertexExtrusion"),
             line_of(plain, "half VertexExtrusion") + " unexpected byte 0x24" },
-        { "specular without the lights", Sample("plain_material_specular"),
-            line_of(Sample("plain_material_specular"), "float3 L") + " undeclared identifier 'LightDirection'" },
+        { "specular without the lights", Sample("plain_material_highlight"),
+            line_of(Sample("plain_material_highlight"), "float3 L") + " undeclared identifier 'LightDirection'" },
         { "an unknown influence count", replace(skinned, "\tLastWeight -= Input.BlendWeights.x;\n", ""), "unexpected" },
     };
     for (const Case& c : cases) {
@@ -176,7 +176,7 @@ TEST(EffectText, EveryOneTokenChangeIsRefusedAtItsLine)
 TEST(Effect, ParametersAsDeclared)
 {
     CapturingBinder binder;
-    std::unique_ptr<Effect> skinned = Make("skinned2_lights_specular_sphere", &binder);
+    std::unique_ptr<Effect> skinned = Make("skinned2_lights_highlight_sphere", &binder);
     std::unique_ptr<Effect> plain = Make("plain_material_slide", &binder);
     struct Case {
         const char* name;
