@@ -199,7 +199,10 @@ TEST_F(EnemyTest, NothingMovesInTown)
 
 TEST(EnemyAnimTable, RowsFollowTheirRules)
 {
-    for (int32_t type : { 32, 33, 34, 35, 36, 37, 40, 41, 51, 52, 59, 63, 64, 65, 1000, 1003 }) {
+    std::vector<int32_t> types { 1000, 1001, 1002, 1003 };
+    for (int32_t type = 32; type <= 65; ++type)
+        types.push_back(type);
+    for (int32_t type : types) {
         for (int32_t r = 0; r < kEnemyAnimRows; ++r) {
             const int32_t* row = EnemyAnimRow(type, r);
             ASSERT_NE(row, nullptr);
@@ -223,6 +226,13 @@ TEST(EnemyAnimTable, RowsFollowTheirRules)
             }
             if (r == 13) {
                 EXPECT_EQ(marker, type == 36 ? kAnimHold : kAnimEnd) << type;
+            }
+            if ((r >= 6 && r <= 10) || r == 14) {
+                // No routine plays these: cell 1 for 10 frames, then start over.
+                EXPECT_EQ(f, 1) << type << " " << r;
+                EXPECT_EQ(row[0], 10) << type << " " << r;
+                EXPECT_EQ(row[kAnimFrames], 1) << type << " " << r;
+                EXPECT_EQ(marker, kAnimLoop) << type << " " << r;
             }
         }
     }
@@ -465,9 +475,10 @@ TEST(EnemyAnimTable, AttackWindowsShowTheirCells)
         const auto windUp = cells(type, 12);
         EXPECT_EQ(std::count(windUp.begin(), windUp.end(), 8), 0) << type;
     }
-    for (int32_t type : { 46, 56 }) {
+    for (int32_t type : { 46, 56, 57 }) {
         const auto rush = cells(type, 11);
-        EXPECT_TRUE(std::count(rush.begin(), rush.end(), 14) + std::count(rush.begin(), rush.end(), 15) > 0) << type;
+        EXPECT_GT(std::count(rush.begin(), rush.end(), 14), 0) << type;
+        EXPECT_GT(std::count(rush.begin(), rush.end(), 15), 0) << type;
     }
     EXPECT_GE(cells(52, 11).size(), 5u) << "type 52 fires on frame 4";
     for (int32_t type : { 40, 62 })
