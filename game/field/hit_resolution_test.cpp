@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/field/enemy_data.h"
+#include "game/field/field_map.h"
 #include "game/field/field_test_support.h"
 #include "game/field/player_control.h"
 #include "game/framework/option_switches.h"
@@ -238,6 +239,40 @@ TEST_F(HitTest, OneKillWorthThreeLevelsGivesThreeAndOneSound)
     EXPECT_EQ(player->stats.level, 3);
     EXPECT_EQ(SeBank::PlayCount(4), 1u);
     EXPECT_EQ(player->stats.hp, player->GetMaxHp());
+}
+
+TEST_F(HitTest, QuestKillsCountOnlyTheTargetTypeWhileTheQuestRuns)
+{
+    // Stage 4's quest: defeat five of type 51.
+    fieldtest::EnterField(4, 0, 0);
+    GameObject* player = PlacePlayer(0, 200, 300);
+    player->stats.level = 59;
+    ExpTable[59] = 1 << 30;
+    struct Kill {
+        int32_t questState; // what the quest stands at before the kill
+        int32_t type;
+        int32_t counter; // after the kill
+        int32_t stateAfter;
+    };
+    const Kill kills[] = {
+        { 2, 51, 0, 2 }, // not started: nothing counts
+        { 3, 40, 0, 3 }, // another type
+        { 3, 51, 1, 3 }, { 3, 51, 2, 3 }, { 3, 51, 3, 3 }, { 3, 51, 4, 3 }, { 3, 51, 5, 4 }, // the fifth ends it
+        { 4, 51, 6, 4 }, { 3, 51, 7, 4 }, // every further kill sets it again
+    };
+    QuestCounter = 0;
+    for (const Kill& k : kills) {
+        SCOPED_TRACE(::testing::Message() << "kill " << (&k - kills));
+        SetQuestState(4, k.questState);
+        GameObject* enemy = PlaceEnemy(0, k.type, 230, 1);
+        Swing(player);
+        ASSERT_EQ(enemy->stats.hp, 0);
+        KillObject(enemy);
+        EnemyObjects[0] = nullptr;
+        EXPECT_EQ(QuestCounter, k.counter);
+        EXPECT_EQ(QuestState[4], k.stateAfter);
+        EXPECT_EQ(player->stats.quest[4], k.stateAfter);
+    }
 }
 
 TEST_F(HitTest, LevelUpGrowsByJobAndStopsAtTheCap)
