@@ -130,6 +130,26 @@ TEST_F(EnemyTest, WithoutAnyPlayerAHopperStaysPut)
     EXPECT_EQ(hopper->action, 10);
 }
 
+// With nobody to target, every routine stands where it spawned: nothing walks, hops or attacks.
+TEST_F(EnemyTest, WithoutAnyPlayerNoRoutineMovesOrAttacks)
+{
+    for (int32_t type : { 32, 33, 34, 35, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 51, 52, 54, 55, 56, 57,
+             58, 59, 60, 61, 62, 63, 64 }) {
+        SCOPED_TRACE(type);
+        TearDown();
+        SetUp();
+        GameObject* enemy = SpawnEnemy(type, 500, 0, 300, 1, 0);
+        ASSERT_NE(enemy, nullptr);
+        for (int frame = 0; frame < 600; ++frame) {
+            UpdateEnemies();
+            ASSERT_EQ(enemy->x, 500) << frame;
+            ASSERT_EQ(enemy->depth, 300) << frame;
+            ASSERT_NE(enemy->action, 11) << frame;
+            ASSERT_NE(enemy->action, 12) << frame;
+        }
+    }
+}
+
 TEST_F(EnemyTest, HopperHopsTowardsAndAttacksANearPlayer)
 {
     GameObject* player = PlacePlayer(0, 300, 300);

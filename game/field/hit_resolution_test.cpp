@@ -5,6 +5,7 @@
 #include "game/field/enemy_data.h"
 #include "game/field/field_map.h"
 #include "game/field/field_test_support.h"
+#include "game/field/item_database.h"
 #include "game/field/player_control.h"
 #include "game/framework/option_switches.h"
 #include "game/framework/se_bank.h"
@@ -71,6 +72,47 @@ TEST_F(HitTest, ComputeDamageStaysWithinItsRangeAndFloor)
     EXPECT_FLOAT_EQ(ComputeDamage(player, enemy, nullptr, 0, 0), 14.0f);
     player->stats.str = player->stats.dex = 1;
     EXPECT_FLOAT_EQ(ComputeDamage(player, enemy, nullptr, 0, 0), 1.0f);
+}
+
+TEST_F(HitTest, AWeaponWidensTheDrawToTheWholeRange)
+{
+    GameObject* player = PlacePlayer(0, 200, 300);
+    player->stats.str = 40;
+    player->stats.dex = 30;
+    player->stats.luk = 0;
+    BuildItemDatabase();
+    PartyStatus[0].weapon = 3;
+    GameObject* enemy = PlaceEnemy(0, 40, 230, 500);
+    enemy->stats.vit = 0;
+    const double max = player->GetAttack(false);
+    const double min = max * (30 / 3 + 14) / 100.0;
+    bool belowTheBareBand = false;
+    for (int32_t seed = 1; seed < 60; ++seed) {
+        plat::rand::srand(uint32_t(seed));
+        int32_t critical = -1;
+        const float damage = ComputeDamage(player, enemy, &critical, 0, 0);
+        if (critical != 0)
+            continue;
+        EXPECT_GE(damage, float(min) - 0.01f) << seed;
+        EXPECT_LT(damage, float(max)) << seed;
+        belowTheBareBand = belowTheBareBand || damage < float(min + (max - min) * 0.6);
+    }
+    EXPECT_TRUE(belowTheBareBand);
+}
+
+TEST_F(HitTest, AShotsFloorComesFromItsShooter)
+{
+    GameObject* archer = PlacePlayer(0, 200, 300, 1);
+    archer->stats.str = 30;
+    archer->stats.dex = 45;
+    GameObject* arrow = CreateObject(7, 0, 10, 200, 0, 300, 0, 0, 0, 0, 0);
+    arrow->stats = StatBlock();
+    arrow->stats.str = arrow->stats.dex = 0;
+    arrow->shooter = archer;
+    arrow->power = 1.0f;
+    GameObject* enemy = PlaceEnemy(0, 40, 230, 500);
+    enemy->stats.vit = 99;
+    EXPECT_FLOAT_EQ(ComputeDamage(arrow, enemy, nullptr, 0, 0), 15.0f);
 }
 
 TEST_F(HitTest, ChargedShotsScaleByTheirPower)
