@@ -184,6 +184,61 @@ TEST_F(HitTest, GuardBlocksFromTheFrontOnly)
     EXPECT_EQ(player->action, 13);
 }
 
+// Shots by type: which stop at the first target, which are used up, which sound they make, and
+// which still knock a guarding target into its hurt pose (a guard from the front takes no damage).
+TEST_F(HitTest, ShotRulesByType)
+{
+    struct Case {
+        int32_t type;
+        bool stopsAtFirst; // a second target in the same place is not hit
+        bool consumed; // active 2 afterwards
+        uint32_t sound;
+        bool breaksGuard;
+    };
+    const Case cases[] = {
+        { 7, true, true, 12, false },
+        { 9, true, true, 36, true },
+        { 10, false, false, 8, true },
+        { 11, false, false, 8, true },
+        { 13, false, false, 8, true },
+        { 14, false, true, 8, false },
+        { 15, false, true, 8, false },
+        { 16, false, false, 8, false },
+        { 17, false, true, 8, false },
+        { 18, false, true, 8, false },
+    };
+    for (const Case& c : cases) {
+        for (const bool guarded : { false, true }) {
+            SCOPED_TRACE(::testing::Message() << c.type << (guarded ? " guarded" : " open"));
+            fieldtest::ResetField();
+            fieldtest::EnterField(1, 0, 0);
+            SeBank::Reset();
+            GameObject* shooter = PlacePlayer(0, 100, 300, 5);
+            shooter->stats.int_ = 30;
+            GameObject* shot = CreateObject(c.type, 0, 10, 200, 0, 300, 0, 0, 0, 0, 0);
+            shot->shooter = shooter;
+            shot->power = 1.0f;
+            shot->attackFlag = 1;
+            GameObject* first = PlaceEnemy(0, 40, 230, 1000);
+            if (guarded) {
+                first->action = 12;
+                first->facing = 1; // towards the shot
+                ResolveHit(shot, 0, 0, 40, 40, 20, 1, 1, 0.0f, 0.0f);
+                EXPECT_EQ(first->stats.hp, 1000);
+                EXPECT_EQ(first->action, c.breaksGuard ? 13 : 12);
+                EXPECT_EQ(SeBank::PlayCount(2), c.breaksGuard ? 0u : 1u);
+                continue;
+            }
+            GameObject* second = PlaceEnemy(1, 40, 230, 1000);
+            ResolveHit(shot, 0, 0, 40, 40, 20, 1, 1, 0.0f, 0.0f);
+            EXPECT_LT(first->stats.hp, 1000);
+            EXPECT_EQ(second->stats.hp < 1000, !c.stopsAtFirst);
+            EXPECT_EQ(shot->active == 2, c.consumed);
+            EXPECT_EQ(SeBank::PlayCount(c.sound), c.stopsAtFirst ? 1u : 2u);
+        }
+    }
+}
+
 TEST_F(HitTest, GuardTimerTakesDamageWithoutReactionAndPushesOnePixel)
 {
     GameObject* player = PlacePlayer(0, 200, 300);
