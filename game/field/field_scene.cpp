@@ -22,6 +22,7 @@
 #include "game/field/result_screen.h"
 #include "game/field/ring_menu.h"
 #include "game/field/shop.h"
+#include "game/field/shots.h"
 #include "game/field/spawn_queue.h"
 #include "game/framework/bgm.h"
 #include "game/framework/option_switches.h"

@@ -25,5 +25,3 @@ std::array<GameObject*, kPartySlots> AllyTarget {};
 void RollEnemyDrops(GameObject*, GameObject*) { }
 void ClearPickups() { }
 void UpdatePickups() { }
-void UpdateShots() { }
-void SpawnShot(int32_t, float, int32_t, int32_t, int32_t, int32_t, GameObject*) { }
