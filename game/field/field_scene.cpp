@@ -17,6 +17,7 @@
 #include "game/field/particles.h"
 #include "game/field/party.h"
 #include "game/field/pending_field_parts.h"
+#include "game/field/pickups.h"
 #include "game/field/player_control.h"
 #include "game/field/player_sprite_set.h"
 #include "game/field/result_screen.h"

@@ -21,7 +21,3 @@ void UpdateMagician(GameObject* p) { UpdatePendingJob(p); }
 void UpdateNovice(GameObject* p) { UpdatePendingJob(p); }
 
 std::array<GameObject*, kPartySlots> AllyTarget {};
-
-void RollEnemyDrops(GameObject*, GameObject*) { }
-void ClearPickups() { }
-void UpdatePickups() { }

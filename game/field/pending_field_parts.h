@@ -18,9 +18,3 @@ void UpdateNovice(GameObject* p);
 
 // The acolyte's heal target of each party slot, null when none.
 extern std::array<GameObject*, kPartySlots> AllyTarget;
-
-// Pick-ups and shots.
-// What a killed enemy leaves behind.
-void RollEnemyDrops(GameObject* enemy, GameObject* attacker);
-void ClearPickups();
-void UpdatePickups();
