@@ -384,6 +384,33 @@ namespace {
 
 } // namespace
 
+Driver::Step PickUpDrops(int frames)
+{
+    return [frames](Driver& d) {
+        GameObject* me = Me();
+        if (me == nullptr || CurrentScene != kSceneField || FieldSubState != kFieldPlay || ConvActive != 0)
+            return false;
+        const GameObject* nearest = nullptr;
+        int64_t best = std::numeric_limits<int64_t>::max();
+        for (const GameObject* p : PickupObjects) {
+            if (p == nullptr || p->active == 0)
+                continue;
+            const int64_t far = std::abs(int64_t(p->x) - me->x) + std::abs(int64_t(p->depth) - me->depth);
+            if (far < best) {
+                best = far;
+                nearest = p;
+            }
+        }
+        if (nearest == nullptr || d.StepFrames() >= frames) {
+            LetGoOfArrows(d);
+            return true;
+        }
+        // Onto it; the pick-up's own box and the body's make touching generous.
+        WalkTowards(d, *me, nearest->x, nearest->depth, 6, 4);
+        return false;
+    };
+}
+
 Driver::Step QuestItemsStandIn()
 {
     return [](Driver&) {

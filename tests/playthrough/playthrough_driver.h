@@ -116,9 +116,12 @@ Driver::Step TalkTo(int32_t type);
 // experience the player gains); the first time an enemy stands in reach with SP to pay, the
 // job's first skill command is played instead of a plain attack.
 Driver::Step Fight(int kills, bool skill);
-// Stand-in until pick-ups exist: a collect quest running on the stage counts its items as
-// gathered and is achieved, as picking up its drops would leave it. Any other quest is left as
-// it stands.
+// Walks player 0 over every pick-up lying in the field until none is left (or `frames` have
+// passed).
+Driver::Step PickUpDrops(int frames);
+// Stand-in for a long collecting: a collect quest running on the stage (stage 1 asks for a
+// hundred tokens, more than a short run's fight drops) takes the rest of its count as gathered
+// and is achieved, as the last token picked up would leave it. Any other quest is left alone.
 Driver::Step QuestItemsStandIn();
 // In a conversation with a choice: moves the choice cursor to the entry and takes it.
 Driver::Step Choose(int32_t entry);

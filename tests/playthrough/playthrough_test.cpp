@@ -1,8 +1,9 @@
-// One player's game from the first frame: the opening, the title, a new sordman with a typed name,
-// the file select, the quest board, stage 1 with its request, a fight with attacks and a skill,
-// the report and the result screen, back to the board and into the town, a shop, the ring menu's
-// items and status page, the save keeper's choice, back to the title and quit. A second run loads
-// the save from the title and finds the money, items, experience and level the first run saved.
+// One player's game from the first frame: the opening, the title, a new sordman with a typed
+// name, the file select, the quest board, stage 1 with its request, a fight with attacks and a
+// skill, the drops picked up, the report and the result screen, back to the board and into the
+// town, a shop, the ring menu's items and status page, the save keeper's choice, back to the
+// title and quit. A second run loads the save from the title and finds the money, items,
+// experience and level the first run saved.
 #include "tests/playthrough/playthrough_driver.h"
 #include "tests/support/scenario.h"
 #include "tests/support/test_output.h"
@@ -136,11 +137,12 @@ TEST(Playthrough, OnePlayerFromTheOpeningToQuitThenTheSaveLoadsAsItWasLeft)
     // Values seen along the way.
     int32_t strengthBefore = -1, pointsBefore = -1, rank = -1, reward = -1, levelAfterFight = -1;
     int64_t potionsBeforeResult = -1, potionsAfterResult = -1, potionsBeforeUse = -1;
-    int32_t moneyAfterSelling = -1;
+    int32_t moneyBeforeShop = -1, moneyAfterSelling = -1;
     int64_t potionsAfterShop = -1, potionsAfterUse = -1;
     int skillsSeen = 0;
     std::string typedName;
-    Carried saved;
+    Carried saved, beforePickUp, afterPickUp;
+    int dropsLying = 0;
     std::string savedFile;
     driver.Then("opening and title", playthrough::SkipToTitleMenu())
         .Then("new character chosen", playthrough::ChooseTitleEntry(kTitleNewCharacter))
@@ -162,8 +164,15 @@ TEST(Playthrough, OnePlayerFromTheOpeningToQuitThenTheSaveLoadsAsItWasLeft)
         .Then("request", playthrough::TalkTo(kQuestGiver))
         .Then("request read", playthrough::PageTalk())
         .Then("fight", playthrough::Fight(2, true))
-        .Then("after the fight", Note([&] { levelAfterFight = Me()->stats.level; }))
-        .Then("quest items (stand-in)", playthrough::QuestItemsStandIn())
+        .Then("after the fight", Note([&] {
+            levelAfterFight = Me()->stats.level;
+            beforePickUp = CarriedBy(*Me(), PartyStatus[0]);
+            for (const GameObject* p : PickupObjects)
+                dropsLying += p != nullptr && p->active != 0 ? 1 : 0;
+        }))
+        .Then("drops picked up", playthrough::PickUpDrops(600))
+        .Then("after the pick-up", Note([&] { afterPickUp = CarriedBy(*Me(), PartyStatus[0]); }))
+        .Then("rest of the quest tokens (stand-in)", playthrough::QuestItemsStandIn())
         .Then("report", playthrough::TalkTo(kQuestGiver))
         .Then("before the result", Note([&] { potionsBeforeResult = Potions(); }))
         .Then("result screen", playthrough::FinishResultScreen())
@@ -177,6 +186,7 @@ TEST(Playthrough, OnePlayerFromTheOpeningToQuitThenTheSaveLoadsAsItWasLeft)
         .Then("town", playthrough::WaitFieldPlay())
         .Then("item keeper", playthrough::TalkTo(kItemKeeper))
         .Then("shop", WaitShop(true))
+        .Then("before selling", Note([&] { moneyBeforeShop = PartyStatus[0].money; }))
         .Then("sell", playthrough::ShopMenu(kShopSell))
         .Then("sold one", playthrough::ShopTrade(kPotion))
         .Then("sold two", playthrough::ShopTrade(kPotion))
@@ -253,13 +263,18 @@ TEST(Playthrough, OnePlayerFromTheOpeningToQuitThenTheSaveLoadsAsItWasLeft)
     EXPECT_EQ(skillsSeen, 1);
     EXPECT_GT(saved.exp + saved.level, 0);
     EXPECT_GE(levelAfterFight, 0);
+    // What the kills left was picked up.
+    EXPECT_GT(dropsLying, 0);
+    EXPECT_TRUE(afterPickUp.money > beforePickUp.money
+        || std::memcmp(&afterPickUp.items, &beforePickUp.items, sizeof afterPickUp.items) != 0);
     // The report cleared the stage: a rank and potions for everyone.
     EXPECT_GE(rank, 0);
     EXPECT_EQ(reward, 3);
     EXPECT_EQ(potionsAfterResult - potionsBeforeResult, reward);
     // Two potions sold (5 each), one bought (8).
-    EXPECT_EQ(moneyAfterSelling, 10);
-    EXPECT_EQ(saved.money, 2);
+    EXPECT_EQ(moneyBeforeShop, afterPickUp.money);
+    EXPECT_EQ(moneyAfterSelling, moneyBeforeShop + 10);
+    EXPECT_EQ(saved.money, moneyBeforeShop + 2);
     EXPECT_EQ(potionsAfterShop, potionsAfterResult - 1);
     EXPECT_EQ(potionsAfterUse, potionsBeforeUse - 1);
     EXPECT_EQ(saved.str, strengthBefore + 1);
