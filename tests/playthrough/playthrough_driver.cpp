@@ -269,7 +269,7 @@ Driver::Step PageBoardTalk()
 {
     return [](Driver& d) {
         if (CurrentScene != kSceneStageSelect)
-            return false;
+            return d.StepFrames() > 0; // the talk led on to another scene
         if (ScenePhase == kStageSelectPrologue || ScenePhase == kStageSelectExplanation
             || ScenePhase == kStageSelectAllClear) {
             d.Push(DIK_Z);
