@@ -135,6 +135,17 @@ bool InRange(const GameObject& a, const GameObject& b, int64_t x, int64_t d) { r
 // The frame that is ending at this tick, whichever it is.
 bool AnyFrameEnds(const GameObject& o) { return FrameEnds(o, o.frameIndex); }
 
+// The quicker kinds move by half their velocity once more every tick: in depth always, along x
+// and up or down as asked.
+void HalfStepMore(GameObject* o, bool alongX, bool upDown)
+{
+    if (alongX)
+        o->x += o->vx / 2;
+    o->depth += o->vdepth / 2;
+    if (upDown)
+        o->height += o->vheight / 2;
+}
+
 // The heavy ones' hurt: vx eases on every tick, not only every third.
 void HurtEasingEveryTick(GameObject* o, int32_t deathFrame, int32_t recoverFrame = 0)
 {
@@ -531,11 +542,8 @@ void UpdateHopper(GameObject* o)
             AfterLanding(o, 2, FirstTick(*o, 2) && dx < 40 && dd < 20, 4);
         }
     }
-    if (o->type == 59) {
-        o->x += o->vx / 2;
-        o->depth += o->vdepth / 2;
-        o->height += o->vheight / 2;
-    }
+    if (o->type == 59)
+        HalfStepMore(o, true, true);
     Gravity(o);
 }
 
@@ -638,10 +646,8 @@ void UpdateCharger(GameObject* o)
                 o->moveState = 0;
         }
     }
-    if (o->type == 52) {
-        o->x += o->vx / 2;
-        o->depth += o->vdepth / 2;
-    }
+    if (o->type == 52)
+        HalfStepMore(o, true, false);
     Gravity(o);
 }
 
@@ -765,10 +771,8 @@ void UpdateJumper(GameObject* o)
             AfterLanding(o, 3, InRange(*o, *target, 50, 20), 4);
         }
     }
-    if (o->type == 61) {
-        o->height += o->vheight / 2;
-        o->depth += o->vdepth / 2;
-    }
+    if (o->type == 61)
+        HalfStepMore(o, false, true);
     Gravity(o);
 }
 
