@@ -34,6 +34,16 @@ namespace playthrough {
 
 using namespace plat::input::dik;
 
+namespace {
+
+    // Keys at and above this stand for controller buttons and directions: controller in bits 8..15,
+    // button 0..31 or a direction code in bits 0..7.
+    constexpr uint32_t kControllerKeys = 0x10000;
+    constexpr uint32_t kRightCode = 0x80;
+    constexpr uint32_t kLeftCode = 0x81;
+
+} // namespace
+
 // ---- The driver -----------------------------------------------------------------------------------
 
 Driver& Driver::Then(std::string name, Step step)
@@ -72,9 +82,35 @@ void Driver::Frame(uint64_t number)
             down.insert(w.key);
     }
     std::erase_if(windows_, [next](const Window& w) { return w.last < next; });
-    for (uint32_t key : touched_)
-        plat::input::set_key(key, down.count(key) != 0);
+    std::map<int, plat::input::JoystickRaw> controllers;
+    for (uint32_t key : touched_) {
+        const bool isDown = down.count(key) != 0;
+        if (key < kControllerKeys) {
+            plat::input::set_key(key, isDown);
+            continue;
+        }
+        const int controller = int((key - kControllerKeys) >> 8);
+        const uint32_t code = (key - kControllerKeys) & 0xFF;
+        plat::input::JoystickRaw& raw = controllers[controller];
+        if (!isDown)
+            continue;
+        if (code == kRightCode)
+            raw.axes[0] = 32767;
+        else if (code == kLeftCode)
+            raw.axes[0] = -32768;
+        else if (code < raw.buttons.size())
+            raw.buttons[code] = plat::input::kKeyDown;
+    }
+    for (const auto& [controller, raw] : controllers)
+        plat::input::set_scripted_joystick_state(controller, raw);
 }
+
+uint32_t Driver::ControllerButton(int controller, int button)
+{
+    return kControllerKeys + uint32_t(controller) * 0x100 + uint32_t(button);
+}
+uint32_t Driver::ControllerRight(int controller) { return kControllerKeys + uint32_t(controller) * 0x100 + kRightCode; }
+uint32_t Driver::ControllerLeft(int controller) { return kControllerKeys + uint32_t(controller) * 0x100 + kLeftCode; }
 
 void Driver::Schedule(uint32_t key, int from, int to)
 {
@@ -261,6 +297,30 @@ Driver::Step JoinAndGoOn()
             return CurrentScene == kSceneStageSelect;
         if (SceneInitialized != 0 && PlayerState[0] != kPlayerLeaving)
             d.Push(DIK_Z, 10);
+        return false;
+    };
+}
+
+Driver::Step JoinAll(std::vector<PadKeys> pads)
+{
+    return [pads](Driver& d) {
+        if (CurrentScene != kSceneLogin)
+            return CurrentScene == kSceneStageSelect;
+        if (SceneInitialized == 0 || PlayerState[0] == kPlayerLeaving)
+            return false;
+        for (size_t p = 0; p < pads.size() && p < size_t(kPartySlots); ++p) {
+            switch (PlayerState[p]) {
+            case kPlayerNotJoined:
+                d.Push(pads[p].ok, 8);
+                return false;
+            case kPlayerChoosing:
+                d.Push(PartySaveIndex[p] != int32_t(p) ? pads[p].right : pads[p].ok, 8);
+                return false;
+            default:
+                break;
+            }
+        }
+        d.Push(pads[0].ok, 10); // everyone has confirmed: player 0 goes on
         return false;
     };
 }

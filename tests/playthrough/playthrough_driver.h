@@ -38,6 +38,11 @@ public:
     void PushTogether(std::initializer_list<uint32_t> keys, int spacing = 6);
     // Keys down from `from` to `to` frames after the next one, for commands made of several keys.
     void Schedule(uint32_t key, int from, int to);
+    // A controller's button (0 = the first) or direction, as a key the driver can push or hold:
+    // the driver sets the scripted controller's state from them.
+    static uint32_t ControllerButton(int controller, int button);
+    static uint32_t ControllerRight(int controller);
+    static uint32_t ControllerLeft(int controller);
     // The step runs again only after this many frames.
     void Wait(int frames);
     // A key held from the next frame until let go.
@@ -99,6 +104,15 @@ Driver::Step SpendPoints(int32_t row, int times);
 Driver::Step SaveNewCharacter();
 // The file select: player 0 joins with the save character under his cursor, confirms, goes on.
 Driver::Step JoinAndGoOn();
+// The file select with up to four players: each pad in turn joins with OK (a keyboard block's
+// key or a controller's first button), moves to save character `slot` = its pad number and
+// confirms; then player 0 goes on. `ok` and `right` name each pad's keys (controller keys from
+// Driver::ControllerButton / ControllerRight).
+struct PadKeys {
+    uint32_t ok;
+    uint32_t right;
+};
+Driver::Step JoinAll(std::vector<PadKeys> pads);
 // Pages a conversation of the stage select (the prologue, a stage's explanation) to its end.
 Driver::Step PageBoardTalk();
 // Moves the party on the quest board to the stage (by its neighbours) and pushes OK.
