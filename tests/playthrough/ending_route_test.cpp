@@ -2,9 +2,11 @@
 // last quest stage, whose foe has fallen and whose report is still to make. The title loads it,
 // the board leads to stage 7, the report there ends in the result screen, the board plays the
 // all-clear talk and saves the party, the staff roll runs to its final picture and a button goes
-// back to the title.
+// back to the title. The roll and its final picture are compared with golden images.
 #include "tests/playthrough/playthrough_driver.h"
+#include "tests/support/golden.h"
 #include "tests/support/scenario.h"
+#include "tests/support/test_output.h"
 
 #include "game/field/char_status.h"
 #include "game/field/character_file.h"
@@ -26,6 +28,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <span>
 #include <string>
 #include <vector>
@@ -85,6 +88,7 @@ std::vector<int64_t> Sequence(const std::vector<int64_t>& values)
 TEST(EndingRoute, TheLastReportLeadsThroughTheAllClearAndTheStaffRollBackToTheTitle)
 {
     Driver driver;
+    std::map<std::string, scenario::Image> shots;
     int32_t rank = -1;
     int32_t savedAtEnding = -1;
     driver.Then("title", playthrough::SkipToTitleMenu())
@@ -110,6 +114,11 @@ TEST(EndingRoute, TheLastReportLeadsThroughTheAllClearAndTheStaffRollBackToTheTi
                 savedAtEnding = LoadCharacter(&saved, 0) == 0 ? saved.stats.quest[kLastQuestStage] : -1;
                 return true;
             })
+        .Then("roll goes on", playthrough::WaitFrames(600))
+        .Then("staff roll shot", playthrough::Shot(shots, "ending-route-staff-roll"))
+        .Then("final picture", playthrough::Until([] { return ScenePhase == kEndingFinal; }))
+        .Then("final shows", playthrough::WaitFrames(10))
+        .Then("final shot", playthrough::Shot(shots, "ending-route-final"))
         .Then("back at the title", LeaveTheEnding())
         .Then("end", [](Driver&) {
             QuitGame();
@@ -132,6 +141,12 @@ TEST(EndingRoute, TheLastReportLeadsThroughTheAllClearAndTheStaffRollBackToTheTi
         progress += std::to_string(frame) + " " + name + "\n";
     ASSERT_TRUE(driver.Done()) << progress << "stopped at: " << driver.Stalled();
     EXPECT_FALSE(result.hit_frame_limit);
+
+    EXPECT_EQ(shots.size(), 2u);
+    for (const auto& [name, picture] : shots) {
+        EXPECT_TRUE(scenario::MatchesGolden(picture, name));
+        scenario::SaveScreenshot(picture, name);
+    }
 
     const auto& scenes = result.watch("scene");
     EXPECT_EQ(Sequence(scenes),

@@ -56,13 +56,20 @@ void Driver::Attach(scenario::Script& script, uint64_t first)
 {
     script.every_frame([this, first](const scenario::FrameView& view) {
         if (view.number >= first)
-            Frame(view.number);
+            Frame(view);
     });
 }
 
-void Driver::Frame(uint64_t number)
+std::optional<scenario::Image> Driver::Picture() const
 {
+    return view_ != nullptr ? view_->back_buffer() : std::nullopt;
+}
+
+void Driver::Frame(const scenario::FrameView& view)
+{
+    const uint64_t number = view.number;
     frame_ = number;
+    view_ = &view;
     if (number >= busyUntil_ && current_ < steps_.size()) {
         Entry& entry = steps_[current_];
         const bool done = entry.step(*this);
@@ -74,6 +81,7 @@ void Driver::Frame(uint64_t number)
             counters_.clear();
         }
     }
+    view_ = nullptr;
     // The keys as the next frame reads them.
     const uint64_t next = number + 1;
     std::set<uint32_t> down = held_;
@@ -153,6 +161,17 @@ uint64_t Driver::FinishedAt(const std::string& name) const
     return 0;
 }
 
+Driver::Step Shot(std::map<std::string, scenario::Image>& shots, std::string name)
+{
+    return [&shots, name](Driver& d) {
+        if (std::optional<scenario::Image> picture = d.Picture())
+            shots[name] = std::move(*picture);
+        else
+            ADD_FAILURE() << "no picture for " << name;
+        return true;
+    };
+}
+
 // ---- Front end ------------------------------------------------------------------------------------
 
 Driver::Step WaitScene(uint32_t scene)
@@ -160,6 +179,17 @@ Driver::Step WaitScene(uint32_t scene)
     // The field keeps no initialised flag of its own: its player objects tell.
     return [scene](Driver&) {
         return CurrentScene == scene && (scene == kSceneField ? Me() != nullptr : SceneInitialized != 0);
+    };
+}
+
+Driver::Step Until(std::function<bool()> condition)
+{
+    return [condition](Driver& d) {
+        if (condition())
+            return true;
+        if (CurrentScene == kSceneField && ConvActive != 0)
+            d.Push(DIK_RETURN);
+        return false;
     };
 }
 

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -30,7 +31,10 @@ public:
     void Attach(scenario::Script& script, uint64_t first = 1);
 
     // Called after every frame: plays the keys asked for, then runs the current step.
-    void Frame(uint64_t number);
+    void Frame(const scenario::FrameView& view);
+
+    // For steps: the frame just drawn (empty without a device).
+    std::optional<scenario::Image> Picture() const;
 
     // For steps. A push of one key (or several together); `spacing` frames pass before the
     // step runs again.
@@ -75,6 +79,7 @@ private:
     size_t current_ = 0;
     int stepFrames_ = 0;
     uint64_t frame_ = 0;
+    const scenario::FrameView* view_ = nullptr;
     uint64_t busyUntil_ = 0; // the step waits until this frame has been read
     std::vector<Window> windows_;
     std::set<uint32_t> held_;
@@ -85,8 +90,12 @@ private:
 
 // ---- Steps of the front end ---------------------------------------------------------------------
 
+// Keeps the frame just drawn under the name.
+Driver::Step Shot(std::map<std::string, scenario::Image>& shots, std::string name);
 // Waits for the scene to have run its first frame.
 Driver::Step WaitScene(uint32_t scene);
+// Waits until the condition holds, paging any field conversation meanwhile.
+Driver::Step Until(std::function<bool()> condition);
 // Waits a number of frames.
 Driver::Step WaitFrames(int frames);
 // Pushes OK on the opening and the title until the title's menu shows.

@@ -3,8 +3,10 @@
 // skill, the drops picked up, the report and the result screen, back to the board and into the
 // town, a shop, the ring menu's items and status page, the save keeper's choice, back to the
 // title and quit. A second run loads the save from the title and finds the money, items,
-// experience and level the first run saved.
+// experience and level the first run saved. A key frame of every scene and field state on the
+// way is compared with its golden image.
 #include "tests/playthrough/playthrough_driver.h"
+#include "tests/support/golden.h"
 #include "tests/support/scenario.h"
 #include "tests/support/test_output.h"
 
@@ -24,6 +26,7 @@
 #include "game/framework/scene_globals.h"
 #include "game/frontend/new_char_scene.h"
 #include "game/frontend/title_scene.h"
+#include "platform/input/dik_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +37,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -42,6 +47,7 @@ namespace {
 
 using playthrough::Driver;
 using playthrough::Me;
+using playthrough::Shot;
 
 constexpr int32_t kQuestGiver = 28; // stage 1's request and report
 constexpr int32_t kItemKeeper = 27;
@@ -144,24 +150,35 @@ TEST(Playthrough, OnePlayerFromTheOpeningToQuitThenTheSaveLoadsAsItWasLeft)
     Carried saved, beforePickUp, afterPickUp;
     int dropsLying = 0;
     std::string savedFile;
-    driver.Then("opening and title", playthrough::SkipToTitleMenu())
+    std::map<std::string, scenario::Image> shots;
+    driver.Then("opening shows", playthrough::WaitFrames(90))
+        .Then("opening shot", Shot(shots, "playthrough-01-opening"))
+        .Then("opening and title", playthrough::SkipToTitleMenu())
+        .Then("title shot", Shot(shots, "playthrough-02-title"))
         .Then("new character chosen", playthrough::ChooseTitleEntry(kTitleNewCharacter))
         .Then("new character scene", playthrough::WaitScene(kSceneNewChar))
         .Then("name entry", playthrough::ChooseNewCharEntry(0))
         .Then("name typed", playthrough::TypeName({ "ユ", "ウ", "キ" }))
+        .Then("new character shot", Shot(shots, "playthrough-03-new-character"))
         .Then("points page", playthrough::ChooseNewCharEntry(2))
         .Then("points spent", playthrough::SpendPoints(0, 9))
         .Then("character saved", playthrough::SaveNewCharacter())
         .Then("title again", playthrough::SkipToTitleMenu())
         .Then("load game", playthrough::ChooseTitleEntry(kTitleLoadGame))
         .Then("file select", playthrough::WaitScene(kSceneLogin))
+        .Then("file select shows", playthrough::WaitFrames(20))
+        .Then("file select shot", Shot(shots, "playthrough-04-file-select"))
         .Then("joined", playthrough::JoinAndGoOn())
         .Then("prologue", playthrough::PageBoardTalk())
+        .Then("board shows", playthrough::WaitFrames(40))
+        .Then("board shot", Shot(shots, "playthrough-05-stage-select"))
         .Then("stage 1 chosen", playthrough::BoardTo(1))
         .Then("explanation", playthrough::PageBoardTalk())
         .Then("stage 1", playthrough::WaitFieldPlay())
         .Then("intro", playthrough::PageTalk())
         .Then("request", playthrough::TalkTo(kQuestGiver))
+        .Then("request shows", playthrough::WaitFrames(10))
+        .Then("conversation shot", Shot(shots, "playthrough-07-conversation"))
         .Then("request read", playthrough::PageTalk())
         .Then("fight", playthrough::Fight(2, true))
         .Then("after the fight", Note([&] {
@@ -174,7 +191,21 @@ TEST(Playthrough, OnePlayerFromTheOpeningToQuitThenTheSaveLoadsAsItWasLeft)
         .Then("after the pick-up", Note([&] { afterPickUp = CarriedBy(*Me(), PartyStatus[0]); }))
         .Then("rest of the quest tokens (stand-in)", playthrough::QuestItemsStandIn())
         .Then("report", playthrough::TalkTo(kQuestGiver))
+        .Then("game clear",
+            playthrough::Until([] { return FieldSubState == kFieldGameClear && FieldSubStateTimer > 60; }))
+        .Then("game clear shot", Shot(shots, "playthrough-08-game-clear"))
         .Then("before the result", Note([&] { potionsBeforeResult = Potions(); }))
+        .Then("reward shown",
+            [](Driver& d) {
+                // The button once the screen waits: the reward comes up.
+                if (FieldSubState == kFieldResult && ResultStep == kResultWaiting)
+                    d.Push(plat::input::dik::DIK_Z, 10);
+                else if (ConvActive != 0)
+                    d.Push(plat::input::dik::DIK_RETURN);
+                return FieldSubState == kFieldResult && ResultStep == kResultRewardShown;
+            })
+        .Then("reward stays", playthrough::WaitFrames(20))
+        .Then("result shot", Shot(shots, "playthrough-09-result"))
         .Then("result screen", playthrough::FinishResultScreen())
         .Then("after the result", Note([&] {
             rank = ResultRank;
@@ -184,6 +215,8 @@ TEST(Playthrough, OnePlayerFromTheOpeningToQuitThenTheSaveLoadsAsItWasLeft)
         .Then("board", playthrough::WaitScene(kSceneStageSelect))
         .Then("town chosen", playthrough::BoardTo(0))
         .Then("town", playthrough::WaitFieldPlay())
+        .Then("town shows", playthrough::WaitFrames(30))
+        .Then("town shot", Shot(shots, "playthrough-10-town"))
         .Then("item keeper", playthrough::TalkTo(kItemKeeper))
         .Then("shop", WaitShop(true))
         .Then("before selling", Note([&] { moneyBeforeShop = PartyStatus[0].money; }))
@@ -193,17 +226,23 @@ TEST(Playthrough, OnePlayerFromTheOpeningToQuitThenTheSaveLoadsAsItWasLeft)
         .Then("sold", Note([&] { moneyAfterSelling = PartyStatus[0].money; }))
         .Then("back to the shop menu", playthrough::ShopBack())
         .Then("buy", playthrough::ShopMenu(kShopBuy))
+        .Then("shop shows", playthrough::WaitFrames(10))
+        .Then("shop shot", Shot(shots, "playthrough-11-shop"))
         .Then("bought", playthrough::ShopTrade(kPotion))
         .Then("back again", playthrough::ShopBack())
         .Then("out of the shop", playthrough::ShopBack())
         .Then("field again", WaitShop(false))
         .Then("after the shop", Note([&] { potionsAfterShop = Potions(); }))
         .Then("items ring", playthrough::OpenRing(3))
+        .Then("ring shows", playthrough::WaitFrames(15))
+        .Then("ring shot", Shot(shots, "playthrough-12-ring-items"))
         .Then("before the potion", Note([&] { potionsBeforeUse = Potions(); }))
         .Then("potion used", playthrough::RingOk())
         .Then("items ring closed", playthrough::CloseRing())
         .Then("after the potion", Note([&] { potionsAfterUse = Potions(); }))
         .Then("status page", playthrough::OpenRing(1))
+        .Then("status page shows", playthrough::WaitFrames(15))
+        .Then("status page shot", Shot(shots, "playthrough-13-status-page"))
         .Then("before the raise", Note([&] {
             strengthBefore = Me()->stats.str;
             pointsBefore = Me()->stats.statusPoints;
@@ -227,18 +266,32 @@ TEST(Playthrough, OnePlayerFromTheOpeningToQuitThenTheSaveLoadsAsItWasLeft)
     script.watch("sub", [] { return int64_t(FieldSubState); });
     script.watch("quest 1", [] { return int64_t(QuestState[1]); });
     int32_t lastAction = 0;
-    script.every_frame([&](const scenario::FrameView&) {
+    uint64_t combatShot = 0;
+    script.every_frame([&](const scenario::FrameView& view) {
         // The sordman's first skill (action 14), as often as it starts.
         const int32_t action = Me() != nullptr && CurrentScene == kSceneField ? Me()->action : 0;
-        if (action == 14 && lastAction != 14)
+        if (action == 14 && lastAction != 14) {
             skillsSeen += 1;
+            combatShot = view.number + 12;
+        }
         lastAction = action;
+        // The skill's blow lands: the popups and the HUD over the fight.
+        if (view.number == combatShot) {
+            if (std::optional<scenario::Image> picture = view.back_buffer())
+                shots["playthrough-06-field-combat"] = std::move(*picture);
+        }
         if (CurrentScene == kSceneNewChar)
             typedName = NewChar.name.data();
     });
     scenario::Scenario game(script);
     const scenario::Result& result = game.run();
     ASSERT_TRUE(driver.Done()) << Progress(driver);
+    // A key frame of every scene and field state the run passed.
+    EXPECT_EQ(shots.size(), 13u);
+    for (const auto& [name, picture] : shots) {
+        EXPECT_TRUE(scenario::MatchesGolden(picture, name));
+        scenario::SaveScreenshot(picture, name);
+    }
     // The title's quit ended the program.
     EXPECT_FALSE(result.hit_frame_limit);
     EXPECT_EQ(result.exit_code, 0);
