@@ -7,10 +7,10 @@
 #include "game/field/game_object.h"
 #include "game/field/job_machine.h"
 #include "game/field/particles.h"
-#include "game/field/pending_field_parts.h"
 #include "game/field/player_anim_table.h"
 #include "game/field/player_control.h"
 #include "game/field/player_sprite_set.h"
+#include "game/field/shots.h"
 #include "game/framework/pad.h"
 #include "game/framework/se_bank.h"
 #include "platform/rand/rand.h"
@@ -42,21 +42,17 @@ void MoveToward0(int32_t& v)
 // rand() scaled into 0..n-1.
 int32_t Random(int32_t n) { return plat::rand::rand() * n / 32768; }
 
-// Every arrow of the archer leaves through here.
+// Every arrow of the archer leaves through here; with the shot table full it is not made.
 void SpawnArrow(float power, int32_t x, int32_t height, int32_t depth, int32_t vx, int32_t vheight, int32_t vdepth,
-    GameObject* p, int32_t attackFlag)
+    GameObject* p, uint8_t attackFlag)
 {
-    (void)vx;
-    (void)vheight;
-    (void)vdepth;
-    (void)attackFlag;
-    SpawnShot(kArrow, power, x, height, depth, p->facing, p);
+    SpawnShot(kArrow, power, x, height, depth, vx, vheight, vdepth, p->facing, p, attackFlag);
 }
 
 struct ArrowCell {
     int32_t cell;
     float power;
-    int32_t attackFlag;
+    uint8_t attackFlag;
     int32_t vheight; // kAimed: up when a direction is held
 };
 constexpr int32_t kAimed = -1;

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "game/field/acolyte_machine.h"
 #include "game/field/job_machine_test_support.h"
+#include "game/field/object_tables.h"
 #include "game/field/player_anim_table.h"
 #include "platform/rand/rand.h"
 
@@ -14,7 +16,22 @@ namespace {
 constexpr int32_t kArcher = 3;
 constexpr uint32_t kArrowSound = 7;
 
-class ArcherTest : public fieldtest::JobMachineFixture { };
+class ArcherTest : public fieldtest::JobMachineFixture {
+protected:
+    static void ClearShots()
+    {
+        for (GameObject*& s : ShotObjects) {
+            if (s != nullptr)
+                KillObject(s);
+            s = nullptr;
+        }
+    }
+    static int32_t CountShots()
+    {
+        return static_cast<int32_t>(
+            std::count_if(ShotObjects.begin(), ShotObjects.end(), [](const GameObject* s) { return s != nullptr; }));
+    }
+};
 
 TEST_F(ArcherTest, EachShotInOneJumpSlowsTheFallLess)
 {
@@ -74,15 +91,15 @@ TEST_F(ArcherTest, TheFanShootsEveryKFramesAndWidensWithTheLevel)
     struct Case {
         const char* what;
         int32_t agi, level, frameIndex;
-        std::vector<uint32_t> sounds; // per frame, actionTime 0..5
+        std::vector<int32_t> arrows; // per frame, actionTime 0..5
     };
     const Case cases[] = {
-        { "Agi 132 shoots every frame", 132, 1, 2, { 1, 1, 1, 1, 1, 1 } },
-        { "Agi 131 every second", 131, 1, 2, { 1, 0, 1, 0, 1, 0 } },
-        { "Agi 0 every twelfth", 0, 1, 2, { 1, 0, 0, 0, 0, 0 } },
+        { "Agi 132 shoots every frame", 132, 1, 2, { 3, 3, 3, 3, 3, 3 } },
+        { "Agi 131 every second", 131, 1, 2, { 3, 0, 3, 0, 3, 0 } },
+        { "Agi 0 every twelfth", 0, 1, 2, { 3, 0, 0, 0, 0, 0 } },
         { "the sixth pose below level 20: nothing", 132, 19, 5, { 0, 0, 0, 0, 0, 0 } },
-        { "the sixth pose at level 20: one pair", 132, 20, 5, { 1, 1, 1, 1, 1, 1 } },
-        { "the sixth pose at level 40: two pairs", 132, 40, 5, { 2, 2, 2, 2, 2, 2 } },
+        { "the sixth pose at level 20: one pair", 132, 20, 5, { 2, 2, 2, 2, 2, 2 } },
+        { "the sixth pose at level 40: two pairs", 132, 40, 5, { 4, 4, 4, 4, 4, 4 } },
     };
     for (const Case& c : cases) {
         Place(kArcher);
@@ -91,18 +108,45 @@ TEST_F(ArcherTest, TheFanShootsEveryKFramesAndWidensWithTheLevel)
         player->action = 14;
         player->animRow = 14;
         player->frameIndex = c.frameIndex;
-        std::vector<uint32_t> sounds;
+        std::vector<int32_t> arrows;
         for (int32_t t = 0; t < 6; ++t) {
+            ClearShots();
             player->actionTime = t;
-            const uint32_t before = SeBank::PlayCount(kArrowSound);
             UpdateArcher(player);
-            sounds.push_back(SeBank::PlayCount(kArrowSound) - before);
+            arrows.push_back(CountShots());
         }
-        EXPECT_EQ(sounds, c.sounds) << c.what;
+        EXPECT_EQ(arrows, c.arrows) << c.what;
     }
     const int32_t* cells = PlayerAnimCells(kArcher, 14);
     EXPECT_GE(cells[2], 0);
     EXPECT_GE(cells[5], 0);
+}
+
+TEST_F(ArcherTest, TheFansVolleySpreadsAcrossTheDepth)
+{
+    for (int32_t facing : { 0, 1 }) {
+        ClearShots();
+        Place(kArcher);
+        player->facing = facing;
+        player->action = 14;
+        player->animRow = 14;
+        player->frameIndex = 2;
+        UpdateArcher(player);
+        ASSERT_EQ(CountShots(), 3);
+        const int32_t ahead = 1 - 2 * facing;
+        for (size_t i = 0; i < 3; ++i) {
+            const GameObject* a = ShotObjects[i];
+            const int32_t side = static_cast<int32_t>(i) - 1; // near, middle, far
+            EXPECT_EQ(a->type, 7);
+            EXPECT_EQ(a->x, 300 + 60 * side * ahead) << i;
+            EXPECT_EQ(a->depth, 300 - 15 * side) << i;
+            EXPECT_EQ(a->height, -40);
+            EXPECT_EQ(a->vx, 17 * ahead);
+            EXPECT_EQ(a->vheight, 0);
+            EXPECT_EQ(a->attackFlag, 3);
+            EXPECT_EQ(a->shooter, player);
+        }
+    }
 }
 
 TEST_F(ArcherTest, TheBoostReplacesAnAcolytesBlessing)
@@ -222,6 +266,58 @@ TEST_F(ArcherTest, StagesContinueOnlyInTheirOwnRow)
         EXPECT_EQ(player->action, c.action) << c.what;
         EXPECT_EQ(player->frameIndex, 2 + c.frameStep) << c.what;
         EXPECT_EQ(player->vheight, 0) << c.what;
+    }
+}
+
+TEST_F(ArcherTest, ShootingCellsLooseOneArrowOnTheirSecondFrame)
+{
+    struct Case {
+        const char* what;
+        int32_t job, cell, actionTime, facing;
+        uint32_t held; // an arrow key
+        bool arrow;
+        float power;
+        int32_t attackFlag, vheight;
+    };
+    const Case cases[] = {
+        { "a first ground cell", 3, 43, 1, 0, 0, true, 1.0f, 1, 0 },
+        { "a held direction aims it up", 3, 52, 1, 1, DIK_LEFT, true, 1.0f, 1, -15 },
+        { "a dash cell", 3, 55, 1, 0, DIK_RIGHT, true, 1.5f, 2, -15 },
+        { "the dash's last cell", 3, 61, 1, 0, 0, true, 2.0f, 2, 0 },
+        { "an air cell shoots down", 3, 82, 1, 0, DIK_RIGHT, true, 1.0f, 1, 45 },
+        { "the dash jump's cell", 3, 88, 1, 1, 0, true, 1.0f, 2, 35 },
+        { "not on the cell's first frame", 3, 43, 0, 0, 0, false, 0, 0, 0 },
+        { "nor its third", 3, 43, 2, 0, 0, false, 0, 0, 0 },
+        { "a recovery cell", 3, 44, 1, 0, 0, false, 0, 0, 0 },
+        { "another job's swing", 0, 43, 1, 0, 0, false, 0, 0, 0 },
+    };
+    for (const Case& c : cases) {
+        ClearShots();
+        Place(c.job);
+        if (c.held != 0) {
+            Keys({ c.held }, true);
+            Settle();
+        }
+        player->cell = c.cell;
+        player->actionTime = c.actionTime;
+        player->facing = c.facing;
+        player->height = -20;
+        ShootArrowCell(player);
+        Keys({ DIK_LEFT, DIK_RIGHT }, false);
+        Settle();
+        ASSERT_EQ(CountShots(), c.arrow ? 1 : 0) << c.what;
+        if (!c.arrow)
+            continue;
+        const GameObject* a = ShotObjects[0];
+        EXPECT_EQ(a->type, 7) << c.what;
+        EXPECT_EQ(a->x, 300) << c.what;
+        EXPECT_EQ(a->height, -50) << c.what;
+        EXPECT_EQ(a->vx, 15 - 30 * c.facing) << c.what;
+        EXPECT_EQ(a->vheight, c.vheight) << c.what;
+        EXPECT_EQ(a->vdepth, 0) << c.what;
+        EXPECT_EQ(a->facing, c.facing) << c.what;
+        EXPECT_FLOAT_EQ(a->power, c.power) << c.what;
+        EXPECT_EQ(a->attackFlag, c.attackFlag) << c.what;
     }
 }
 

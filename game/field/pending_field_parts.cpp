@@ -18,8 +18,3 @@ void UpdateMerchant(GameObject* p) { UpdatePendingJob(p); }
 void UpdateMagician(GameObject* p) { UpdatePendingJob(p); }
 void UpdateNovice(GameObject* p) { UpdatePendingJob(p); }
 
-void RollEnemyDrops(GameObject*, GameObject*) { }
-void ClearPickups() { }
-void UpdatePickups() { }
-void UpdateShots() { }
-void SpawnShot(int32_t, float, int32_t, int32_t, int32_t, int32_t, GameObject*) { }
