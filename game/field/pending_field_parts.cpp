@@ -17,4 +17,3 @@ void UpdatePendingJob(GameObject* p)
 void UpdateMerchant(GameObject* p) { UpdatePendingJob(p); }
 void UpdateMagician(GameObject* p) { UpdatePendingJob(p); }
 void UpdateNovice(GameObject* p) { UpdatePendingJob(p); }
-

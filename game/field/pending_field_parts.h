@@ -13,4 +13,3 @@
 void UpdateMerchant(GameObject* p);
 void UpdateMagician(GameObject* p);
 void UpdateNovice(GameObject* p);
-

@@ -1,14 +1,18 @@
 // The acolyte and the archer in the running game: an acolyte hurt by a frame callback heals
-// himself with the shortcut's first skill, let go at once.
+// himself with the shortcut's first skill, let go at once; an archer holding the weak button
+// (auto fire) shoots a hopper down with arrows that each end at it.
 #include "tests/support/golden.h"
 #include "tests/support/scenario.h"
 
 #include "game/field/acolyte_machine.h"
+#include "game/field/enemies.h"
 #include "game/field/field_state.h"
 #include "game/field/game_object.h"
 #include "game/field/object_tables.h"
 #include "game/field/particles.h"
 #include "game/field/player_sprite_set.h"
+#include "game/field/spawn_queue.h"
+#include "game/framework/option_file.h"
 #include "game/framework/se_bank.h"
 
 #include "platform/input/dik_codes.h"
@@ -16,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <vector>
 
 namespace {
@@ -23,6 +28,8 @@ namespace {
 using namespace plat::input::dik;
 
 constexpr uint64_t kEnter = 5;
+constexpr uint64_t kPlace = kEnter + 2;
+constexpr uint64_t kArrowsPicture = 20; // two arrows on their way to the hopper
 constexpr uint64_t kHealPicture = 88; // six frames into the heal particle
 
 int64_t Slot0(int32_t GameObject::*field)
@@ -96,6 +103,70 @@ TEST(AcolyteArcherScenario, AnAcolyteHealsHimselfWithTheShortcutAndLetsGoAtOnce)
     const scenario::Image* image = result.frame(kHealPicture);
     ASSERT_NE(image, nullptr);
     EXPECT_TRUE(scenario::MatchesGolden(*image, "skill-acolyte-heal"));
+}
+
+int64_t LiveArrows()
+{
+    return std::count_if(
+        ShotObjects.begin(), ShotObjects.end(), [](const GameObject* s) { return s != nullptr && s->type == 7; });
+}
+
+TEST(AcolyteArcherScenario, AnArchersArrowsEndAtTheHopperTheyHitAndTheKillPays12)
+{
+    scenario::Script script;
+    script.frame_limit = 300;
+    script.before_start([](const std::filesystem::path&) {
+        OptinoData options;
+        options.autoFire = 1;
+        options.invincible = 1;
+        std::filesystem::create_directories("Save");
+        ASSERT_TRUE(WriteOptionFileAt(options, kOptionFileName));
+    });
+    scenario::PartyMember archer;
+    archer.job = 3;
+    archer.stats = StatBlock(300, 60, 30, 1, 1, 1, 30, 1, 0);
+    script.enter_field(kEnter, scenario::FieldParty { 1, kQuestRunning, { archer } });
+    // The field's own requests are set aside: one hopper waits a little way ahead.
+    script.every_frame([](const scenario::FrameView& frame) {
+        if (frame.number != kPlace || PartyObjects[0] == nullptr)
+            return;
+        SpawnQueue = {};
+        for (GameObject*& enemy : EnemyObjects) {
+            KillObject(enemy);
+            enemy = nullptr;
+        }
+        const GameObject& player = *PartyObjects[0];
+        SpawnEnemy(32, player.x + 220, 0, player.depth, 1, 0);
+    });
+    script.hold(kPlace + 2, 300, DIK_Z);
+    script.watch("arrows", LiveArrows);
+    script.watch("hopperHp", [] { return int64_t(EnemyObjects[0] != nullptr ? EnemyObjects[0]->stats.hp : -1); });
+    script.watch("loosed", [] { return int64_t(SeBank::PlayCount(7)); });
+    script.watch("exp", [] { return int64_t(PartyObjects[0] != nullptr ? PartyObjects[0]->stats.exp : -1); });
+    script.capture(kArrowsPicture);
+    scenario::Scenario game(script);
+    const scenario::Result& result = game.run();
+    const auto& arrows = result.watch("arrows");
+    const auto& loosed = result.watch("loosed");
+    const auto& hp = result.watch("hopperHp");
+    const auto& exp = result.watch("exp");
+    const uint64_t kill = FirstSeen(exp, kPlace, 300, 12);
+    ASSERT_NE(kill, 0u) << "the hopper falls to the arrows";
+    EXPECT_EQ(exp.back(), 12);
+    // While the hopper stands, an arrow ends only by hitting it: as many arrows end as blows land.
+    int64_t ended = 0, blows = 0;
+    for (uint64_t f = kPlace + 1; f <= kill; ++f) {
+        ended += arrows[f - 2] + (loosed[f - 1] - loosed[f - 2]) - arrows[f - 1];
+        blows += hp[f - 1] < hp[f - 2] ? 1 : 0;
+    }
+    EXPECT_GE(blows, 2);
+    EXPECT_EQ(ended, blows);
+    EXPECT_GE(*std::max_element(arrows.begin(), arrows.end()), 2);
+
+    ASSERT_EQ(arrows[kArrowsPicture - 1], 2);
+    const scenario::Image* image = result.frame(kArrowsPicture);
+    ASSERT_NE(image, nullptr);
+    EXPECT_TRUE(scenario::MatchesGolden(*image, "skill-archer-arrows-in-flight"));
 }
 
 } // namespace
