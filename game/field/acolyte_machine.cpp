@@ -24,8 +24,7 @@ constexpr uint32_t kJump = 3;
 constexpr uint32_t kSkill = 4;
 constexpr uint32_t kShortcut = 5;
 
-constexpr int32_t kHeal = 14;
-constexpr int32_t kMindBlessing = 15; // Int, Str and Dex
+constexpr int32_t kHeal = 14; // then 15 blesses Int, Str and Dex
 constexpr int32_t kSpeedBlessing = 16; // Agi
 constexpr int32_t kTeleport = 17;
 
@@ -64,7 +63,7 @@ void ChargeAttack(GameObject* p)
             c = 1;
         else if (held && p->actionTime % step == 0)
             c = static_cast<int8_t>(std::max<int32_t>(c, 1) + 1);
-        if (!held || c > kMaxAttackCharge - 1) {
+        if (!held || c >= kMaxAttackCharge) {
             p->frameIndex = 1;
             p->actionTime = 0;
         }
@@ -146,7 +145,9 @@ void SupportSkill(GameObject* p, bool skillHeld)
             p->actionTime = (cells - kAnimFrames)[kReleaseFrame];
         released = true;
     }
-    // Each step of charge costs SP and holds the release frame five frames longer.
+    // Each step of charge costs SP and holds the release frame five frames longer. None on a first
+    // frame: a skill's start is seen twice (the frame it starts and the next, its counters
+    // restarted), and the second would throw a step paid on the first away.
     if (!firstFrame && !released && p->moveTime % 7 == 6 && AttackLatch[slot].weakLatch == 1 && c < kMaxSkillCharge
         && skillHeld && p->stats.SpendSP(kChargeStepCost))
         c = static_cast<int8_t>(c + 1);

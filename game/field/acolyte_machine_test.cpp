@@ -329,4 +329,28 @@ TEST_F(AcolyteTest, FrictionAddsTheFifthFrameToTheWalkingAndDashingOnes)
     }
 }
 
+TEST_F(AcolyteTest, AHeldSkillChargesEverySeventhFrameButNotOnItsFirst)
+{
+    PlaceAcolyte(50);
+    Keys({ DIK_Z }, true);
+    Settle();
+    struct Step {
+        int32_t frameIndex, actionTime, moveTime;
+        int32_t charge, sp;
+    };
+    // The start is seen twice, the second time with its counters restarted.
+    const Step steps[]
+        = { { 0, 0, 6, 1, 50 }, { 0, 0, 0, 1, 50 }, { 1, 2, 6, 2, 47 }, { 1, 3, 7, 2, 47 }, { 3, 1, 13, 3, 44 } };
+    player->action = 14;
+    player->animRow = 14;
+    for (const Step& step : steps) {
+        player->frameIndex = step.frameIndex;
+        player->actionTime = step.actionTime;
+        player->moveTime = step.moveTime;
+        UpdateAcolyte(player);
+        EXPECT_EQ(ChargeLevel[0], step.charge) << step.moveTime;
+        EXPECT_EQ(player->stats.sp, step.sp) << step.moveTime;
+    }
+}
+
 } // namespace
