@@ -1,11 +1,9 @@
 // Four players of four jobs on one machine: a sordman and a thief on the two keyboard blocks, an
 // archer and an acolyte on two controllers. Each joins the file select from his own pad and takes
 // his own save character; the party goes from the board into stage 1, the sordman takes the
-// request and fights, the thief starts a skill from his block, and the report clears the quest:
-// the result screen rewards all four, and the party is back on the board.
-//
-// The archer's and the acolyte's action machines are still to come: until then they stand in the
-// field and only take hits.
+// request and fights, the other three start a skill each from their blocks and controllers, and
+// the report clears the quest: the result screen rewards all four, and the party is back on the
+// board.
 #include "tests/playthrough/playthrough_driver.h"
 #include "tests/support/scenario.h"
 
@@ -66,24 +64,6 @@ void WriteParty()
     }
 }
 
-// Player 1's shortcut (Q) held with his strong attack (E): the thief's guard skill.
-Driver::Step ThiefSkill()
-{
-    return [](Driver& d) {
-        const GameObject* thief = PartyObjects[1];
-        if (thief == nullptr || FieldSubState != kFieldPlay)
-            return false;
-        if (thief->action == 15)
-            return true;
-        if (thief->action == 10 && thief->moveState != 3) {
-            d.Schedule(DIK_Q, 0, 6);
-            d.Schedule(DIK_E, 3, 5);
-            d.Wait(20);
-        }
-        return false;
-    };
-}
-
 std::vector<int64_t> Sequence(const std::vector<int64_t>& values)
 {
     std::vector<int64_t> order;
@@ -122,7 +102,13 @@ TEST(FourPlayers, FourJobsOnTwoKeyboardBlocksAndTwoControllersClearStageOnesQues
         .Then("intro", playthrough::PageTalk())
         .Then("request", playthrough::TalkTo(kQuestGiver))
         .Then("request read", playthrough::PageTalk())
-        .Then("thief's skill", ThiefSkill())
+        // Each of the other three starts a skill with his shortcut: the thief his guard (strong),
+        // the archer and the acolyte their first (weak; the acolyte's heals him).
+        .Then("thief's skill", playthrough::SkillByShortcut(1, DIK_Q, DIK_E, 15))
+        .Then("archer's skill",
+            playthrough::SkillByShortcut(2, Driver::ControllerButton(2, 4), Driver::ControllerButton(2, 0), 14))
+        .Then("acolyte's skill",
+            playthrough::SkillByShortcut(3, Driver::ControllerButton(3, 4), Driver::ControllerButton(3, 0), 14))
         .Then("fight", playthrough::Fight(1, true))
         .Then("rest of the quest tokens (stand-in)", playthrough::QuestItemsStandIn())
         .Then("report", playthrough::TalkTo(kQuestGiver))

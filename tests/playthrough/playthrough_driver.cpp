@@ -656,6 +656,23 @@ Driver::Step Fight(int kills, bool skill)
     };
 }
 
+Driver::Step SkillByShortcut(size_t slot, uint32_t shortcut, uint32_t attack, int32_t action)
+{
+    return [slot, shortcut, attack, action](Driver& d) {
+        const GameObject* p = slot < PartyObjects.size() ? PartyObjects[slot] : nullptr;
+        if (p == nullptr || FieldSubState != kFieldPlay)
+            return false;
+        if (p->action == action)
+            return true;
+        if (p->action == kActionNone && p->moveState != kMoveInAir) {
+            d.Schedule(shortcut, 0, 6);
+            d.Schedule(attack, 3, 5);
+            d.Wait(20);
+        }
+        return false;
+    };
+}
+
 Driver::Step Choose(int32_t entry)
 {
     return [entry](Driver& d) {

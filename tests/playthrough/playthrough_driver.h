@@ -146,6 +146,9 @@ Driver::Step PickUpDrops(int frames);
 // hundred tokens, more than a short run's fight drops) takes the rest of its count as gathered
 // and is achieved, as the last token picked up would leave it. Any other quest is left alone.
 Driver::Step QuestItemsStandIn();
+// Party slot `slot` holds its shortcut key and pushes an attack key with it, as often as needed
+// until its object shows the skill's action.
+Driver::Step SkillByShortcut(size_t slot, uint32_t shortcut, uint32_t attack, int32_t action);
 // In a conversation with a choice: moves the choice cursor to the entry and takes it.
 Driver::Step Choose(int32_t entry);
 // Opens player 0's ring, moves the top cursor to the entry (0 skills, 1 status, 2 equipment,
