@@ -137,8 +137,54 @@ std::string Progress(const Driver& driver)
 constexpr const char* kReloadFolder = "PLAYTHROUGH_RELOAD_FOLDER";
 constexpr uint32_t kSeed = 3; // stage 1's first field draws two hoppers
 
+// The second run, in a process of its own: the title loads the save the first run wrote, the
+// file select takes it, and the board shows the character with the money, items, experience and
+// level the first run saved.
+void LoadTheSave(const std::filesystem::path& handover)
+{
+    Carried saved;
+    {
+        std::ifstream expected(handover / "expected.bin", std::ios::binary);
+        ASSERT_TRUE(expected.read(reinterpret_cast<char*>(&saved), sizeof saved));
+    }
+    Driver second;
+    Carried loaded;
+    bool seen = false;
+    second.Then("title", playthrough::SkipToTitleMenu())
+        .Then("load game", playthrough::ChooseTitleEntry(kTitleLoadGame))
+        .Then("file select", playthrough::WaitScene(kSceneLogin))
+        .Then("joined", playthrough::JoinAndGoOn())
+        .Then("board", playthrough::WaitScene(kSceneStageSelect))
+        .Then("loaded", Note([&] {
+            const int32_t index = PartySaveIndex[0];
+            if (index >= 0 && index < kSaveSlots) {
+                loaded = CarriedBy(SaveCharacters[size_t(index)], SaveCharStatus[size_t(index)]);
+                seen = true;
+            }
+            QuitGame();
+        }));
+    scenario::Script reload;
+    reload.seed = kSeed;
+    reload.start_scene = kSceneTitle;
+    reload.frame_limit = 1500;
+    reload.before_start([&handover](const std::filesystem::path& game) {
+        std::filesystem::create_directories(game / "Save");
+        std::filesystem::copy_file(handover / "Char00.sav", game / "Save" / "Char00.sav");
+    });
+    second.Attach(reload);
+    scenario::Scenario again(reload);
+    again.run();
+    ASSERT_TRUE(seen) << Progress(second);
+    ExpectSameCarried(loaded, saved);
+}
+
 TEST(Playthrough, OnePlayerFromTheOpeningToQuitThenTheSaveLoadsAsItWasLeft)
 {
+    // The program started again by the run below, for its second run.
+    if (const char* folder = std::getenv(kReloadFolder)) {
+        LoadTheSave(folder);
+        return;
+    }
     Driver driver;
     // Values seen along the way.
     int32_t strengthBefore = -1, pointsBefore = -1, rank = -1, reward = -1, levelAfterFight = -1;
@@ -354,56 +400,11 @@ TEST(Playthrough, OnePlayerFromTheOpeningToQuitThenTheSaveLoadsAsItWasLeft)
         .write(reinterpret_cast<const char*>(&saved), sizeof saved);
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
     ::setenv(kReloadFolder, handover.c_str(), 1);
-    const std::string command = "'" + self.string()
-        + "' --gtest_also_run_disabled_tests --gtest_filter=PlaythroughReload.DISABLED_TheSaveLoadsAsItWasLeft";
+    const std::string command
+        = "'" + self.string() + "' --gtest_filter=Playthrough.OnePlayerFromTheOpeningToQuitThenTheSaveLoadsAsItWasLeft";
     const int exit = std::system(command.c_str());
     ::unsetenv(kReloadFolder);
     EXPECT_EQ(exit, 0) << "the second run (its output is above)";
-}
-
-// Run by the playthrough above in a process of its own: the title loads the save the first run
-// wrote, the file select takes it, and the board shows the character with the money, items,
-// experience and level the first run saved.
-TEST(PlaythroughReload, DISABLED_TheSaveLoadsAsItWasLeft)
-{
-    const char* folder = std::getenv(kReloadFolder);
-    if (folder == nullptr)
-        GTEST_SKIP() << "run by the playthrough";
-    const std::filesystem::path handover = folder;
-    Carried saved;
-    {
-        std::ifstream expected(handover / "expected.bin", std::ios::binary);
-        ASSERT_TRUE(expected.read(reinterpret_cast<char*>(&saved), sizeof saved));
-    }
-    Driver second;
-    Carried loaded;
-    bool seen = false;
-    second.Then("title", playthrough::SkipToTitleMenu())
-        .Then("load game", playthrough::ChooseTitleEntry(kTitleLoadGame))
-        .Then("file select", playthrough::WaitScene(kSceneLogin))
-        .Then("joined", playthrough::JoinAndGoOn())
-        .Then("board", playthrough::WaitScene(kSceneStageSelect))
-        .Then("loaded", Note([&] {
-            const int32_t index = PartySaveIndex[0];
-            if (index >= 0 && index < kSaveSlots) {
-                loaded = CarriedBy(SaveCharacters[size_t(index)], SaveCharStatus[size_t(index)]);
-                seen = true;
-            }
-            QuitGame();
-        }));
-    scenario::Script reload;
-    reload.seed = kSeed;
-    reload.start_scene = kSceneTitle;
-    reload.frame_limit = 1500;
-    reload.before_start([&handover](const std::filesystem::path& game) {
-        std::filesystem::create_directories(game / "Save");
-        std::filesystem::copy_file(handover / "Char00.sav", game / "Save" / "Char00.sav");
-    });
-    second.Attach(reload);
-    scenario::Scenario again(reload);
-    again.run();
-    ASSERT_TRUE(seen) << Progress(second);
-    ExpectSameCarried(loaded, saved);
 }
 
 } // namespace
