@@ -21,14 +21,17 @@
 #include <fstream>
 #include <string>
 
+// The address sanitizer's runtime counts the heap itself (malloc's own counters are not in use
+// under it). Declared here: not every compiler ships the runtime's header.
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
 #define SOAK_SANITIZER_HEAP 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-#include <sanitizer/allocator_interface.h>
 #define SOAK_SANITIZER_HEAP 1
 #endif
+#endif
+#ifdef SOAK_SANITIZER_HEAP
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace fs = std::filesystem;
