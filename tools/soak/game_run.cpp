@@ -16,9 +16,9 @@
 #include <sys/resource.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <string>
 
 // The address sanitizer's runtime counts the heap itself (malloc's own counters are not in use
@@ -83,13 +83,19 @@ GameRunResult RunGame(const GameRun& setup)
 
 uint64_t ResidentKiB()
 {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::strtoull(line.c_str() + 6, nullptr, 10);
+    FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status)
+        return 0;
+    uint64_t kib = 0;
+    char line[256];
+    while (std::fgets(line, sizeof line, status)) {
+        if (std::strncmp(line, "VmRSS:", 6) == 0) {
+            kib = std::strtoull(line + 6, nullptr, 10);
+            break;
+        }
     }
-    return 0;
+    std::fclose(status);
+    return kib;
 }
 
 uint64_t HeapBytesInUse()
