@@ -4,8 +4,8 @@
 //       CPU share of one core while a still scene runs paced on the wall clock (default: the key
 //       configuration, 10 s after a 1 s warm-up), headless unless --window.
 //   game-probe start [--window]
-//       Wall time from entering main to the first frame presented, and the resident memory once
-//       the first field has loaded and played a second.
+//       Wall time from entering the program (its folder ready) to the first frame presented, and the resident memory
+//       once the first field has loaded and played a second.
 #include "tools/soak/game_run.h"
 
 #include "tests/support/field_entry.h"
@@ -86,7 +86,7 @@ int MeasureIdle(const Options& options)
     return 0;
 }
 
-int MeasureStart(const Options& options, double mainEntered)
+int MeasureStart(const Options& options)
 {
     soak::GameRun run;
     run.window = options.window;
@@ -110,14 +110,14 @@ int MeasureStart(const Options& options, double mainEntered)
         }
         return frame < 2000;
     };
-    soak::RunGame(run);
+    const soak::GameRunResult result = soak::RunGame(run);
     if (firstPresented == 0 || fieldRss == 0) {
         std::fprintf(stderr, "game-probe: the field never came into play\n");
         return 1;
     }
     std::printf("start-up to the first presented frame (%s): %.1f ms; resident then %llu KiB; resident after "
                 "the first field loaded and played 60 frames: %llu KiB\n",
-        options.window ? "window" : "headless", 1000.0 * (firstPresented - mainEntered),
+        options.window ? "window" : "headless", 1000.0 * (firstPresented - result.started_at),
         static_cast<unsigned long long>(firstRss), static_cast<unsigned long long>(fieldRss));
     return 0;
 }
@@ -126,7 +126,6 @@ int MeasureStart(const Options& options, double mainEntered)
 
 int main(int argc, char** argv)
 {
-    const double entered = soak::WallSeconds();
     Options options;
     if (!ParseOptions(argc, argv, options)) {
         std::fprintf(stderr,
@@ -134,5 +133,5 @@ int main(int argc, char** argv)
             "       game-probe start [--window]\n");
         return 2;
     }
-    return options.mode == "idle" ? MeasureIdle(options) : MeasureStart(options, entered);
+    return options.mode == "idle" ? MeasureIdle(options) : MeasureStart(options);
 }

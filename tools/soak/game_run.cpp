@@ -71,6 +71,7 @@ GameRunResult RunGame(const GameRun& setup)
     const fs::path previous = fs::current_path();
     fs::current_path(folder);
     AppSetExecutableFolder(folder.c_str());
+    result.started_at = WallSeconds();
     result.exit_code = AppRun(GameCallbacks(), nullptr, 0, nullptr);
     AppSetFrameObserver({});
     fs::current_path(previous);

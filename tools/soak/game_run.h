@@ -26,6 +26,7 @@ struct GameRunResult {
     int exit_code = -1;
     uint64_t frames = 0;
     bool ended_by_caller = false; // frame_begins asked to stop (else the game ended itself)
+    double started_at = 0; // WallSeconds() as the program was entered, its folder ready
 };
 
 // The folder is made under the system's temporary folder and removed afterwards.
