@@ -13,12 +13,13 @@
 #include "tests/support/png_file.h"
 
 #include "engine/app/engine_api.h"
+#include "game/field/conversation.h"
 #include "game/field/enemies.h"
 #include "game/field/field_state.h"
 #include "game/field/hud.h"
 #include "game/field/object_tables.h"
 #include "game/field/particles.h"
-#include "game/field/pending_field_parts.h"
+#include "game/field/shots.h"
 #include "game/field/spawn_queue.h"
 #include "game/framework/scene_globals.h"
 #include "game/scenes/game_entry.h"
@@ -39,6 +40,10 @@ constexpr double kBudgetSeconds = 1.0 / 60.0;
 
 bool benchmarking = false;
 std::vector<int32_t> enemyTypes; // what the stage's own field put in the table
+struct Spot {
+    int32_t x = 0, depth = 0;
+};
+std::array<Spot, kPartySlots> partySpots; // where the players stood when the timing began
 
 template <typename T, size_t N, typename Live> int CountLive(const std::array<T, N>& table, Live live)
 {
@@ -57,10 +62,17 @@ GameObject* AnyEnemy(uint32_t n)
 // Brings the field back to the load the benchmark promises; cheap next to a frame.
 void TopUp(uint32_t frame)
 {
-    for (GameObject* player : PartyObjects) {
-        if (player && player->stats.hp < player->stats.maxHp)
-            player->stats.hp = std::max(player->stats.maxHp, 1);
+    // Players knocked about would wander onto the field's exit, whose question stops the play
+    // and hides the HUD: they are kept on their spots, alive, and any talk is ended.
+    for (size_t slot = 0; slot < PartyObjects.size(); ++slot) {
+        if (GameObject* player = PartyObjects[slot]) {
+            player->stats.hp = std::max(player->stats.hp, std::max(player->stats.maxHp, 1));
+            player->x = partySpots[slot].x;
+            player->depth = partySpots[slot].depth;
+        }
     }
+    if (ConvActive)
+        EndConversation();
     const int32_t centre = CameraX + 320;
     for (int missing = kEnemySlots - CountLive(EnemyObjects, [](const GameObject* o) { return o != nullptr; });
          missing > 0 && !enemyTypes.empty(); --missing) {
@@ -72,9 +84,16 @@ void TopUp(uint32_t frame)
     const GameObject* owner = AnyEnemy(frame);
     if (!owner)
         return;
-    if (CountLive(ShotObjects, [](const GameObject* o) { return o != nullptr; }) < kShots)
-        SpawnShot(frame % 2 == 0 ? 50 : 53, 1.0f, owner->x, owner->height - 40, owner->depth, owner->facing,
-            const_cast<GameObject*>(owner));
+    // Enemy projectiles flying at the party and the party's own shots at the enemies, by turns.
+    if (CountLive(ShotObjects, [](const GameObject* o) { return o != nullptr; }) < kShots) {
+        if (frame % 2 == 0) {
+            SpawnShot(frame % 4 == 0 ? 50 : 53, 1.0f, owner->x, owner->height - 40, owner->depth, 0, 0, 0,
+                owner->facing, const_cast<GameObject*>(owner), owner->attackFlag);
+        } else if (GameObject* shooter = PartyObjects[frame / 2 % PartyObjects.size()]) {
+            SpawnShot(7 + static_cast<int32_t>(frame % 3), 1.0f, shooter->x, shooter->height - 60, shooter->depth,
+                shooter->facing != 0 ? -12 : 12, 0, 0, shooter->facing, shooter, shooter->attackFlag);
+        }
+    }
     for (int live = CountLive(ParticlePool, [](const Particle& p) { return p.active != 0; }); live < kParticles;
          ++live) {
         const float dx = static_cast<float>((live * 13) % 60 - 30);
@@ -156,6 +175,10 @@ int main(int argc, char** argv)
         for (const SpawnRequest& request : SpawnQueue) {
             if (request.used && request.type >= 32 && request.type <= 80)
                 enemyTypes.push_back(request.type);
+        }
+        for (size_t slot = 0; slot < PartyObjects.size(); ++slot) {
+            if (const GameObject* player = PartyObjects[slot])
+                partySpots[slot] = { player->x, player->depth };
         }
         AppSetFrameRate(0);
         benchmarking = true;
