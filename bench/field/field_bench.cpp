@@ -109,6 +109,7 @@ void TopUp(uint32_t frame)
 void FieldFrame(benchmark::State& state)
 {
     uint32_t frame = 0;
+    const double cpuStart = soak::CpuSeconds();
     for (auto _ : state) {
         TopUp(frame++);
         AppMessageLoop(true);
@@ -116,9 +117,10 @@ void FieldFrame(benchmark::State& state)
     }
     const double frames = static_cast<double>(state.iterations());
     state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
-    // Seconds per frame over the 60 fps budget, in percent.
-    state.counters["budget%"] = benchmark::Counter(
-        frames * kBudgetSeconds / 100.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // The CPU time of a frame over the 60 fps budget, in percent (the time column is the same
+    // measure; a rate counter inverted would print as seconds).
+    const double cpuPerFrame = (soak::CpuSeconds() - cpuStart) / std::max(frames, 1.0);
+    state.counters["budget%"] = 100.0 * cpuPerFrame / kBudgetSeconds;
     state.counters["enemies"] = CountLive(EnemyObjects, [](const GameObject* o) { return o != nullptr; });
     state.counters["players"] = CountLive(PartyObjects, [](const GameObject* o) { return o != nullptr; });
     state.counters["shots"] = CountLive(ShotObjects, [](const GameObject* o) { return o != nullptr; });
