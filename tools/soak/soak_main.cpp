@@ -2,9 +2,11 @@
 // It fails (exit 1) when the heap keeps growing after the warm-up beyond a bound; a crash or a
 // sanitizer report ends the process with its own non-zero status.
 //
-//   soak [--frames N] [--seed S] [--warm-up N] [--growth-mib M] [--every N]
+//   soak [--frames N] [--seed S] [--warm-up N] [--growth-mib M] [--every N] [--expect-fights]
 //
-// The quit question is answered "no", so the game runs to the last frame.
+// The quit question is answered "no", so the game runs to the last frame. --expect-fights also
+// fails a run whose input never got into the field or never landed a hit there: such a run would
+// pass while soaking nothing but the menus.
 #include "tools/soak/game_run.h"
 #include "tools/soak/soak_input.h"
 
@@ -29,15 +31,22 @@ namespace {
 struct Options {
     uint64_t frames = 100'000;
     uint32_t seed = 1;
-    uint64_t warmUp = 0; // 0: a tenth of the run, at least a thousand frames
+    // 0: a tenth of the run, at least a thousand frames. It lasts at least until the field has
+    // run a few seconds, whose pictures are most of the heap: loading them is not a leak.
+    uint64_t warmUp = 0;
     double growthMiB = 32.0;
     uint64_t every = 0; // a progress line every this many frames; 0: none
+    bool expectFights = false;
 };
 
 bool ParseOptions(int argc, char** argv, Options& options)
 {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (arg == "--expect-fights") {
+            options.expectFights = true;
+            continue;
+        }
         if (i + 1 >= argc)
             return false;
         const char* value = argv[++i];
@@ -117,7 +126,9 @@ int main(int argc, char** argv)
 {
     Options options;
     if (!ParseOptions(argc, argv, options)) {
-        std::fprintf(stderr, "usage: soak [--frames N] [--seed S] [--warm-up N] [--growth-mib M] [--every N]\n");
+        std::fprintf(stderr,
+            "usage: soak [--frames N] [--seed S] [--warm-up N] [--growth-mib M] [--every N] "
+            "[--expect-fights]\n");
         return 2;
     }
 
@@ -126,6 +137,9 @@ int main(int argc, char** argv)
     Highest highest;
     uint64_t heapAfterWarmUp = 0, heapPeakAfter = 0;
     uint64_t rssAfterWarmUp = 0;
+    uint64_t warmUpEnd = 0; // the frame the baseline was taken in; 0 while warming up
+    uint64_t firstFieldFrame = 0;
+    constexpr uint64_t kFieldSettles = 300;
     const double start = soak::WallSeconds();
     bool escapeDown = false;
 
@@ -151,11 +165,14 @@ int main(int argc, char** argv)
         }
 
         const uint64_t heap = soak::HeapBytesInUse();
-        if (frame == options.warmUp) {
+        if (firstFieldFrame == 0 && CurrentScene == kSceneField)
+            firstFieldFrame = frame;
+        if (warmUpEnd == 0 && frame >= options.warmUp
+            && (firstFieldFrame == 0 ? frame >= options.frames / 2 : frame >= firstFieldFrame + kFieldSettles)) {
+            warmUpEnd = frame;
             heapAfterWarmUp = heap;
             rssAfterWarmUp = soak::ResidentKiB();
-        }
-        if (frame > options.warmUp) {
+        } else if (warmUpEnd != 0) {
             heapPeakAfter = std::max(heapPeakAfter, heap);
             // A leak large enough to matter is stopped where it shows, not at the end.
             if (MiB(heapPeakAfter) - MiB(heapAfterWarmUp) > options.growthMiB)
@@ -194,8 +211,8 @@ int main(int argc, char** argv)
         highest.objects, highest.enemies, highest.shots, highest.pickups, highest.particles, highest.popups);
     std::printf("  heap after warm-up (frame %llu) %.1f MiB, highest after %.1f MiB; resident after warm-up %.1f MiB, "
                 "at the end %.1f MiB\n",
-        static_cast<unsigned long long>(options.warmUp), MiB(heapAfterWarmUp), MiB(heapPeakAfter),
-        rssAfterWarmUp / 1024.0, soak::ResidentKiB() / 1024.0);
+        static_cast<unsigned long long>(warmUpEnd), MiB(heapAfterWarmUp), MiB(heapPeakAfter), rssAfterWarmUp / 1024.0,
+        soak::ResidentKiB() / 1024.0);
 
     if (result.exit_code != 0) {
         std::printf("soak: FAILED, the game returned %d\n", result.exit_code);
@@ -207,6 +224,11 @@ int main(int argc, char** argv)
         else
             std::printf("soak: FAILED, the game ended by itself after %llu frames\n",
                 static_cast<unsigned long long>(result.frames));
+        return 1;
+    }
+    if (options.expectFights && (tally.visits[kSceneField] == 0 || highest.popups == 0)) {
+        std::printf("soak: FAILED, the input never %s\n",
+            tally.visits[kSceneField] == 0 ? "reached the field" : "landed a hit in the field");
         return 1;
     }
     std::printf("soak: passed\n");
