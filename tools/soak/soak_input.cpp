@@ -36,7 +36,11 @@ InputStep RandomInput::Next(uint32_t scene)
 void RandomInput::ChooseField()
 {
     const uint32_t roll = Roll(1000);
-    const uint32_t direction = Roll(3) == 0 ? DIK_LEFT : DIK_RIGHT;
+    // The party keeps a heading for a while, so that it crosses a field to its exits instead of
+    // wandering about where it came in.
+    if (Roll(150) == 0)
+        heading_ = heading_ == DIK_RIGHT ? DIK_LEFT : DIK_RIGHT;
+    const uint32_t direction = Roll(5) == 0 ? (heading_ == DIK_RIGHT ? DIK_LEFT : DIK_RIGHT) : heading_;
     if (roll < 300) { // walk, mostly onwards
         held_ = { direction };
         holdLeft_ = 10 + Roll(80);

@@ -3,6 +3,8 @@
 // moves the cursor and confirms, which carries it out of them; in the field it mostly walks and
 // attacks, which carries it into fights. Keys are held for a few frames and then let go, as a
 // hand would, so the pads' debounce sees pushes and not one long hold.
+#include "platform/input/dik_codes.h"
+
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -33,6 +35,7 @@ private:
     uint32_t holdLeft_ = 0; // frames the keys stay down
     uint32_t restLeft_ = 0; // frames with nothing down before the next choice
     bool escape_ = false;
+    uint32_t heading_ = plat::input::dik::DIK_RIGHT; // then left for a while, and so on
 };
 
 } // namespace soak
