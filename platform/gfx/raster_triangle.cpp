@@ -264,8 +264,19 @@ namespace {
         int64_t U = to_fixed(t.tu[0].at(double(xs), double(y)));
         int64_t V = to_fixed(t.tv[0].at(double(xs), double(y)));
         const int64_t dU = t.dU[0], dV = t.dV[0];
-        uint32_t texels[kBatch];
         uint32_t* dst = p.target + size_t(y) * p.target_pitch + xs;
+        if (dV == 0) {
+            // Columns move monotonically, so when both ends of the row are inside the texture
+            // every column between is too: the vectorised loop reads them itself.
+            const int64_t first = U >> 32, last = (U + dU * (xe - xs - 1)) >> 32;
+            if (first >= 0 && first < st.tex_w && last >= 0 && last < st.tex_w) {
+                const uint32_t* row
+                    = st.texels + size_t(address_texel(int(V >> 32), st.tex_h, st.address_v)) * st.tex_w;
+                fast_stepped_span(p, dst, row, U, dU, int(xe - xs), t.fast_diffuse);
+                return;
+            }
+        }
+        uint32_t texels[kBatch];
         for (int64_t x = xs; x < xe; x += kBatch) {
             const int n = int(std::min<int64_t>(kBatch, xe - x));
             if (dV == 0) { // one texture row: scaled or mirrored, not turned

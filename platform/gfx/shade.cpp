@@ -1,6 +1,7 @@
 #include "platform/gfx/shade.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -404,13 +405,51 @@ namespace {
         return _mm256_shuffle_epi8(v, pick);
     }
 
+    // Where the 8-pixel loop reads its texels: rows of consecutive texels, pitches apart.
+    struct RowTexels {
+        const uint32_t* src;
+        int pitch;
+        __attribute__((target("avx2"))) __m256i load(int i) const
+        {
+            return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        }
+        __attribute__((target("avx2"))) __m256i load_first(int i, __m256i mask) const
+        {
+            return _mm256_maskload_epi32(reinterpret_cast<const int*>(src + i), mask);
+        }
+        void next_row() { src += pitch; }
+    };
+
+    // Or one texture row stepped through in 32.32 fixed point (scaled or mirrored sprites), every
+    // column read inside the row.
+    struct SteppedTexels {
+        const uint32_t* row;
+        int64_t u, du;
+        __attribute__((target("avx2"))) __m256i load(int i) const
+        {
+            const int64_t at = u + du * i;
+            auto col = [&](int k) { return int(row[(at + du * k) >> 32]); };
+            return _mm256_setr_epi32(col(0), col(1), col(2), col(3), col(4), col(5), col(6), col(7));
+        }
+        __attribute__((target("avx2"))) __m256i load_first(int i, int n) const
+        {
+            alignas(32) uint32_t t[8] = {};
+            int64_t at = u + du * i;
+            for (int k = 0; k < n; ++k, at += du)
+                t[k] = row[at >> 32];
+            return _mm256_load_si256(reinterpret_cast<const __m256i*>(t));
+        }
+        void next_row() { }
+    };
+
     // The same arithmetic as the 4-pixel loop below, eight pixels at a time, over rows rows of
-    // n pixels (pitches in pixels). The states are template arguments so that the pixel loop
-    // carries no branch on them; the constants are set up once for the whole rectangle, which
-    // matters for sprites only a few blocks wide.
-    template <bool Blend, bool Test, bool Modulate>
+    // n pixels (the target's pitch in pixels). The states are template arguments so that the
+    // pixel loop carries no branch on them; the constants are set up once for the whole
+    // rectangle, which matters for sprites only a few blocks wide. The last one to seven pixels
+    // of a row are read and written through a lane mask, so nothing past the row is touched.
+    template <bool Blend, bool Test, bool Modulate, class Source>
     __attribute__((target("avx2"))) void fast_span_avx2_for(const FastSetup& f, uint32_t* dst, int dst_pitch,
-        const uint32_t* src, int src_pitch, int n, int rows, uint32_t diffuse, uint32_t tex_or, uint32_t dst_or)
+        Source src, int n, int rows, uint32_t diffuse, uint32_t tex_or, uint32_t dst_or)
     {
         const __m256i zero = _mm256_setzero_si256();
         const __m256i k255 = _mm256_set1_epi16(255);
@@ -424,9 +463,11 @@ namespace {
         const __m256i vref = _mm256_set1_epi32(int(f.alpha_ref));
         const __m256i alpha_bits = _mm256_set1_epi32(int(0xFF000000u));
         const bool opaque_passes = !Test || f.alpha_ref < 255;
-        auto block = [&](const uint32_t* s_ptr, uint32_t* d_ptr) __attribute__((target("avx2")))
+        // Returns false when the block leaves the target as it is; otherwise out is what the
+        // target's eight pixels become.
+        auto block = [&](__m256i t, auto load_target, __m256i& out) __attribute__((target("avx2")))
         {
-            const __m256i t = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s_ptr)), vtex_or);
+            t = _mm256_or_si256(t, vtex_or);
             __m256i s = t;
             __m256i slo, shi;
             if constexpr (Modulate) {
@@ -438,14 +479,13 @@ namespace {
             // without reading the target, as they pass the test whenever its reference is
             // below 255. Both give exactly what the full formula gives.
             if (Blend && _mm256_testz_si256(s, alpha_bits))
-                return;
+                return false;
             const bool opaque = _mm256_testc_si256(s, alpha_bits);
             if (opaque && opaque_passes) {
-                _mm256_storeu_si256(reinterpret_cast<__m256i*>(d_ptr), _mm256_or_si256(s, vdst_or));
-                return;
+                out = _mm256_or_si256(s, vdst_or);
+                return true;
             }
-            const __m256i d0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d_ptr));
-            __m256i out;
+            const __m256i d0 = load_target();
             if (Blend && !opaque) {
                 if constexpr (!Modulate) {
                     slo = _mm256_unpacklo_epi8(s, zero);
@@ -462,37 +502,49 @@ namespace {
             }
             if constexpr (Test) {
                 const __m256i pass = _mm256_cmpgt_epi32(_mm256_srli_epi32(s, 24), vref);
-                out = _mm256_or_si256(_mm256_and_si256(pass, out), _mm256_andnot_si256(pass, d0));
+                out = _mm256_blendv_epi8(d0, out, pass);
             }
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d_ptr), out);
+            return true;
         };
-        for (int y = 0; y < rows; ++y, dst += dst_pitch, src += src_pitch) {
-            int i = 0;
-            for (; i + 8 <= n; i += 8)
-                block(src + i, dst + i);
-            if (i < n) {
-                uint32_t s8[8] = {}, d8[8] = {};
-                std::copy(src + i, src + n, s8);
-                std::copy(dst + i, dst + n, d8);
-                block(s8, d8);
-                std::copy(d8, d8 + (n - i), dst + i);
+        const int whole = n & ~7;
+        const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+        const __m256i tail = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - whole), lanes);
+        for (int y = 0; y < rows; ++y, dst += dst_pitch, src.next_row()) {
+            for (int i = 0; i < whole; i += 8) {
+                __m256i* d = reinterpret_cast<__m256i*>(dst + i);
+                __m256i out;
+                if (block(
+                        src.load(i), [&]() __attribute__((target("avx2"))) { return _mm256_loadu_si256(d); }, out))
+                    _mm256_storeu_si256(d, out);
+            }
+            if (whole < n) {
+                int* d = reinterpret_cast<int*>(dst + whole);
+                __m256i t;
+                if constexpr (std::is_same_v<Source, RowTexels>)
+                    t = src.load_first(whole, tail);
+                else
+                    t = src.load_first(whole, n - whole);
+                __m256i out;
+                if (block(
+                        t, [&]() __attribute__((target("avx2"))) { return _mm256_maskload_epi32(d, tail); }, out))
+                    _mm256_maskstore_epi32(d, tail, out);
             }
         }
     }
 
-    using SpanFn
-        = void (*)(const FastSetup&, uint32_t*, int, const uint32_t*, int, int, int, uint32_t, uint32_t, uint32_t);
+    template <class Source>
+    using SpanFn = void (*)(const FastSetup&, uint32_t*, int, Source, int, int, uint32_t, uint32_t, uint32_t);
 
-    SpanFn pick_avx2(const FastSetup& f, uint32_t diffuse)
+    template <class Source> SpanFn<Source> pick_avx2(const FastSetup& f, uint32_t diffuse)
     {
         // Modulating by 255 changes nothing, so a white diffuse colour skips the multiply.
         const bool modulate
             = (f.color_modulates && (diffuse & 0xFFFFFF) != 0xFFFFFF) || (f.alpha_modulates && (diffuse >> 24) != 0xFF);
-        static constexpr SpanFn table[8]
-            = { fast_span_avx2_for<false, false, false>, fast_span_avx2_for<false, false, true>,
-                  fast_span_avx2_for<false, true, false>, fast_span_avx2_for<false, true, true>,
-                  fast_span_avx2_for<true, false, false>, fast_span_avx2_for<true, false, true>,
-                  fast_span_avx2_for<true, true, false>, fast_span_avx2_for<true, true, true> };
+        static constexpr SpanFn<Source> table[8]
+            = { fast_span_avx2_for<false, false, false, Source>, fast_span_avx2_for<false, false, true, Source>,
+                  fast_span_avx2_for<false, true, false, Source>, fast_span_avx2_for<false, true, true, Source>,
+                  fast_span_avx2_for<true, false, false, Source>, fast_span_avx2_for<true, false, true, Source>,
+                  fast_span_avx2_for<true, true, false, Source>, fast_span_avx2_for<true, true, true, Source> };
         return table[(f.blend ? 4 : 0) | (f.alpha_test ? 2 : 0) | (modulate ? 1 : 0)];
     }
 
@@ -514,7 +566,7 @@ void fast_rect(const Pipeline& p, uint32_t* dst, int dst_pitch, const uint32_t* 
 {
 #if defined(__x86_64__) || defined(__i386__)
     if (use_wide) {
-        pick_avx2(p.fast, diffuse)(p.fast, dst, dst_pitch, src, src_pitch, n, rows, diffuse,
+        pick_avx2<RowTexels>(p.fast, diffuse)(p.fast, dst, dst_pitch, RowTexels { src, src_pitch }, n, rows, diffuse,
             p.stages[0].tex_x8 ? 0xFF000000u : 0u, p.target_x8 ? 0xFF000000u : 0u);
         return;
     }
@@ -523,12 +575,31 @@ void fast_rect(const Pipeline& p, uint32_t* dst, int dst_pitch, const uint32_t* 
         fast_span(p, dst, src, n, diffuse);
 }
 
+void fast_stepped_span(
+    const Pipeline& p, uint32_t* dst, const uint32_t* row, int64_t u, int64_t du, int n, uint32_t diffuse)
+{
+#if defined(__x86_64__) || defined(__i386__)
+    if (use_wide) {
+        pick_avx2<SteppedTexels>(p.fast, diffuse)(p.fast, dst, 0, SteppedTexels { row, u, du }, n, 1, diffuse,
+            p.stages[0].tex_x8 ? 0xFF000000u : 0u, p.target_x8 ? 0xFF000000u : 0u);
+        return;
+    }
+#endif
+    uint32_t texels[kBatch];
+    for (int x = 0; x < n; x += kBatch) {
+        const int m = std::min(kBatch, n - x);
+        for (int i = 0; i < m; ++i, u += du)
+            texels[i] = row[u >> 32];
+        fast_span(p, dst + x, texels, m, diffuse);
+    }
+}
+
 void fast_span(const Pipeline& p, uint32_t* dst, const uint32_t* src, int n, uint32_t diffuse)
 {
 #if defined(__x86_64__) || defined(__i386__)
     if (use_wide) {
-        pick_avx2(p.fast, diffuse)(p.fast, dst, 0, src, 0, n, 1, diffuse, p.stages[0].tex_x8 ? 0xFF000000u : 0u,
-            p.target_x8 ? 0xFF000000u : 0u);
+        pick_avx2<RowTexels>(p.fast, diffuse)(p.fast, dst, 0, RowTexels { src, 0 }, n, 1, diffuse,
+            p.stages[0].tex_x8 ? 0xFF000000u : 0u, p.target_x8 ? 0xFF000000u : 0u);
         return;
     }
 #endif
