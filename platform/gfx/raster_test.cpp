@@ -640,6 +640,65 @@ TEST_P(Raster, GatheredSpritesMatchGeneralPath)
     }
 }
 
+// The colour-key test ("alpha > 0", or ">= 1") under blending has its own form in the 8-pixel
+// loop: clear texels leave the target's pixel, alpha byte included, on an X8 target too. It
+// gives the same bytes as the general loop and the 4-pixel one for sprites drawn 1:1 (one
+// rectangle), at sub-pixel offsets (triangle by triangle) and scaled (gathered texels), with
+// clear, opaque and partly clear texels side by side.
+TEST_P(Raster, ColourKeyTestMatchesGeneralPath)
+{
+    if (!GetParam())
+        GTEST_SKIP() << "compares all paths in one run";
+    std::vector<uint32_t> texels(24 * 8);
+    uint32_t seed = 2718;
+    auto next = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 8;
+    };
+    for (uint32_t& t : texels) {
+        const uint32_t kind = next() % 4;
+        t = (next() & 0xFFFFFF) | (kind == 0 ? 0u : kind == 1 ? 0xFF000000u : (next() & 0xFF) << 24);
+    }
+    struct Sprite {
+        float x0, y0, x1, y1;
+    };
+    const Sprite sprites[] = {
+        { 2.5f, 1.5f, 26.5f, 9.5f }, // 1:1
+        { -5.5f, 3.5f, 18.5f, 11.5f }, // 1:1, clipped on the left
+        { 3.3f, 4.7f, 27.3f, 12.7f }, // sub-pixel offset
+        { 0.5f, 0.5f, 48.5f, 16.5f }, // twice
+        { 1.5f, 2.5f, 37.5f, 14.5f }, // 1.5 times
+    };
+    for (Format target : { Format::A8R8G8B8, Format::X8R8G8B8 }) {
+        for (int variant = 0; variant < 4; ++variant) {
+            std::vector<uint32_t> results[3]; // general, 4-pixel vectors, 8-pixel vectors
+            for (int path = 0; path < 3; ++path) {
+                open(44, 24, target);
+                dev().set_fast_paths(path > 0);
+                raster::allow_wide_vectors(path == 2);
+                auto tex = make_texture(24, 8, texels, variant & 2 ? Format::X8R8G8B8 : Format::A8R8G8B8);
+                dev().set_texture(0, tex.get());
+                alpha_blend(true);
+                dev().set_render_state(RenderState::AlphaTestEnable, 1);
+                dev().set_render_state(RenderState::AlphaFunc, variant & 1 ? cmp_greater_equal : cmp_greater);
+                dev().set_render_state(RenderState::AlphaRef, variant & 1 ? 1 : 0);
+                dev().set_texture_stage_state(0, TextureStageState::AlphaOp, top_modulate);
+                dev().set_texture_stage_state(0, TextureStageState::AlphaArg2, ta_diffuse);
+                for (const uint32_t colour : { 0xFFFFFFFFu, 0xC0FF8040u })
+                    for (const Sprite& q : sprites) {
+                        fill(0x80402010u); // an alpha byte an X8 target must keep where nothing is drawn
+                        ASSERT_EQ(quad(q.x0, q.y0, q.x1, q.y1, colour), res::ok);
+                        const Surface& bb = *dev().back_buffer();
+                        results[path].insert(results[path].end(), bb.pixels(), bb.pixels() + bb.width() * bb.height());
+                    }
+            }
+            raster::allow_wide_vectors(true);
+            ASSERT_EQ(results[0], results[1]) << "variant " << variant;
+            ASSERT_EQ(results[0], results[2]) << "variant " << variant;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Paths, Raster, ::testing::Values(false, true),
     [](const ::testing::TestParamInfo<bool>& path) { return path.param ? "Fast" : "General"; });
 

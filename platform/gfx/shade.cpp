@@ -397,11 +397,11 @@ namespace {
         return _mm256_mulhi_epu16(
             _mm256_add_epi16(_mm256_mullo_epi16(a, b), _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
     }
-    // Each pixel's alpha word copied into its four words, in one byte shuffle.
-    __attribute__((target("avx2"))) inline __m256i splat_alpha_x(__m256i v)
+    // Each pixel's alpha byte as the two 16-bit words of its lane, in one byte shuffle.
+    __attribute__((target("avx2"))) inline __m256i alpha_words(__m256i v)
     {
-        const __m256i pick = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15, 6, 7, 6, 7, 6, 7,
-            6, 7, 14, 15, 14, 15, 14, 15, 14, 15);
+        const __m256i pick = _mm256_setr_epi8(3, -1, 3, -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1, 3, -1, 3, -1,
+            7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1);
         return _mm256_shuffle_epi8(v, pick);
     }
 
@@ -447,12 +447,18 @@ namespace {
     // pixel loop carries no branch on them; the constants are set up once for the whole
     // rectangle, which matters for sprites only a few blocks wide. The last one to seven pixels
     // of a row are read and written through a lane mask, so nothing past the row is touched.
-    template <bool Blend, bool Test, bool Modulate, class Source>
+    // How the alpha test enters the 8-pixel loop: none; "alpha > ref"; or "alpha > 0", the test
+    // of colour-keyed sprites, which under blending changes only the alpha byte of an X8 target
+    // (a clear texel blends to the target's own pixel).
+    enum class TestKind { None, Ref, Key };
+
+    template <bool Blend, TestKind Test, bool Modulate, class Source>
     __attribute__((target("avx2"))) void fast_span_avx2_for(const FastSetup& f, uint32_t* dst, int dst_pitch,
         Source src, int n, int rows, uint32_t diffuse, uint32_t tex_or, uint32_t dst_or)
     {
         const __m256i zero = _mm256_setzero_si256();
         const __m256i k255 = _mm256_set1_epi16(255);
+        const __m256i low_bytes = _mm256_set1_epi16(0xFF);
         const short kb = short(f.color_modulates ? ch(diffuse, 0) : 255);
         const short kg = short(f.color_modulates ? ch(diffuse, 1) : 255);
         const short kr = short(f.color_modulates ? ch(diffuse, 2) : 255);
@@ -462,17 +468,16 @@ namespace {
         const __m256i vdst_or = _mm256_set1_epi32(int(dst_or));
         const __m256i vref = _mm256_set1_epi32(int(f.alpha_ref));
         const __m256i alpha_bits = _mm256_set1_epi32(int(0xFF000000u));
-        const bool opaque_passes = !Test || f.alpha_ref < 255;
+        const bool opaque_passes = Test == TestKind::None || f.alpha_ref < 255;
         // Returns false when the block leaves the target as it is; otherwise out is what the
         // target's eight pixels become.
         auto block = [&](__m256i t, auto load_target, __m256i& out) __attribute__((target("avx2")))
         {
             t = _mm256_or_si256(t, vtex_or);
             __m256i s = t;
-            __m256i slo, shi;
             if constexpr (Modulate) {
-                slo = mul255x(_mm256_unpacklo_epi8(t, zero), k);
-                shi = mul255x(_mm256_unpackhi_epi8(t, zero), k);
+                const __m256i slo = mul255x(_mm256_unpacklo_epi8(t, zero), k);
+                const __m256i shi = mul255x(_mm256_unpackhi_epi8(t, zero), k);
                 s = _mm256_packus_epi16(slo, shi);
             }
             // Eight clear texels change nothing under blending; eight opaque ones are copied
@@ -487,20 +492,27 @@ namespace {
             }
             const __m256i d0 = load_target();
             if (Blend && !opaque) {
-                if constexpr (!Modulate) {
-                    slo = _mm256_unpacklo_epi8(s, zero);
-                    shi = _mm256_unpackhi_epi8(s, zero);
+                // Channels b, r in the even bytes and g, a in the odd ones, each widened to 16
+                // bits in place, share one alpha vector. The target's alpha byte only reaches
+                // the output's alpha, which an X8 target overwrites below.
+                const __m256i a = alpha_words(s), inv = _mm256_sub_epi16(k255, a);
+                const __m256i s_br = _mm256_and_si256(s, low_bytes), s_ga = _mm256_srli_epi16(s, 8);
+                const __m256i d_br = _mm256_and_si256(d0, low_bytes), d_ga = _mm256_srli_epi16(d0, 8);
+                const __m256i o_br = _mm256_add_epi16(mul255x(s_br, a), mul255x(d_br, inv));
+                const __m256i o_ga = _mm256_add_epi16(mul255x(s_ga, a), mul255x(d_ga, inv));
+                const __m256i blended = _mm256_or_si256(o_br, _mm256_slli_epi16(o_ga, 8));
+                if constexpr (Test == TestKind::Key) {
+                    // Clear texels blended to d0 already; only the lanes that pass take the
+                    // target's forced alpha.
+                    const __m256i clear = _mm256_cmpeq_epi32(_mm256_and_si256(s, alpha_bits), zero);
+                    out = _mm256_or_si256(blended, _mm256_andnot_si256(clear, vdst_or));
+                    return true;
                 }
-                const __m256i d = _mm256_or_si256(d0, vdst_or);
-                const __m256i alo = splat_alpha_x(slo), ahi = splat_alpha_x(shi);
-                const __m256i dlo = _mm256_unpacklo_epi8(d, zero), dhi = _mm256_unpackhi_epi8(d, zero);
-                const __m256i olo = _mm256_add_epi16(mul255x(slo, alo), mul255x(dlo, _mm256_sub_epi16(k255, alo)));
-                const __m256i ohi = _mm256_add_epi16(mul255x(shi, ahi), mul255x(dhi, _mm256_sub_epi16(k255, ahi)));
-                out = _mm256_or_si256(_mm256_packus_epi16(olo, ohi), vdst_or);
+                out = _mm256_or_si256(blended, vdst_or);
             } else {
                 out = _mm256_or_si256(s, vdst_or);
             }
-            if constexpr (Test) {
+            if constexpr (Test != TestKind::None) {
                 const __m256i pass = _mm256_cmpgt_epi32(_mm256_srli_epi32(s, 24), vref);
                 out = _mm256_blendv_epi8(d0, out, pass);
             }
@@ -540,12 +552,16 @@ namespace {
         // Modulating by 255 changes nothing, so a white diffuse colour skips the multiply.
         const bool modulate
             = (f.color_modulates && (diffuse & 0xFFFFFF) != 0xFFFFFF) || (f.alpha_modulates && (diffuse >> 24) != 0xFF);
-        static constexpr SpanFn<Source> table[8]
-            = { fast_span_avx2_for<false, false, false, Source>, fast_span_avx2_for<false, false, true, Source>,
-                  fast_span_avx2_for<false, true, false, Source>, fast_span_avx2_for<false, true, true, Source>,
-                  fast_span_avx2_for<true, false, false, Source>, fast_span_avx2_for<true, false, true, Source>,
-                  fast_span_avx2_for<true, true, false, Source>, fast_span_avx2_for<true, true, true, Source> };
-        return table[(f.blend ? 4 : 0) | (f.alpha_test ? 2 : 0) | (modulate ? 1 : 0)];
+        using enum TestKind;
+        static constexpr SpanFn<Source> table[12]
+            = { fast_span_avx2_for<false, None, false, Source>, fast_span_avx2_for<false, None, true, Source>,
+                  fast_span_avx2_for<false, Ref, false, Source>, fast_span_avx2_for<false, Ref, true, Source>,
+                  fast_span_avx2_for<false, Key, false, Source>, fast_span_avx2_for<false, Key, true, Source>,
+                  fast_span_avx2_for<true, None, false, Source>, fast_span_avx2_for<true, None, true, Source>,
+                  fast_span_avx2_for<true, Ref, false, Source>, fast_span_avx2_for<true, Ref, true, Source>,
+                  fast_span_avx2_for<true, Key, false, Source>, fast_span_avx2_for<true, Key, true, Source> };
+        const int test = !f.alpha_test ? 0 : f.alpha_ref == 0 ? 2 : 1;
+        return table[(f.blend ? 6 : 0) + 2 * test + (modulate ? 1 : 0)];
     }
 
     bool use_wide = __builtin_cpu_supports("avx2");
