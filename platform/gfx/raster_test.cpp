@@ -686,7 +686,10 @@ TEST_P(Raster, ColourKeyTestMatchesGeneralPath)
                 dev().set_texture_stage_state(0, TextureStageState::AlphaArg2, ta_diffuse);
                 for (const uint32_t colour : { 0xFFFFFFFFu, 0xC0FF8040u })
                     for (const Sprite& q : sprites) {
-                        fill(0x80402010u); // an alpha byte an X8 target must keep where nothing is drawn
+                        // Written past fill(), which keeps X8 alpha at FF: a locked X8 target may
+                        // hold any alpha byte, and the pixels nothing is drawn on must keep it.
+                        auto* px = dev().back_buffer()->pixels();
+                        std::fill(px, px + size_t(width()) * height(), 0x80402010u);
                         ASSERT_EQ(quad(q.x0, q.y0, q.x1, q.y1, colour), res::ok);
                         const Surface& bb = *dev().back_buffer();
                         results[path].insert(results[path].end(), bb.pixels(), bb.pixels() + bb.width() * bb.height());
