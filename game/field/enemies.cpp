@@ -13,6 +13,7 @@
 #include "game/field/party.h"
 #include "game/field/pending_field_parts.h"
 #include "game/field/player_control.h"
+#include "game/field/shots.h"
 #include "platform/rand/rand.h"
 
 namespace {
@@ -589,7 +590,8 @@ void UpdateCharger(GameObject* o)
     } else if (o->action == kAttack) {
         Stop(o);
         if (o->type == 52 && FirstTick(*o, 4))
-            SpawnShot(53, 1.0f, o->x - 140 * o->facing + 70, o->height + 60, o->depth, o->facing, o);
+            SpawnShot(
+                53, 1.0f, o->x - 140 * o->facing + 70, o->height + 60, o->depth, 0, 0, 0, o->facing, o, o->attackFlag);
     } else if (o->action != kStand) {
         o->action = kStand;
     } else if (target == nullptr) {
@@ -630,7 +632,7 @@ void UpdateTurret(GameObject* o)
     } else if (o->action == kAttack) {
         Stop(o);
         if (FirstTick(*o, 7) && target != nullptr)
-            SpawnShot(o->type == 40 ? 41 : 63, 1.0f, target->x, 0, target->depth, o->facing, o);
+            SpawnShot(o->type == 40 ? 41 : 63, 1.0f, target->x, 0, target->depth, 0, 0, 0, o->facing, o, o->attackFlag);
         if (FrameEnds(*o, 12)) {
             if (inRange) {
                 // Another round: the tick that follows starts the row over.
@@ -683,7 +685,8 @@ void UpdateShooter(GameObject* o)
     } else if (o->action == kAttack) {
         Stop(o);
         if (o->frameIndex == 3 && o->actionTime == 3)
-            SpawnShot(50, 1.0f, o->x - 100 * o->facing + 50, o->height - 30, o->depth, o->facing, o);
+            SpawnShot(
+                50, 1.0f, o->x - 100 * o->facing + 50, o->height - 30, o->depth, 0, 0, 0, o->facing, o, o->attackFlag);
     } else if (o->action != kStand) {
         o->action = kStand;
     } else if (target == nullptr) {

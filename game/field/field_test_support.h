@@ -32,6 +32,7 @@ inline void ResetField()
     PartyObjects.fill(nullptr);
     EnemyObjects.fill(nullptr);
     ShotObjects.fill(nullptr);
+    PickupObjects.fill(nullptr);
     PartySaveIndex.fill(-1);
     PartyJob.fill(-1);
     PartyStatus = {};

@@ -21,9 +21,3 @@ void UpdateMagician(GameObject* p) { UpdatePendingJob(p); }
 void UpdateNovice(GameObject* p) { UpdatePendingJob(p); }
 
 std::array<GameObject*, kPartySlots> AllyTarget {};
-
-void RollEnemyDrops(GameObject*, GameObject*) { }
-void ClearPickups() { }
-void UpdatePickups() { }
-void UpdateShots() { }
-void SpawnShot(int32_t, float, int32_t, int32_t, int32_t, int32_t, GameObject*) { }

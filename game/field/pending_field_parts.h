@@ -18,12 +18,3 @@ void UpdateNovice(GameObject* p);
 
 // The acolyte's heal target of each party slot, null when none.
 extern std::array<GameObject*, kPartySlots> AllyTarget;
-
-// Pick-ups and shots.
-// What a killed enemy leaves behind.
-void RollEnemyDrops(GameObject* enemy, GameObject* attacker);
-void ClearPickups();
-void UpdatePickups();
-void UpdateShots();
-// An enemy's shot or root of the given type and power, starting where its owner aims it.
-void SpawnShot(int32_t type, float power, int32_t x, int32_t height, int32_t depth, int32_t facing, GameObject* owner);

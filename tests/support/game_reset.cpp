@@ -1,6 +1,7 @@
 #include "tests/support/game_reset.h"
 
 #include "game/field/conversation.h"
+#include "game/field/enemy_data.h"
 #include "game/field/exp_table.h"
 #include "game/field/field_scene.h"
 #include "game/field/field_sprites.h"
@@ -105,6 +106,7 @@ void ResetGameState()
     ResetExpTable();
     DamageDealt = {};
     SpawnQueue = {};
+    GetEnemyData().Clear(); // the next run loads the table afresh
     MapParts = {};
     FieldMapEditor = MapEditor {};
     ForgetResultScreen();
