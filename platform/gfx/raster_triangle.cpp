@@ -168,7 +168,8 @@ namespace {
             t.affine = true; // no usable rhw: interpolate in screen space
         const double w0 = t.affine ? 1.0 : v[0]->w, w1 = t.affine ? 1.0 : v[1]->w, w2 = t.affine ? 1.0 : v[2]->w;
         t.rhw = s.plane(w0, w1, w2);
-        t.z = s.plane(v[0]->z, v[1]->z, v[2]->z);
+        // Depth is read by nothing but the depth test.
+        t.z = p.depth ? s.plane(v[0]->z, v[1]->z, v[2]->z) : Plane { 0, 0, 0 };
 
         bool constant_color = true;
         for (int c = 0; c < 4; ++c) {
@@ -400,8 +401,10 @@ namespace {
         const Plane& u = a.tu[0];
         const Plane& v = a.tv[0];
         // c a multiple of 2^-20 and well inside the fixed-point range: c + x is exact for any column.
+        // Scaling by 2^20 is exact in this range, so a multiply stands in for the library's ldexp.
         auto coarse = [](double c) {
-            return std::fabs(c) < 268435456.0 && std::ldexp(std::floor(std::ldexp(c, 20)), -20) == c;
+            const double scaled = c * 1048576.0;
+            return std::fabs(c) < 268435456.0 && std::floor(scaled) == scaled;
         };
         if (u.dx != 1.0 || u.dy != 0.0 || v.dx != 0.0 || !coarse(u.c))
             return false;
