@@ -702,6 +702,44 @@ TEST_P(Raster, ColourKeyTestMatchesGeneralPath)
     }
 }
 
+// A blended sprite reads the texture as it is at the draw: after a write through a lock or
+// straight into the level's pixels it gives the same bytes as a new texture holding the new
+// texels.
+TEST_P(Raster, BlendedSpriteSeesTextureChanges)
+{
+    std::vector<uint32_t> before(16 * 8), after(16 * 8);
+    for (size_t i = 0; i < before.size(); ++i) {
+        before[i] = (uint32_t(i * 37 % 256) << 24) | uint32_t(i * 0x030507u);
+        after[i] = (uint32_t(255 - i * 11 % 256) << 24) | uint32_t(i * 0x070301u);
+    }
+    auto draw_with = [&](Texture& tex) {
+        dev().set_texture(0, &tex);
+        alpha_blend(true);
+        dev().set_render_state(RenderState::AlphaTestEnable, 1);
+        dev().set_render_state(RenderState::AlphaFunc, cmp_greater);
+        dev().set_render_state(RenderState::AlphaRef, 0);
+        fill(0xFF336699u);
+        EXPECT_EQ(quad(1.5f, 2.5f, 17.5f, 10.5f, 0xFFFFFFFFu), res::ok);
+        const Surface& bb = *dev().back_buffer();
+        return std::vector<uint32_t>(bb.pixels(), bb.pixels() + bb.width() * bb.height());
+    };
+    auto fresh = make_texture(16, 8, after);
+    const auto expected = draw_with(*fresh.get());
+
+    auto locked = make_texture(16, 8, before);
+    draw_with(*locked.get());
+    LockedRect lr;
+    ASSERT_EQ(locked->lock_rect(0, &lr, nullptr, 0), res::ok);
+    std::memcpy(lr.bits, after.data(), after.size() * 4);
+    locked->unlock_rect(0);
+    EXPECT_EQ(draw_with(*locked.get()), expected);
+
+    auto direct = make_texture(16, 8, before);
+    draw_with(*direct.get());
+    std::copy(after.begin(), after.end(), direct->level(0)->pixels());
+    EXPECT_EQ(draw_with(*direct.get()), expected);
+}
+
 INSTANTIATE_TEST_SUITE_P(Paths, Raster, ::testing::Values(false, true),
     [](const ::testing::TestParamInfo<bool>& path) { return path.param ? "Fast" : "General"; });
 

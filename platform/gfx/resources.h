@@ -77,8 +77,17 @@ public:
     SurfaceKind kind() const { return kind_; }
     bool is_depth() const { return format_ == Format::D24X8; }
     bool is_locked() const { return locked_; }
-    uint32_t* pixels() { return colour_.data(); }
+    // Write access counts as a change (the caller may write through the pointer).
+    uint32_t* pixels()
+    {
+        ++generation_;
+        return colour_.data();
+    }
     const uint32_t* pixels() const { return colour_.data(); }
+    // The colour texels with each colour byte multiplied by the texel's alpha and the alpha by
+    // itself, every product rounded as the blender rounds it: the source half of "source alpha,
+    // inverse source alpha" blending, worked out once and kept until the texels change.
+    const uint32_t* blend_ready_texels() const;
     float* depth() { return depth_.data(); }
     const float* depth() const { return depth_.data(); }
 
@@ -100,6 +109,9 @@ private:
     uint32_t level_ = 0;
     std::vector<uint32_t> colour_;
     std::vector<float> depth_;
+    uint64_t generation_ = 0; // moves on every write access
+    mutable uint64_t blend_ready_generation_ = UINT64_MAX;
+    mutable std::vector<uint32_t> blend_ready_;
 };
 
 class Texture : public Resource {

@@ -420,6 +420,25 @@ namespace {
         void next_row() { src += pitch; }
     };
 
+    // Rows of consecutive texels with their blend-ready twins (see Surface::blend_ready_texels)
+    // at the same offsets, for blending without a diffuse colour.
+    struct ReadyRowTexels : RowTexels {
+        const uint32_t* ready;
+        __attribute__((target("avx2"))) __m256i load_ready(int i) const
+        {
+            return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(ready + i));
+        }
+        __attribute__((target("avx2"))) __m256i load_ready_first(int i, __m256i mask) const
+        {
+            return _mm256_maskload_epi32(reinterpret_cast<const int*>(ready + i), mask);
+        }
+        void next_row()
+        {
+            src += pitch;
+            ready += pitch;
+        }
+    };
+
     // Or one texture row stepped through in 32.32 fixed point (scaled or mirrored sprites), every
     // column read inside the row.
     struct SteppedTexels {
@@ -442,15 +461,16 @@ namespace {
         void next_row() { }
     };
 
+    // How the alpha test enters the 8-pixel loop: none; "alpha > ref"; or "alpha > 0", the test
+    // of colour-keyed sprites, which under blending changes only the alpha byte of an X8 target
+    // (a clear texel blends to the target's own pixel).
+    enum class TestKind { None, Ref, Key };
+
     // The same arithmetic as the 4-pixel loop below, eight pixels at a time, over rows rows of
     // n pixels (the target's pitch in pixels). The states are template arguments so that the
     // pixel loop carries no branch on them; the constants are set up once for the whole
     // rectangle, which matters for sprites only a few blocks wide. The last one to seven pixels
     // of a row are read and written through a lane mask, so nothing past the row is touched.
-    // How the alpha test enters the 8-pixel loop: none; "alpha > ref"; or "alpha > 0", the test
-    // of colour-keyed sprites, which under blending changes only the alpha byte of an X8 target
-    // (a clear texel blends to the target's own pixel).
-    enum class TestKind { None, Ref, Key };
 
     template <bool Blend, TestKind Test, bool Modulate, class Source>
     __attribute__((target("avx2"))) void fast_span_avx2_for(const FastSetup& f, uint32_t* dst, int dst_pitch,
@@ -471,7 +491,8 @@ namespace {
         const bool opaque_passes = Test == TestKind::None || f.alpha_ref < 255;
         // Returns false when the block leaves the target as it is; otherwise out is what the
         // target's eight pixels become.
-        auto block = [&](__m256i t, auto load_target, __m256i& out) __attribute__((target("avx2")))
+        constexpr bool ready = std::is_same_v<Source, ReadyRowTexels> && !Modulate;
+        auto block = [&](__m256i t, auto load_target, auto load_ready, __m256i& out) __attribute__((target("avx2")))
         {
             t = _mm256_or_si256(t, vtex_or);
             __m256i s = t;
@@ -496,11 +517,21 @@ namespace {
                 // bits in place, share one alpha vector. The target's alpha byte only reaches
                 // the output's alpha, which an X8 target overwrites below.
                 const __m256i a = alpha_words(s), inv = _mm256_sub_epi16(k255, a);
-                const __m256i s_br = _mm256_and_si256(s, low_bytes), s_ga = _mm256_srli_epi16(s, 8);
                 const __m256i d_br = _mm256_and_si256(d0, low_bytes), d_ga = _mm256_srli_epi16(d0, 8);
-                const __m256i o_br = _mm256_add_epi16(mul255x(s_br, a), mul255x(d_br, inv));
-                const __m256i o_ga = _mm256_add_epi16(mul255x(s_ga, a), mul255x(d_ga, inv));
-                const __m256i blended = _mm256_or_si256(o_br, _mm256_slli_epi16(o_ga, 8));
+                __m256i blended;
+                if constexpr (ready) {
+                    // The source products come ready-made; the two halves never sum past 255,
+                    // so bytes add without carries.
+                    const __m256i dst_part
+                        = _mm256_or_si256(mul255x(d_br, inv), _mm256_slli_epi16(mul255x(d_ga, inv), 8));
+                    blended = _mm256_add_epi8(load_ready(), dst_part);
+                } else {
+                    (void)load_ready;
+                    const __m256i s_br = _mm256_and_si256(s, low_bytes), s_ga = _mm256_srli_epi16(s, 8);
+                    const __m256i o_br = _mm256_add_epi16(mul255x(s_br, a), mul255x(d_br, inv));
+                    const __m256i o_ga = _mm256_add_epi16(mul255x(s_ga, a), mul255x(d_ga, inv));
+                    blended = _mm256_or_si256(o_br, _mm256_slli_epi16(o_ga, 8));
+                }
                 if constexpr (Test == TestKind::Key) {
                     // Clear texels blended to d0 already; only the lanes that pass take the
                     // target's forced alpha.
@@ -525,20 +556,34 @@ namespace {
             for (int i = 0; i < whole; i += 8) {
                 __m256i* d = reinterpret_cast<__m256i*>(dst + i);
                 __m256i out;
-                if (block(
-                        src.load(i), [&]() __attribute__((target("avx2"))) { return _mm256_loadu_si256(d); }, out))
+                auto target = [&]() __attribute__((target("avx2"))) { return _mm256_loadu_si256(d); };
+                auto twin = [&]() __attribute__((target("avx2")))
+                {
+                    if constexpr (ready)
+                        return src.load_ready(i);
+                    else
+                        return _mm256_setzero_si256();
+                };
+                if (block(src.load(i), target, twin, out))
                     _mm256_storeu_si256(d, out);
             }
             if (whole < n) {
                 int* d = reinterpret_cast<int*>(dst + whole);
                 __m256i t;
-                if constexpr (std::is_same_v<Source, RowTexels>)
-                    t = src.load_first(whole, tail);
-                else
+                if constexpr (std::is_same_v<Source, SteppedTexels>)
                     t = src.load_first(whole, n - whole);
+                else
+                    t = src.load_first(whole, tail);
                 __m256i out;
-                if (block(
-                        t, [&]() __attribute__((target("avx2"))) { return _mm256_maskload_epi32(d, tail); }, out))
+                auto target = [&]() __attribute__((target("avx2"))) { return _mm256_maskload_epi32(d, tail); };
+                auto twin = [&]() __attribute__((target("avx2")))
+                {
+                    if constexpr (ready)
+                        return src.load_ready_first(whole, tail);
+                    else
+                        return _mm256_setzero_si256();
+                };
+                if (block(t, target, twin, out))
                     _mm256_maskstore_epi32(d, tail, out);
             }
         }
@@ -577,11 +622,37 @@ void allow_wide_vectors(bool on)
 #endif
 }
 
+#if defined(__x86_64__) || defined(__i386__)
+namespace {
+    // The blend-ready twin of src when the stage has them, src lies in its texture and no
+    // diffuse colour is multiplied in; nullptr otherwise.
+    const uint32_t* ready_twin(const Pipeline& p, const uint32_t* src, uint32_t diffuse)
+    {
+        const Stage& st = p.stages[0];
+        if (!st.blend_texels || !p.fast.blend)
+            return nullptr;
+        if ((p.fast.color_modulates && (diffuse & 0xFFFFFF) != 0xFFFFFF)
+            || (p.fast.alpha_modulates && (diffuse >> 24) != 0xFF))
+            return nullptr;
+        const uintptr_t at = reinterpret_cast<uintptr_t>(src), base = reinterpret_cast<uintptr_t>(st.texels);
+        const size_t offset = (at - base) / sizeof(uint32_t);
+        if (at < base || offset >= size_t(st.tex_w) * size_t(st.tex_h))
+            return nullptr;
+        return st.blend_texels + offset;
+    }
+} // namespace
+#endif
+
 void fast_rect(const Pipeline& p, uint32_t* dst, int dst_pitch, const uint32_t* src, int src_pitch, int n, int rows,
     uint32_t diffuse)
 {
 #if defined(__x86_64__) || defined(__i386__)
     if (use_wide) {
+        if (const uint32_t* ready = ready_twin(p, src, diffuse)) {
+            pick_avx2<ReadyRowTexels>(p.fast, diffuse)(p.fast, dst, dst_pitch,
+                ReadyRowTexels { { src, src_pitch }, ready }, n, rows, diffuse, 0u, p.target_x8 ? 0xFF000000u : 0u);
+            return;
+        }
         pick_avx2<RowTexels>(p.fast, diffuse)(p.fast, dst, dst_pitch, RowTexels { src, src_pitch }, n, rows, diffuse,
             p.stages[0].tex_x8 ? 0xFF000000u : 0u, p.target_x8 ? 0xFF000000u : 0u);
         return;
@@ -614,6 +685,11 @@ void fast_span(const Pipeline& p, uint32_t* dst, const uint32_t* src, int n, uin
 {
 #if defined(__x86_64__) || defined(__i386__)
     if (use_wide) {
+        if (const uint32_t* ready = ready_twin(p, src, diffuse)) {
+            pick_avx2<ReadyRowTexels>(p.fast, diffuse)(p.fast, dst, 0, ReadyRowTexels { { src, 0 }, ready }, n, 1,
+                diffuse, 0u, p.target_x8 ? 0xFF000000u : 0u);
+            return;
+        }
         pick_avx2<RowTexels>(p.fast, diffuse)(p.fast, dst, 0, RowTexels { src, 0 }, n, 1, diffuse,
             p.stages[0].tex_x8 ? 0xFF000000u : 0u, p.target_x8 ? 0xFF000000u : 0u);
         return;
