@@ -738,6 +738,23 @@ TEST_P(Raster, BlendedSpriteSeesTextureChanges)
     draw_with(*direct.get());
     std::copy(after.begin(), after.end(), direct->level(0)->pixels());
     EXPECT_EQ(draw_with(*direct.get()), expected);
+
+    // Two small locks between draws: only their rectangles change.
+    std::vector<uint32_t> mixed = before;
+    auto part = make_texture(16, 8, before);
+    draw_with(*part.get());
+    for (const Rect r : { Rect { 3, 1, 9, 4 }, Rect { 12, 5, 16, 8 } }) {
+        ASSERT_EQ(part->lock_rect(0, &lr, &r, 0), res::ok);
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) {
+                const size_t i = size_t(y) * 16 + size_t(x);
+                static_cast<uint32_t*>(lr.bits)[size_t(y - r.top) * (lr.pitch / 4) + size_t(x - r.left)] = after[i];
+                mixed[i] = after[i];
+            }
+        part->unlock_rect(0);
+    }
+    auto fresh_mixed = make_texture(16, 8, mixed);
+    EXPECT_EQ(draw_with(*part.get()), draw_with(*fresh_mixed.get()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, Raster, ::testing::Values(false, true),
