@@ -168,7 +168,7 @@ int32_t WeakBranch(GameObject* p, int32_t stage)
 
 // At the end of a stage the buttons seen while it ran pick the next action or stage; without
 // them the end marker ends the action in the animation step.
-void ComboRule(GameObject* p, JobMachineForm::Combo)
+void ComboRule(GameObject* p, JobMachineForm::Combo form)
 {
     const int32_t* cells = PlayerAnimCells(p->type, p->animRow);
     const int32_t next = p->frameIndex + 1;
@@ -184,16 +184,18 @@ void ComboRule(GameObject* p, JobMachineForm::Combo)
     const int32_t stage = CountMapFlags(p);
     const int32_t stageDuration = cells[next - kAnimFrames];
     int32_t chained = kNoAction;
-    if (latch.weakLatch > 0)
-        chained = WeakBranch(p, stage);
-    else
-        chained = StrongBranch(p, stage);
+    if (form != JobMachineForm::Combo::SameRowOnly)
+        chained = latch.weakLatch > 0 ? WeakBranch(p, stage) : StrongBranch(p, stage);
     latch = { -1, -1 };
     if (chained != kNoAction) {
         p->action = chained;
-    } else if (stageDuration > 0 && pressed == StageButton(p->action)) {
-        p->frameIndex += 2;
+        return;
     }
+    if (stageDuration > 0 && pressed == StageButton(p->action))
+        p->frameIndex += 2;
+    if (form == JobMachineForm::Combo::BranchesThenRestart && p->frameIndex + 1 < kAnimFrames
+        && cells[p->frameIndex + 1 - kAnimFrames] > 0)
+        p->actionTime = 0;
 }
 
 } // namespace

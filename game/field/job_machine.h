@@ -12,6 +12,8 @@ struct JobMachineForm {
     };
     enum class Combo {
         Branches, // the strong and weak branches, then the next stage of the same row
+        BranchesThenRestart, // as Branches; a stage that goes on starts its time again
+        SameRowOnly, // only the next stage of the same row; no branch into other attacks
     };
     // Before the jump cancel of a ground attack.
     void (*preStep)(GameObject* p) = nullptr;

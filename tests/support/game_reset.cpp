@@ -1,5 +1,6 @@
 #include "tests/support/game_reset.h"
 
+#include "game/field/ally_target.h"
 #include "game/field/conversation.h"
 #include "game/field/exp_table.h"
 #include "game/field/field_scene.h"
@@ -118,6 +119,7 @@ void ResetGameState()
     EnemyObjects.fill(nullptr);
     ShotObjects.fill(nullptr);
     PickupObjects.fill(nullptr);
+    ResetAllySelection();
     SaveCharacters.fill(GameObject {});
     SaveCharStatus.fill(CharStatus {});
     PartyStatus.fill(CharStatus {});
