@@ -135,7 +135,12 @@ bool CSprite3D::DrawSquare(const CStyle* style, float x, float y, float z, float
     const float hw = width * 0.5f;
     const float hh = height * 0.5f;
     const SourceUV uv = MapSource(sources, stageCount, 1.0f);
-    const CVector3D local[4] = { { hw, hh, 0 }, { -hw, hh, 0 }, { -hw, -hh, 0 }, { hw, -hh, 0 } };
+    // The texture's left column goes to -x and its top row to +y, so the quad reads the right way
+    // round, and faces the viewer (clockwise), under a camera whose screen x runs along +x and
+    // screen y along +y: the same frame the 3D text lays its pen out in, left to right along +x.
+    // With the left column at +x every glyph of a string came out mirrored while the string ran
+    // forward, which no camera can put right.
+    const CVector3D local[4] = { { -hw, hh, 0 }, { hw, hh, 0 }, { hw, -hh, 0 }, { -hw, -hh, 0 } };
     const bool right[4] = { false, true, true, false };
     const bool bottom[4] = { false, false, true, true };
     Vertex3D corner[4];

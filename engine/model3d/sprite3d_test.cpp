@@ -1,6 +1,7 @@
 #include "engine/model3d/sprite3d.h"
 
 #include "engine/core/math_table.h"
+#include "engine/model3d/camera.h"
 #include "engine/model3d/model3d_test_support.h"
 #include "engine/render2d/texture.h"
 #include "engine/render2d/texture_api.h"
@@ -59,9 +60,10 @@ TEST_F(Sprite3DTest, SquareCornersAndTextureCoordinates)
     struct Corner {
         float x, y, u, vv;
     };
-    // Triangles (0, 1, 2) and (2, 3, 0); the source is half the texture each way.
-    const Corner expected[6] = { { 11, 2, 0, 0 }, { 9, 2, 0.5f, 0 }, { 9, -2, 0.5f, 0.5f }, { 9, -2, 0.5f, 0.5f },
-        { 11, -2, 0, 0.5f }, { 11, 2, 0, 0 } };
+    // Triangles (0, 1, 2) and (2, 3, 0), clockwise seen from -z; the texture's left column at -x
+    // and its top row at +y; the source is half the texture each way.
+    const Corner expected[6] = { { 9, 2, 0, 0 }, { 11, 2, 0.5f, 0 }, { 11, -2, 0.5f, 0.5f }, { 11, -2, 0.5f, 0.5f },
+        { 9, -2, 0, 0.5f }, { 9, 2, 0, 0 } };
     for (size_t i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);
         EXPECT_FLOAT_EQ(v[i].x, expected[i].x);
@@ -71,6 +73,62 @@ TEST_F(Sprite3DTest, SquareCornersAndTextureCoordinates)
         EXPECT_FLOAT_EQ(v[i].tex[0].u, expected[i].u);
         EXPECT_FLOAT_EQ(v[i].tex[0].v, expected[i].vv);
     }
+}
+
+// Checked by hand: a camera 2 units back on -z looking along +z (90-degree field, screen y up),
+// a 2 x 2 quad at the origin, so the quad covers x 20..44 and y 12..36 of the 64 x 48 screen.
+// Each quarter of the texture must land in the same quarter of the screen, with back faces culled
+// as the device does by default.
+TEST_F(Sprite3DTest, SquareShowsItsTextureTheRightWayRoundToACameraLookingAlongZ)
+{
+    int32_t pitch = 0;
+    void* bits = nullptr;
+    ASSERT_TRUE(texture_->Lock(nullptr, &pitch, &bits, nullptr, nullptr, nullptr));
+    for (uint32_t y = 0; y < 128; ++y)
+        for (uint32_t x = 0; x < 64; ++x) {
+            static constexpr uint32_t kQuarters[2][2] = { { 0xFFFF0000, 0xFF0000FF }, { 0xFF00FF00, 0xFFFFFFFF } };
+            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(bits) + size_t(y) * uint32_t(pitch));
+            row[x] = kQuarters[y / 64][x / 32];
+        }
+    texture_->Unlock();
+    sprite_->SetTexture(0, texture_);
+    const Rect2D source { 0, 0, 64, 128 };
+    ASSERT_TRUE(sprite_->DrawSquare(nullptr, 0, 0, 0, 2, 2, &source, kWhite, 1));
+    sprite_->Flush();
+
+    CameraInitialize();
+    auto* slot = new CameraSlot;
+    slot->view.Identity();
+    slot->view.m[3][2] = 2.0f;
+    const float zn = 0.5f, zf = 10.0f;
+    slot->projection.Set(0.75f, 0, 0, 0, 0, 1, 0, 0, 0, 0, zf / (zf - zn), 1, 0, 0, -zn * zf / (zf - zn), 0);
+    slot->viewProjection = slot->view * slot->projection;
+    ASSERT_TRUE(CameraSetSlot(0, slot));
+    ASSERT_TRUE(Zoro3D_BeginFrame());
+    ASSERT_TRUE(Zoro3D_BeginScene());
+    Zoro3D_Clear(plat::gfx::clear_target, 0xFF000000, nullptr);
+    CameraApply(0);
+    Zoro3D_SetRenderState(static_cast<uint32_t>(plat::gfx::RenderState::Lighting), 0);
+    Zoro3D_SetRenderState(static_cast<uint32_t>(plat::gfx::RenderState::CullMode), plat::gfx::cull_ccw);
+    Zoro3D_SetFilterEnable(false);
+    Zoro3D_SetBlendingType(0);
+    sprite_->Render();
+    Zoro3D_EndScene();
+    CameraFinalize();
+
+    struct Probe {
+        int32_t x, y;
+        uint32_t colour;
+    };
+    const Probe probes[] = {
+        { 24, 16, 0xFFFF0000 }, // top left: the texture's top-left quarter
+        { 40, 16, 0xFF0000FF }, // top right
+        { 24, 32, 0xFF00FF00 }, // bottom left
+        { 40, 32, 0xFFFFFFFF }, // bottom right
+        { 10, 24, 0xFF000000 }, // beside the quad
+    };
+    for (const Probe& p : probes)
+        EXPECT_EQ(Pixel(p.x, p.y) & 0xFFFFFF, p.colour & 0xFFFFFF) << p.x << ", " << p.y;
 }
 
 TEST_F(Sprite3DTest, OnlyStagesBelowTheCountWithATextureAreMapped)

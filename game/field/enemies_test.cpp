@@ -130,6 +130,26 @@ TEST_F(EnemyTest, WithoutAnyPlayerAHopperStaysPut)
     EXPECT_EQ(hopper->action, 10);
 }
 
+// With nobody to target, every routine stands where it spawned: nothing walks, hops or attacks.
+TEST_F(EnemyTest, WithoutAnyPlayerNoRoutineMovesOrAttacks)
+{
+    for (int32_t type : { 32, 33, 34, 35, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 51, 52, 54, 55, 56, 57,
+             58, 59, 60, 61, 62, 63, 64 }) {
+        SCOPED_TRACE(type);
+        TearDown();
+        SetUp();
+        GameObject* enemy = SpawnEnemy(type, 500, 0, 300, 1, 0);
+        ASSERT_NE(enemy, nullptr);
+        for (int frame = 0; frame < 600; ++frame) {
+            UpdateEnemies();
+            ASSERT_EQ(enemy->x, 500) << frame;
+            ASSERT_EQ(enemy->depth, 300) << frame;
+            ASSERT_NE(enemy->action, 11) << frame;
+            ASSERT_NE(enemy->action, 12) << frame;
+        }
+    }
+}
+
 TEST_F(EnemyTest, HopperHopsTowardsAndAttacksANearPlayer)
 {
     GameObject* player = PlacePlayer(0, 300, 300);
@@ -199,7 +219,10 @@ TEST_F(EnemyTest, NothingMovesInTown)
 
 TEST(EnemyAnimTable, RowsFollowTheirRules)
 {
-    for (int32_t type : { 32, 33, 34, 35, 36, 37, 40, 41, 51, 52, 59, 63, 64, 65, 1000, 1003 }) {
+    std::vector<int32_t> types { 1000, 1001, 1002, 1003 };
+    for (int32_t type = 32; type <= 65; ++type)
+        types.push_back(type);
+    for (int32_t type : types) {
         for (int32_t r = 0; r < kEnemyAnimRows; ++r) {
             const int32_t* row = EnemyAnimRow(type, r);
             ASSERT_NE(row, nullptr);
@@ -223,6 +246,13 @@ TEST(EnemyAnimTable, RowsFollowTheirRules)
             }
             if (r == 13) {
                 EXPECT_EQ(marker, type == 36 ? kAnimHold : kAnimEnd) << type;
+            }
+            if ((r >= 6 && r <= 10) || r == 14) {
+                // No routine plays these: cell 1 for 10 frames, then start over.
+                EXPECT_EQ(f, 1) << type << " " << r;
+                EXPECT_EQ(row[0], 10) << type << " " << r;
+                EXPECT_EQ(row[kAnimFrames], 1) << type << " " << r;
+                EXPECT_EQ(marker, kAnimLoop) << type << " " << r;
             }
         }
     }
@@ -465,9 +495,10 @@ TEST(EnemyAnimTable, AttackWindowsShowTheirCells)
         const auto windUp = cells(type, 12);
         EXPECT_EQ(std::count(windUp.begin(), windUp.end(), 8), 0) << type;
     }
-    for (int32_t type : { 46, 56 }) {
+    for (int32_t type : { 46, 56, 57 }) {
         const auto rush = cells(type, 11);
-        EXPECT_TRUE(std::count(rush.begin(), rush.end(), 14) + std::count(rush.begin(), rush.end(), 15) > 0) << type;
+        EXPECT_GT(std::count(rush.begin(), rush.end(), 14), 0) << type;
+        EXPECT_GT(std::count(rush.begin(), rush.end(), 15), 0) << type;
     }
     EXPECT_GE(cells(52, 11).size(), 5u) << "type 52 fires on frame 4";
     for (int32_t type : { 40, 62 })

@@ -92,7 +92,7 @@ void Walker(Builder& b, int32_t block) { b.Row(block, 11, { { 6, 4 }, { 99, 5 },
 void SlowWalker(Builder& b, int32_t block) { b.Row(block, 11, { { 10, 8 }, { 6, 9 }, { 8, 10 }, { 6, 9 } }, kAnimEnd); }
 
 // The chargers' rush shows cells 14 and 15, where the hit opens, after the wind-up; type 52 fires
-// on frame 4. The small sheet of type 57 has no such cells: its rush stays harmless.
+// on frame 4. Their sheets are all big enough to hold both cells.
 void Charger(Builder& b, int32_t block)
 {
     const int32_t a = Fit(block, 14);

@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+
+#include "engine/core/log.h"
+#include "platform/paths/paths.h"
 
 namespace {
 
@@ -93,6 +100,53 @@ TEST(EnemyData, MissingFileLeavesAnEmptyTable)
     table.LoadText(std::string(kHeader) + "32,1,1,1,1,1,1,1,1,1,1,1,1,1\n");
     EXPECT_FALSE(table.Load("/nonexistent/EnemyData.csv"));
     EXPECT_EQ(table.Size(), 0u);
+}
+
+// Files on disk as the game reads them at start; each bad line is named once in the log.
+TEST(EnemyData, LoadFixturesLogEveryLineTheyCannotTakeWhole)
+{
+    namespace fs = std::filesystem;
+    std::string pattern = (fs::temp_directory_path() / "enemy_data_XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path folder = pattern;
+    plat::paths::forget_cache();
+    struct Fixture {
+        const char* name;
+        std::string text;
+        size_t rows;
+        int logged; // red lines naming the table
+    };
+    const Fixture fixtures[] = {
+        { "header only", kHeader, 0, 0 },
+        { "two rows, CR LF",
+            std::string(kHeader) + "32,40,10,8,5,6,3,7,2,12,30,41,15,29\r\n33,1,1,1,1,1,1,1,1,1,1,1,1,1\r\n", 2, 0 },
+        { "short row", std::string(kHeader) + "50,77,5\n", 1, 1 },
+        { "2000-byte line between rows",
+            std::string(kHeader) + "32,1,1,1,1,1,1,1,1,1,1,1,1,1\n" + std::string(2000, '7')
+                + "\n33,1,1,1,1,1,1,1,1,1,1,1,1,1\n",
+            2, 1 },
+        { "junk", std::string(kHeader) + "\x01\xff,,zz,\n", 1, 1 },
+    };
+    for (const Fixture& f : fixtures) {
+        SCOPED_TRACE(f.name);
+        const fs::path csv = folder / "EnemyData.csv";
+        std::ofstream(csv, std::ios::binary) << f.text;
+        const fs::path log = folder / "log.html";
+        LogSetFile((folder / "log").string().c_str(), "html");
+        LogOpen("test");
+        EnemyData table;
+        EXPECT_TRUE(table.Load(csv.string().c_str()));
+        LogClose();
+        LogSetFile(nullptr, nullptr);
+        EXPECT_EQ(table.Size(), f.rows);
+        std::ifstream in(log, std::ios::binary);
+        const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        int logged = 0;
+        for (size_t at = written.find("EnemyData:"); at != std::string::npos; at = written.find("EnemyData:", at + 1))
+            ++logged;
+        EXPECT_EQ(logged, f.logged);
+    }
+    fs::remove_all(folder);
 }
 
 } // namespace

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "game/field/enemy_data.h"
+#include "game/field/field_map.h"
 #include "game/field/field_test_support.h"
+#include "game/field/item_database.h"
 #include "game/field/player_control.h"
 #include "game/framework/option_switches.h"
 #include "game/framework/se_bank.h"
@@ -70,6 +72,47 @@ TEST_F(HitTest, ComputeDamageStaysWithinItsRangeAndFloor)
     EXPECT_FLOAT_EQ(ComputeDamage(player, enemy, nullptr, 0, 0), 14.0f);
     player->stats.str = player->stats.dex = 1;
     EXPECT_FLOAT_EQ(ComputeDamage(player, enemy, nullptr, 0, 0), 1.0f);
+}
+
+TEST_F(HitTest, AWeaponWidensTheDrawToTheWholeRange)
+{
+    GameObject* player = PlacePlayer(0, 200, 300);
+    player->stats.str = 40;
+    player->stats.dex = 30;
+    player->stats.luk = 0;
+    BuildItemDatabase();
+    PartyStatus[0].weapon = 3;
+    GameObject* enemy = PlaceEnemy(0, 40, 230, 500);
+    enemy->stats.vit = 0;
+    const double max = player->GetAttack(false);
+    const double min = max * (30 / 3 + 14) / 100.0;
+    bool belowTheBareBand = false;
+    for (int32_t seed = 1; seed < 60; ++seed) {
+        plat::rand::srand(uint32_t(seed));
+        int32_t critical = -1;
+        const float damage = ComputeDamage(player, enemy, &critical, 0, 0);
+        if (critical != 0)
+            continue;
+        EXPECT_GE(damage, float(min) - 0.01f) << seed;
+        EXPECT_LT(damage, float(max)) << seed;
+        belowTheBareBand = belowTheBareBand || damage < float(min + (max - min) * 0.6);
+    }
+    EXPECT_TRUE(belowTheBareBand);
+}
+
+TEST_F(HitTest, AShotsFloorComesFromItsShooter)
+{
+    GameObject* archer = PlacePlayer(0, 200, 300, 1);
+    archer->stats.str = 30;
+    archer->stats.dex = 45;
+    GameObject* arrow = CreateObject(7, 0, 10, 200, 0, 300, 0, 0, 0, 0, 0);
+    arrow->stats = StatBlock();
+    arrow->stats.str = arrow->stats.dex = 0;
+    arrow->shooter = archer;
+    arrow->power = 1.0f;
+    GameObject* enemy = PlaceEnemy(0, 40, 230, 500);
+    enemy->stats.vit = 99;
+    EXPECT_FLOAT_EQ(ComputeDamage(arrow, enemy, nullptr, 0, 0), 15.0f);
 }
 
 TEST_F(HitTest, ChargedShotsScaleByTheirPower)
@@ -139,6 +182,61 @@ TEST_F(HitTest, GuardBlocksFromTheFrontOnly)
     ResolveHit(enemy, 40, 0, 40, 40, 20, 1, 1, 5.0f, 0.0f);
     EXPECT_LT(player->stats.hp, 50);
     EXPECT_EQ(player->action, 13);
+}
+
+// Shots by type: which stop at the first target, which are used up, which sound they make, and
+// which still knock a guarding target into its hurt pose (a guard from the front takes no damage).
+TEST_F(HitTest, ShotRulesByType)
+{
+    struct Case {
+        int32_t type;
+        bool stopsAtFirst; // a second target in the same place is not hit
+        bool consumed; // active 2 afterwards
+        uint32_t sound;
+        bool breaksGuard;
+    };
+    const Case cases[] = {
+        { 7, true, true, 12, false },
+        { 9, true, true, 36, true },
+        { 10, false, false, 8, true },
+        { 11, false, false, 8, true },
+        { 13, false, false, 8, true },
+        { 14, false, true, 8, false },
+        { 15, false, true, 8, false },
+        { 16, false, false, 8, false },
+        { 17, false, true, 8, false },
+        { 18, false, true, 8, false },
+    };
+    for (const Case& c : cases) {
+        for (const bool guarded : { false, true }) {
+            SCOPED_TRACE(::testing::Message() << c.type << (guarded ? " guarded" : " open"));
+            fieldtest::ResetField();
+            fieldtest::EnterField(1, 0, 0);
+            SeBank::Reset();
+            GameObject* shooter = PlacePlayer(0, 100, 300, 5);
+            shooter->stats.int_ = 30;
+            GameObject* shot = CreateObject(c.type, 0, 10, 200, 0, 300, 0, 0, 0, 0, 0);
+            shot->shooter = shooter;
+            shot->power = 1.0f;
+            shot->attackFlag = 1;
+            GameObject* first = PlaceEnemy(0, 40, 230, 1000);
+            if (guarded) {
+                first->action = 12;
+                first->facing = 1; // towards the shot
+                ResolveHit(shot, 0, 0, 40, 40, 20, 1, 1, 0.0f, 0.0f);
+                EXPECT_EQ(first->stats.hp, 1000);
+                EXPECT_EQ(first->action, c.breaksGuard ? 13 : 12);
+                EXPECT_EQ(SeBank::PlayCount(2), c.breaksGuard ? 0u : 1u);
+                continue;
+            }
+            GameObject* second = PlaceEnemy(1, 40, 230, 1000);
+            ResolveHit(shot, 0, 0, 40, 40, 20, 1, 1, 0.0f, 0.0f);
+            EXPECT_LT(first->stats.hp, 1000);
+            EXPECT_EQ(second->stats.hp < 1000, !c.stopsAtFirst);
+            EXPECT_EQ(shot->active == 2, c.consumed);
+            EXPECT_EQ(SeBank::PlayCount(c.sound), c.stopsAtFirst ? 1u : 2u);
+        }
+    }
 }
 
 TEST_F(HitTest, GuardTimerTakesDamageWithoutReactionAndPushesOnePixel)
@@ -238,6 +336,40 @@ TEST_F(HitTest, OneKillWorthThreeLevelsGivesThreeAndOneSound)
     EXPECT_EQ(player->stats.level, 3);
     EXPECT_EQ(SeBank::PlayCount(4), 1u);
     EXPECT_EQ(player->stats.hp, player->GetMaxHp());
+}
+
+TEST_F(HitTest, QuestKillsCountOnlyTheTargetTypeWhileTheQuestRuns)
+{
+    // Stage 4's quest: defeat five of type 51.
+    fieldtest::EnterField(4, 0, 0);
+    GameObject* player = PlacePlayer(0, 200, 300);
+    player->stats.level = 59;
+    ExpTable[59] = 1 << 30;
+    struct Kill {
+        int32_t questState; // what the quest stands at before the kill
+        int32_t type;
+        int32_t counter; // after the kill
+        int32_t stateAfter;
+    };
+    const Kill kills[] = {
+        { 2, 51, 0, 2 }, // not started: nothing counts
+        { 3, 40, 0, 3 }, // another type
+        { 3, 51, 1, 3 }, { 3, 51, 2, 3 }, { 3, 51, 3, 3 }, { 3, 51, 4, 3 }, { 3, 51, 5, 4 }, // the fifth ends it
+        { 4, 51, 6, 4 }, { 3, 51, 7, 4 }, // every further kill sets it again
+    };
+    QuestCounter = 0;
+    for (const Kill& k : kills) {
+        SCOPED_TRACE(::testing::Message() << "kill " << (&k - kills));
+        SetQuestState(4, k.questState);
+        GameObject* enemy = PlaceEnemy(0, k.type, 230, 1);
+        Swing(player);
+        ASSERT_EQ(enemy->stats.hp, 0);
+        KillObject(enemy);
+        EnemyObjects[0] = nullptr;
+        EXPECT_EQ(QuestCounter, k.counter);
+        EXPECT_EQ(QuestState[4], k.stateAfter);
+        EXPECT_EQ(player->stats.quest[4], k.stateAfter);
+    }
 }
 
 TEST_F(HitTest, LevelUpGrowsByJobAndStopsAtTheCap)

@@ -208,14 +208,16 @@ void StepEnemyAnimation(GameObject* o, int32_t* counter)
     const int32_t* cells = EnemyAnimCells(o->type, o->animRow);
     if (cells == nullptr)
         return;
+    // A frame outside the row (or one stepped past a row without a marker) indexes nothing: the
+    // object keeps its frame and cell until its routine moves it on.
     if (o->frameIndex < 0 || o->frameIndex >= kAnimFrames)
-        o->frameIndex = 0;
+        return;
     if (*counter >= (cells - kAnimFrames)[o->frameIndex]) {
         ++o->frameIndex;
         *counter = 0;
     }
     if (o->frameIndex >= kAnimFrames)
-        o->frameIndex = 0;
+        return;
     switch (cells[o->frameIndex]) {
     case kAnimHold:
         o->frameIndex = 0;

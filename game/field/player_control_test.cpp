@@ -329,6 +329,57 @@ TEST_F(PlayerControlTest, AHoldMarkerInAnEnemyRowRemovesTheEnemy)
     EnemyAnimTable = saved;
 }
 
+TEST_F(PlayerControlTest, EnemyRowsAndFramesOutsideTheTableLeaveFrameAndCell)
+{
+    struct Case {
+        const char* name;
+        int32_t type, row, frame;
+    };
+    const Case cases[] = {
+        { "row 15", 32, 15, 0 },
+        { "row past the table", 32, 40, 1 },
+        { "frame 20", 32, 0, 20 },
+        { "frame far past the row", 32, 11, 300 },
+        { "negative frame", 32, 0, -1 },
+        { "an NPC", 27, 0, 0 },
+        { "treasure", 90, 0, 2 },
+    };
+    for (const Case& c : cases) {
+        GameObject* enemy = CreateObject(c.type, 0, 10, 500, 0, 300, 0, 0, 0, -1, -1);
+        enemy->animRow = c.row;
+        enemy->frameIndex = c.frame;
+        enemy->cell = 7;
+        for (const int32_t start : { 0, 1000 }) {
+            int32_t counter = start;
+            StepAnimation(enemy, &counter);
+            EXPECT_EQ(enemy->frameIndex, c.frame) << c.name;
+            EXPECT_EQ(enemy->cell, 7) << c.name;
+            EXPECT_EQ(enemy->active, 1) << c.name;
+        }
+        KillObject(enemy);
+    }
+    // A row without a marker steps onto frame 20 and stays there, showing its last cell.
+    auto saved = EnemyAnimTable;
+    int32_t* row = EnemyAnimTable.data() + 2 * kAnimRowLength; // block 0, row 2
+    for (int f = 0; f < kAnimFrames; ++f) {
+        row[f] = 1;
+        row[kAnimFrames + f] = 3;
+    }
+    GameObject* enemy = CreateObject(32, 0, 10, 500, 0, 300, 0, 0, 0, -1, -1);
+    enemy->animRow = 2;
+    enemy->frameIndex = kAnimFrames - 1;
+    int32_t counter = 0;
+    StepAnimation(enemy, &counter);
+    EXPECT_EQ(enemy->cell, 3);
+    for (int i = 0; i < 3; ++i) {
+        counter = 5;
+        StepAnimation(enemy, &counter);
+        EXPECT_EQ(enemy->frameIndex, kAnimFrames);
+        EXPECT_EQ(enemy->cell, 3);
+    }
+    EnemyAnimTable = saved;
+}
+
 TEST_F(PlayerControlTest, AGroundAttackHandsItsCellsBoxesToHitResolution)
 {
     Place(0);

@@ -2,6 +2,8 @@
 
 #include "game/field/field_test_support.h"
 
+#include <cstdint>
+
 namespace {
 
 using fieldtest::FieldTest;
@@ -40,6 +42,22 @@ TEST_F(FieldTest, RequestsSpawnWithin410PixelsOfTheViewCentre)
     CameraX = 171;
     SpawnFromQueue();
     EXPECT_EQ(SpawnQueue[0].used, 0);
+}
+
+TEST_F(FieldTest, RequestsAtTheEndsOfTheRangeStayQueuedFarFromTheView)
+{
+    struct Case {
+        float x;
+        int32_t camera;
+    };
+    for (const Case& c : { Case { 2.0e9f, -2000000000 }, Case { -2.0e9f, 2000000000 }, Case { 1.0e12f, INT32_MIN },
+             Case { -1.0e12f, INT32_MAX } }) {
+        SpawnQueue = {};
+        QueueSpawn(33, c.x, 0, 300);
+        CameraX = c.camera;
+        SpawnFromQueue();
+        EXPECT_EQ(SpawnQueue[0].used, 1) << c.x << " " << c.camera;
+    }
 }
 
 TEST_F(FieldTest, OnlyEnemiesAFieldMustBeRidOfAreCounted)

@@ -11,6 +11,7 @@
 #include "engine/model3d/sprite3d.h"
 #include "engine/model3d/zoro_shader.h"
 #include "engine/render2d/primitive2d_test_support.h"
+#include "engine/render2d/surface.h"
 #include "engine/render2d/texture.h"
 #include "platform/gfx/png_writer.h"
 #include "tests/support/game_folder.h"
@@ -20,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace gfx = plat::gfx;
@@ -41,6 +44,10 @@ protected:
         ASSERT_TRUE(Line3DInitialize());
         ASSERT_TRUE(Point3DInitialize());
         ASSERT_TRUE(Sprite3DInitialize());
+        // The engine's device has no depth buffer of its own; a 3D scene brings one as a surface.
+        ASSERT_TRUE(SurfaceInitialize());
+        depth_ = SurfaceGetManager()->CreateDepthStencil(640, 480, 2);
+        ASSERT_NE(depth_, nullptr);
         // A checker texture: 8 x 8 cells of orange and blue.
         std::vector<uint32_t> pixels(64 * 64);
         for (uint32_t y = 0; y < 64; ++y)
@@ -60,6 +67,10 @@ protected:
     }
     void TearDown() override
     {
+        if (depth_)
+            depth_->Release();
+        depth_ = nullptr;
+        SurfaceFinalize();
         Sprite3DFinalize();
         Point3DFinalize();
         Line3DFinalize();
@@ -78,18 +89,19 @@ protected:
         return ModelGetManager()->ZoroModelEx_CreateFromMemory(
             bytes.data(), static_cast<uint32_t>(bytes.size()), 2, 0, 10, 0xFFFF00FF);
     }
-    static void Begin(bool cullBack)
+    // The frame starts without a depth surface (the 2D game has none); the scene binds its own
+    // after that, so both the colour and the depth clear go through.
+    void Begin(bool cullBack, bool depthTest = true)
     {
         ASSERT_TRUE(Zoro3D_BeginFrame());
+        ASSERT_TRUE(depth_->SetDepthStencil());
         ASSERT_TRUE(Zoro3D_BeginScene());
-        ASSERT_TRUE(Zoro3D_Clear(gfx::clear_target, kClear, nullptr));
-        // Without a depth buffer the depth clear is refused; the cube relies on culling then.
-        Zoro3D_Clear(gfx::clear_zbuffer, kClear, nullptr);
+        ASSERT_TRUE(Zoro3D_Clear(gfx::clear_target | gfx::clear_zbuffer, kClear, nullptr));
         CameraApply(1);
         Zoro3D_SetRenderState(
             static_cast<uint32_t>(gfx::RenderState::CullMode), cullBack ? gfx::cull_ccw : gfx::cull_none);
-        Zoro3D_SetZBufferEnable(true);
-        Zoro3D_SetZWriteEnable(true);
+        Zoro3D_SetZBufferEnable(depthTest);
+        Zoro3D_SetZWriteEnable(depthTest);
         Zoro3D_SetBlendingType(0);
     }
     static scenario::Image Frame()
@@ -108,7 +120,63 @@ protected:
         model->UpdateTransform(&world);
         model->Rendering();
     }
+
+    // A face of the sample cube (a 2-unit box lifted one unit by its frame) that faces the camera
+    // at (0, 0, -6), with its normal in world space and the pixel its centre projects to.
+    struct Face {
+        CVector3D normal;
+        int32_t x, y;
+        float facing; // how squarely it faces the camera, 0..1
+    };
+    static std::vector<Face> VisibleFaces(int32_t ax, int32_t ay)
+    {
+        CMatrix world;
+        world.Rotation(ax, ay, 0);
+        CMatrix viewProjection;
+        CameraGetMatrices(nullptr, nullptr, &viewProjection, nullptr);
+        std::vector<Face> faces;
+        const CVector3D normals[6]
+            = { { 1, 0, 0 }, { -1, 0, 0 }, { 0, 1, 0 }, { 0, -1, 0 }, { 0, 0, 1 }, { 0, 0, -1 } };
+        for (const CVector3D& n : normals) {
+            CVector3D centre;
+            centre.TransformCoordFrom(CVector3D { n.x, n.y + 1.0f, n.z }, world);
+            CVector3D normal;
+            normal.TransformNormalFrom(n, world);
+            CVector3D toCamera = CVector3D { 0, 0, -6 } - centre;
+            const float facing = normal.Dot(toCamera.Normalize());
+            if (facing <= 0.1f)
+                continue;
+            CVector3D clip;
+            clip.TransformCoordFrom(centre, viewProjection);
+            const auto& m = viewProjection.m;
+            const float w = centre.x * m[0][3] + centre.y * m[1][3] + centre.z * m[2][3] + m[3][3];
+            faces.push_back({ normal, static_cast<int32_t>((clip.x / w + 1.0f) * 320.0f),
+                static_cast<int32_t>((1.0f - clip.y / w) * 240.0f), facing });
+        }
+        std::sort(faces.begin(), faces.end(), [](const Face& a, const Face& b) { return a.facing > b.facing; });
+        return faces;
+    }
+
+    // Light 0 (0.8 white) straight onto the face most turned to the camera, light 1 (0.5 white)
+    // onto the next; the third visible face is square to both and keeps the ambient 0.2 alone.
+    static void LightTwoFaces(const std::vector<Face>& faces)
+    {
+        LightSet& lights = LightGetSet();
+        lights = LightSet {};
+        lights.ambient = { 0.2f, 0.2f, 0.2f, 1 };
+        const float strength[2] = { 0.8f, 0.5f };
+        for (int i = 0; i < 2; ++i) {
+            lights.lights[i].type = kLightDirectional;
+            lights.lights[i].diffuse = { strength[i], strength[i], strength[i], 1 };
+            lights.lights[i].direction = { -faces[i].normal.x, -faces[i].normal.y, -faces[i].normal.z };
+        }
+        lights.enabled = { 1, 1, 0, 0 };
+    }
+
+    CSurface* depth_ = nullptr;
 };
+
+constexpr int32_t kCubeAx = 6000, kCubeAy = 8000;
 
 TEST_F(Model3DGolden, Cubes)
 {
@@ -122,25 +190,20 @@ TEST_F(Model3DGolden, Cubes)
         { "model-cube", xmaker::Form::Text, 0, false },
         { "model-cube-lit", xmaker::Form::Binary, 3, true },
     };
+    CameraApply(1);
+    const std::vector<Face> faces = VisibleFaces(kCubeAx, kCubeAy);
+    ASSERT_EQ(faces.size(), 3u);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.golden);
-        LightSet& lights = LightGetSet();
-        lights = LightSet {};
-        if (c.lit) {
-            lights.ambient = { 0.2f, 0.2f, 0.2f, 1 };
-            lights.lights[0].type = kLightDirectional;
-            lights.lights[0].diffuse = { 1, 1, 1, 1 };
-            lights.lights[0].direction = { 0.3f, -0.5f, 1 };
-            lights.lights[1].type = kLightDirectional;
-            lights.lights[1].diffuse = { 0.4f, 0.2f, 0.0f, 1 };
-            lights.lights[1].direction = { -1, 0, 0.2f };
-            lights.enabled = { 1, 1, 0, 0 };
-        }
+        LightGetSet() = LightSet {};
+        if (c.lit)
+            LightTwoFaces(faces);
         CModel* model = Load("cube", c.form);
         ASSERT_NE(model, nullptr);
         ASSERT_NE(model->GetMeshArray()[0]->GetMaterial(0)->GetTexture(0), nullptr);
-        ASSERT_NO_FATAL_FAILURE(Begin(true));
-        DrawModel(model, c.shaderType, 6000, 8000);
+        // No culling: the depth buffer alone hides the far faces.
+        ASSERT_NO_FATAL_FAILURE(Begin(false));
+        DrawModel(model, c.shaderType, kCubeAx, kCubeAy);
         const scenario::Image image = Frame();
         // The cube (lifted one unit by its frame) covers the middle; the corners stay clear.
         EXPECT_NE(image.at(320, 200) & 0xFFFFFF, kClear & 0xFFFFFF);
@@ -149,6 +212,62 @@ TEST_F(Model3DGolden, Cubes)
         EXPECT_TRUE(scenario::MatchesGolden(image, c.golden));
         model->Release();
     }
+}
+
+// With the depth buffer cleared and tested, the cube drawn with no culling is the same picture as
+// the cube with its back faces culled; without the depth test the far faces show through.
+TEST_F(Model3DGolden, DepthHidesTheFarFacesOfTheCube)
+{
+    CModel* model = Load("cube", xmaker::Form::Binary);
+    ASSERT_NE(model, nullptr);
+    struct Case {
+        bool cullBack, depthTest;
+    };
+    std::vector<scenario::Image> images;
+    for (const Case c : { Case { true, true }, Case { false, true }, Case { false, false } }) {
+        ASSERT_NO_FATAL_FAILURE(Begin(c.cullBack, c.depthTest));
+        DrawModel(model, 0, kCubeAx, kCubeAy);
+        images.push_back(Frame());
+    }
+    EXPECT_EQ(images[0].pixels, images[1].pixels);
+    EXPECT_NE(images[1].pixels, images[2].pixels);
+    model->Release();
+}
+
+// Each visible face is lit by its own light: the lit picture over the unlit one, at the face's
+// centre, is 1.0 for the face under light 0 (0.2 + 0.8), 0.7 under light 1 and the ambient 0.2
+// for the face square to both. The light directions are given in world space while the cube is
+// turned, so this also holds the lights to the world matrix.
+TEST_F(Model3DGolden, LitFacesTakeTheirOwnLight)
+{
+    CameraApply(1);
+    const std::vector<Face> faces = VisibleFaces(kCubeAx, kCubeAy);
+    ASSERT_EQ(faces.size(), 3u);
+    LightTwoFaces(faces);
+    CModel* model = Load("cube", xmaker::Form::Binary);
+    ASSERT_NE(model, nullptr);
+    std::vector<scenario::Image> images;
+    for (uint32_t shaderType : { 0u, 3u }) {
+        ASSERT_NO_FATAL_FAILURE(Begin(false));
+        DrawModel(model, shaderType, kCubeAx, kCubeAy);
+        images.push_back(Frame());
+    }
+    const float expected[3] = { 1.0f, 0.7f, 0.2f };
+    for (size_t f = 0; f < 3; ++f) {
+        SCOPED_TRACE(f);
+        const uint32_t unlit = images[0].at(uint32_t(faces[f].x), uint32_t(faces[f].y));
+        const uint32_t lit = images[1].at(uint32_t(faces[f].x), uint32_t(faces[f].y));
+        ASSERT_NE(unlit & 0xFFFFFF, kClear & 0xFFFFFF);
+        // The brightest channel of the unlit pixel carries the ratio with the least rounding.
+        int shift = 0;
+        for (int s : { 8, 16 })
+            if (((unlit >> s) & 0xFF) > ((unlit >> shift) & 0xFF))
+                shift = s;
+        const float base = static_cast<float>((unlit >> shift) & 0xFF);
+        ASSERT_GE(base, 48.0f);
+        EXPECT_NEAR(static_cast<float>((lit >> shift) & 0xFF) / base, expected[f], 0.05f);
+    }
+    model->Release();
 }
 
 TEST_F(Model3DGolden, SkinnedStripAtTwoTimes)

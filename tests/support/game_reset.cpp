@@ -2,6 +2,7 @@
 
 #include "game/field/ally_target.h"
 #include "game/field/conversation.h"
+#include "game/field/enemy_data.h"
 #include "game/field/exp_table.h"
 #include "game/field/field_scene.h"
 #include "game/field/field_sprites.h"
@@ -106,6 +107,7 @@ void ResetGameState()
     ResetExpTable();
     DamageDealt = {};
     SpawnQueue = {};
+    GetEnemyData().Clear(); // the next run loads the table afresh
     MapParts = {};
     FieldMapEditor = MapEditor {};
     ForgetResultScreen();
