@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "game/field/job_machine_test_support.h"
+#include "game/field/job_skill_test_frame.h"
 #include "game/field/pending_field_parts.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "game/field/job_machine_test_support.h"
+#include "game/field/job_skill_test_frame.h"
 
 namespace {
 
