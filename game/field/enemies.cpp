@@ -13,6 +13,7 @@
 #include "game/field/party.h"
 #include "game/field/pending_field_parts.h"
 #include "game/field/player_control.h"
+#include "game/field/shots.h"
 #include "platform/rand/rand.h"
 
 namespace {
@@ -33,6 +34,8 @@ struct AttackWindow {
 // 1 in n, on a fresh draw.
 bool Chance(int32_t n) { return int64_t(plat::rand::rand()) * n < 32768; }
 int32_t Draw() { return plat::rand::rand(); }
+// A fresh draw scaled to 0..n-1.
+int32_t DrawBelow(int32_t n) { return (Draw() * n) >> 15; }
 
 int32_t Counter(const GameObject& o) { return o.action != kStand ? o.actionTime : o.moveTime; }
 
@@ -104,10 +107,16 @@ void Gravity(GameObject* o)
 
 // The shared hurt state: vx eases to 0; alive on the ground, frame 0 ends the hurt; dead, the
 // death frame ends the object.
+void Toward0(int32_t& v)
+{
+    if (v != 0)
+        v += v > 0 ? -1 : 1;
+}
+
 void Hurt(GameObject* o, int32_t deathFrame, int32_t recoverFrame = 0, bool hovers = false)
 {
-    if (o->actionTime % 3 == 2 && o->vx != 0)
-        o->vx += o->vx > 0 ? -1 : 1;
+    if (o->actionTime % 3 == 2)
+        Toward0(o->vx);
     if (o->stats.hp == 0) {
         if (FrameEnds(*o, deathFrame))
             KillObject(o);
@@ -126,20 +135,98 @@ int64_t Dd(const GameObject& a, const GameObject& b) { return std::llabs(int64_t
 bool InRange(const GameObject& a, const GameObject& b, int64_t x, int64_t d) { return Dx(a, b) < x && Dd(a, b) < d; }
 // The frame that is ending at this tick, whichever it is.
 bool AnyFrameEnds(const GameObject& o) { return FrameEnds(o, o.frameIndex); }
-void Toward0(int32_t& v)
+
+// The quicker kinds move by half their velocity once more every tick: in depth always, along x
+// and up or down as asked.
+void HalfStepMore(GameObject* o, bool alongX, bool upDown)
 {
-    if (v != 0)
-        v += v > 0 ? -1 : 1;
+    if (alongX)
+        o->x += o->vx / 2;
+    o->depth += o->vdepth / 2;
+    if (upDown)
+        o->height += o->vheight / 2;
 }
 
-// The walkers' jump attack: up on frame 1, drifting back while falling; landing ends it.
-void JumpAttack(GameObject* o, int32_t lift)
+// The heavy ones' hurt: vx eases on every tick, not only every third.
+void HurtEasingEveryTick(GameObject* o, int32_t deathFrame, int32_t recoverFrame = 0)
+{
+    if (o->actionTime % 3 != 2)
+        Toward0(o->vx);
+    Hurt(o, deathFrame, recoverFrame);
+}
+
+// Out of any other action it stands again; with nobody to target it stands still. True when it
+// stands with a target to act on.
+bool ReadyToAct(GameObject* o, const GameObject* target)
+{
+    if (o->action != kStand) {
+        o->action = kStand;
+        return false;
+    }
+    if (target == nullptr) {
+        Stop(o);
+        return false;
+    }
+    return true;
+}
+
+// An attack that aims once, on its first tick.
+void AimOnFirstTick(GameObject* o, const GameObject* target)
+{
+    if (o->actionTime == 0 && target != nullptr)
+        Face(o, *target);
+}
+
+// Standing: facing the target, it starts `action` in reach, else sets off with 1 in `odds` at the
+// end of a frame.
+void FaceAndStart(
+    GameObject* o, const GameObject& target, int64_t reachX, int64_t reachDepth, int32_t action, int32_t odds)
+{
+    Stop(o);
+    Face(o, target);
+    if (InRange(*o, target, reachX, reachDepth))
+        o->action = action;
+    else if (AnyFrameEnds(*o) && Chance(odds))
+        o->moveState = 1;
+}
+
+// The airborne frame of a hop towards the target: launched on its first tick, with a depth step
+// below depthSpread; landing ends the frame.
+void HopFrame(GameObject* o, const GameObject& target, int32_t lift, int32_t speed, int32_t depthSpread)
+{
+    if (FirstTick(*o, 1)) {
+        o->vheight = lift;
+        o->vx = speed * Forward(*o);
+        o->vdepth = DrawBelow(depthSpread) * Toward(o->depth, target.depth);
+    } else if (o->height >= 0) {
+        EndFrame(o);
+    }
+}
+
+// The frame after a hop's landing, standing: it strikes when it may, else with 1 in `odds` at the
+// frame's end it stops hopping.
+void AfterLanding(GameObject* o, int32_t frame, bool strikes, int32_t odds)
+{
+    Stop(o);
+    if (strikes) {
+        o->action = kAttack;
+        o->moveState = 0;
+    } else if (FrameEnds(*o, frame) && Chance(odds)) {
+        o->moveState = 0;
+    }
+}
+
+// The jump attack: up on frame 1 (the hopper also sidesteps), drifting back while falling;
+// landing ends it.
+void JumpAttack(GameObject* o, int32_t lift, bool sidesteps = false)
 {
     if (o->frameIndex != 1) {
         Stop(o);
         return;
     }
     if (FirstTick(*o, 1)) {
+        if (sidesteps)
+            o->vdepth = 1 - DrawBelow(3);
         o->vheight = lift;
     } else if (o->height >= 0) {
         o->action = kStand;
@@ -152,7 +239,7 @@ void JumpAttack(GameObject* o, int32_t lift)
 // it goes forward.
 void Walk(GameObject* o, const GameObject& target, int32_t limit, int32_t speed)
 {
-    const int32_t step = Draw() >> 13;
+    const int32_t step = DrawBelow(4);
     o->vdepth += target.depth > o->depth ? 2 - step : step - 2;
     o->vdepth = std::clamp(o->vdepth, -limit, limit);
     o->vx = (speed - std::abs(o->vdepth)) * Forward(*o);
@@ -437,25 +524,10 @@ void UpdateHopper(GameObject* o)
             o->actionTime = 0;
         Hurt(o, 5);
     } else if (o->action == kAttack) {
-        if (o->frameIndex == 1) {
-            if (FirstTick(*o, 1)) {
-                o->vdepth = 1 - ((Draw() * 3) >> 15);
-                o->vheight = -7;
-            } else if (o->height >= 0) {
-                o->action = kStand; // landed
-                o->moveState = 0;
-            }
-            o->vx = o->vheight >= 0 ? -Forward(*o) : Forward(*o);
-        } else {
-            Stop(o);
-        }
-    } else if (o->action != kStand) {
-        o->action = kStand;
-    } else if (target == nullptr) {
-        Stop(o);
-    } else {
-        const int64_t dx = std::llabs(int64_t(o->x) - target->x);
-        const int64_t dd = std::llabs(int64_t(o->depth) - target->depth);
+        JumpAttack(o, -7, true);
+    } else if (ReadyToAct(o, target)) {
+        const int64_t dx = Dx(*o, *target);
+        const int64_t dd = Dd(*o, *target);
         if (o->moveState == 0) {
             Stop(o);
             Face(o, *target);
@@ -466,28 +538,13 @@ void UpdateHopper(GameObject* o)
                 o->moveState = 1;
             }
         } else if (o->frameIndex == 1) {
-            if (FirstTick(*o, 1)) {
-                o->vheight = -5;
-                o->vx = 3 * Forward(*o);
-                o->vdepth = (Draw() >> 14) * Toward(o->depth, target->depth);
-            } else if (o->height >= 0) {
-                EndFrame(o);
-            }
+            HopFrame(o, *target, -5, 3, 2);
         } else if (o->frameIndex == 2) {
-            Stop(o);
-            if (FirstTick(*o, 2) && dx < 40 && dd < 20) {
-                o->action = kAttack;
-                o->moveState = 0;
-            } else if (FrameEnds(*o, 2) && Chance(4)) {
-                o->moveState = 0;
-            }
+            AfterLanding(o, 2, FirstTick(*o, 2) && dx < 40 && dd < 20, 4);
         }
     }
-    if (o->type == 59) {
-        o->x += o->vx / 2;
-        o->depth += o->vdepth / 2;
-        o->height += o->vheight / 2;
-    }
+    if (o->type == 59)
+        HalfStepMore(o, true, true);
     Gravity(o);
 }
 
@@ -499,88 +556,73 @@ void UpdateStill(GameObject* o)
     if (o->action == kHurt) {
         Hurt(o, o->type == 65 ? 2 : 4);
     } else if (o->action == kAttack) {
-        if (o->actionTime == 0 && target != nullptr)
-            Face(o, *target);
+        AimOnFirstTick(o, target);
     } else if (o->action != kStand) {
         o->action = kStand;
     }
     Gravity(o);
 }
 
-void UpdateWalker(GameObject* o)
+namespace {
+
+// What sets the walkers and the slow walkers apart: how they die and attack, how they set off
+// (the walkers sometimes the wrong way), how fast they walk and how often they stop or strike.
+struct WalkerKind {
+    int32_t deathFrame;
+    bool jumps; // a jump attack, else a stab standing still
+    int32_t startOdds;
+    bool mayTurn;
+    int32_t sidestepLimit, speed;
+    int32_t stopOdds, strikeOdds;
+};
+
+void UpdateWalking(GameObject* o, const WalkerKind& k)
 {
     GameObject* target = Target(*o);
     if (o->action == kHurt) {
-        Hurt(o, 1);
+        Hurt(o, k.deathFrame);
     } else if (o->action == kAttack) {
-        JumpAttack(o, -6);
-    } else if (o->action != kStand) {
-        o->action = kStand;
-    } else if (target == nullptr) {
-        Stop(o);
-    } else if (o->moveState == 0) {
-        Stop(o);
-        if (InRange(*o, *target, 40, 20)) {
-            if (Chance(5))
-                o->action = kAttack;
-        } else {
-            Face(o, *target);
-            if (AnyFrameEnds(*o) && Chance(10)) {
-                o->moveState = 1;
-                if (((Draw() * 7) >> 15) >= 5)
-                    o->facing = 1 - o->facing;
+        if (k.jumps)
+            JumpAttack(o, -6);
+        else
+            Stop(o);
+    } else if (ReadyToAct(o, target)) {
+        if (o->moveState == 0) {
+            Stop(o);
+            if (InRange(*o, *target, 40, 20)) {
+                if (Chance(5))
+                    o->action = kAttack;
+            } else {
+                Face(o, *target);
+                if (AnyFrameEnds(*o) && Chance(k.startOdds)) {
+                    o->moveState = 1;
+                    if (k.mayTurn && DrawBelow(7) >= 5)
+                        o->facing = 1 - o->facing;
+                }
             }
+        } else {
+            Walk(o, *target, k.sidestepLimit, k.speed);
+            if (AnyFrameEnds(*o) && Chance(k.stopOdds))
+                o->moveState = 0;
+            else if (InRange(*o, *target, 40, 20) && Chance(k.strikeOdds))
+                o->action = kAttack;
         }
-    } else {
-        Walk(o, *target, 5, 8);
-        if (AnyFrameEnds(*o) && Chance(8))
-            o->moveState = 0;
-        else if (InRange(*o, *target, 40, 20) && Chance(5))
-            o->action = kAttack;
     }
     Gravity(o);
 }
 
-void UpdateSlowWalker(GameObject* o)
-{
-    GameObject* target = Target(*o);
-    if (o->action == kHurt) {
-        Hurt(o, 2);
-    } else if (o->action == kAttack) {
-        Stop(o);
-    } else if (o->action != kStand) {
-        o->action = kStand;
-    } else if (target == nullptr) {
-        Stop(o);
-    } else if (o->moveState == 0) {
-        Stop(o);
-        if (InRange(*o, *target, 40, 20)) {
-            if (Chance(5))
-                o->action = kAttack;
-        } else {
-            Face(o, *target);
-            if (AnyFrameEnds(*o) && Chance(3))
-                o->moveState = 1;
-        }
-    } else {
-        Walk(o, *target, 3, 5);
-        if (AnyFrameEnds(*o) && Chance(10))
-            o->moveState = 0;
-        else if (InRange(*o, *target, 40, 20) && Chance(3))
-            o->action = kAttack;
-    }
-    Gravity(o);
-}
+} // namespace
+
+void UpdateWalker(GameObject* o) { UpdateWalking(o, WalkerKind { 1, true, 10, true, 5, 8, 8, 5 }); }
+
+void UpdateSlowWalker(GameObject* o) { UpdateWalking(o, WalkerKind { 2, false, 3, false, 3, 5, 10, 3 }); }
 
 void UpdateCharger(GameObject* o)
 {
     constexpr int32_t kWindUp = 12;
     GameObject* target = Target(*o);
     if (o->action == kHurt) {
-        // It eases every tick; the shared hurt handles the third.
-        if (o->actionTime % 3 != 2)
-            Toward0(o->vx);
-        Hurt(o, 2, 1);
+        HurtEasingEveryTick(o, 2, 1);
     } else if (o->action == kWindUp) {
         Toward0(o->vx);
         Toward0(o->vdepth);
@@ -589,33 +631,25 @@ void UpdateCharger(GameObject* o)
     } else if (o->action == kAttack) {
         Stop(o);
         if (o->type == 52 && FirstTick(*o, 4))
-            SpawnShot(53, 1.0f, o->x - 140 * o->facing + 70, o->height + 60, o->depth, o->facing, o);
-    } else if (o->action != kStand) {
-        o->action = kStand;
-    } else if (target == nullptr) {
-        Stop(o);
-    } else if (o->moveState == 0) {
-        Stop(o);
-        Face(o, *target);
-        if (InRange(*o, *target, 95, 25))
-            o->action = kWindUp;
-        else if (AnyFrameEnds(*o) && Chance(5))
-            o->moveState = 1;
-    } else {
-        const int32_t offset = target->depth - o->depth;
-        const int32_t size = offset > 80 ? 3 : offset > 50 ? 2 : offset > 20 ? 1 : 0;
-        const int32_t sizeUp = offset < -80 ? 3 : offset < -50 ? 2 : offset < -20 ? 1 : 0;
-        o->vdepth = size - sizeUp;
-        o->vx = (3 - std::abs(o->vdepth)) * Forward(*o);
-        if (InRange(*o, *target, 95, 25))
-            o->action = kWindUp;
-        else if (AnyFrameEnds(*o) && Chance(10))
-            o->moveState = 0;
+            SpawnShot(
+                53, 1.0f, o->x - 140 * o->facing + 70, o->height + 60, o->depth, 0, 0, 0, o->facing, o, o->attackFlag);
+    } else if (ReadyToAct(o, target)) {
+        if (o->moveState == 0) {
+            FaceAndStart(o, *target, 95, 25, kWindUp, 5);
+        } else {
+            const int32_t offset = target->depth - o->depth;
+            const int32_t size = offset > 80 ? 3 : offset > 50 ? 2 : offset > 20 ? 1 : 0;
+            const int32_t sizeUp = offset < -80 ? 3 : offset < -50 ? 2 : offset < -20 ? 1 : 0;
+            o->vdepth = size - sizeUp;
+            o->vx = (3 - std::abs(o->vdepth)) * Forward(*o);
+            if (InRange(*o, *target, 95, 25))
+                o->action = kWindUp;
+            else if (AnyFrameEnds(*o) && Chance(10))
+                o->moveState = 0;
+        }
     }
-    if (o->type == 52) {
-        o->x += o->vx / 2;
-        o->depth += o->vdepth / 2;
-    }
+    if (o->type == 52)
+        HalfStepMore(o, true, false);
     Gravity(o);
 }
 
@@ -624,13 +658,11 @@ void UpdateTurret(GameObject* o)
     GameObject* target = Target(*o);
     const bool inRange = target != nullptr && InRange(*o, *target, 200, 100);
     if (o->action == kHurt) {
-        if (o->actionTime % 3 != 2)
-            Toward0(o->vx);
-        Hurt(o, 2);
+        HurtEasingEveryTick(o, 2);
     } else if (o->action == kAttack) {
         Stop(o);
         if (FirstTick(*o, 7) && target != nullptr)
-            SpawnShot(o->type == 40 ? 41 : 63, 1.0f, target->x, 0, target->depth, o->facing, o);
+            SpawnShot(o->type == 40 ? 41 : 63, 1.0f, target->x, 0, target->depth, 0, 0, 0, o->facing, o, o->attackFlag);
         if (FrameEnds(*o, 12)) {
             if (inRange) {
                 // Another round: the tick that follows starts the row over.
@@ -641,15 +673,11 @@ void UpdateTurret(GameObject* o)
                 o->moveState = 0;
             }
         }
-    } else if (o->action != kStand) {
-        o->action = kStand;
-    } else {
+    } else if (ReadyToAct(o, target)) {
         Stop(o);
-        if (target != nullptr) {
-            Face(o, *target);
-            if (inRange)
-                o->action = kAttack;
-        }
+        Face(o, *target);
+        if (inRange)
+            o->action = kAttack;
     }
     Gravity(o);
 }
@@ -683,42 +711,41 @@ void UpdateShooter(GameObject* o)
     } else if (o->action == kAttack) {
         Stop(o);
         if (o->frameIndex == 3 && o->actionTime == 3)
-            SpawnShot(50, 1.0f, o->x - 100 * o->facing + 50, o->height - 30, o->depth, o->facing, o);
-    } else if (o->action != kStand) {
-        o->action = kStand;
-    } else if (target == nullptr) {
-        Stop(o);
-    } else if (o->moveState == 0) {
-        Stop(o);
-        Face(o, *target);
-        const int64_t dx = Dx(*o, *target);
-        if (dx > 200 && dx < 300 && Dd(*o, *target) < 30)
-            o->action = kAttack;
-        else if (FrameEnds(*o, 0) && Chance(2))
-            o->moveState = 1;
-    } else {
-        const int64_t dx = Dx(*o, *target);
-        if (o->frameIndex == 0) {
+            SpawnShot(
+                50, 1.0f, o->x - 100 * o->facing + 50, o->height - 30, o->depth, 0, 0, 0, o->facing, o, o->attackFlag);
+    } else if (ReadyToAct(o, target)) {
+        if (o->moveState == 0) {
             Stop(o);
-            if (FrameEnds(*o, 0)) {
-                if (dx < 150) {
-                    Face(o, *target);
-                    o->facing = 1 - o->facing;
-                } else if (dx > 350) {
-                    Face(o, *target);
-                } else if (Chance(3)) {
-                    o->facing = 1 - o->facing;
-                }
-            }
-        } else if (FirstTick(*o, 1)) {
-            o->vdepth = (3 - ((Draw() * 3) >> 15)) * Toward(o->depth, target->depth);
-            o->vx = 3 * Forward(*o);
-        }
-        if (dx < 350 && Dd(*o, *target) < 30 && Chance(10)) {
             Face(o, *target);
-            o->action = kAttack;
-        } else if (FrameEnds(*o, 1) && Chance(10)) {
-            o->moveState = 0;
+            const int64_t dx = Dx(*o, *target);
+            if (dx > 200 && dx < 300 && Dd(*o, *target) < 30)
+                o->action = kAttack;
+            else if (FrameEnds(*o, 0) && Chance(2))
+                o->moveState = 1;
+        } else {
+            const int64_t dx = Dx(*o, *target);
+            if (o->frameIndex == 0) {
+                Stop(o);
+                if (FrameEnds(*o, 0)) {
+                    if (dx < 150) {
+                        Face(o, *target);
+                        o->facing = 1 - o->facing;
+                    } else if (dx > 350) {
+                        Face(o, *target);
+                    } else if (Chance(3)) {
+                        o->facing = 1 - o->facing;
+                    }
+                }
+            } else if (FirstTick(*o, 1)) {
+                o->vdepth = (3 - DrawBelow(3)) * Toward(o->depth, target->depth);
+                o->vx = 3 * Forward(*o);
+            }
+            if (dx < 350 && Dd(*o, *target) < 30 && Chance(10)) {
+                Face(o, *target);
+                o->action = kAttack;
+            } else if (FrameEnds(*o, 1) && Chance(10)) {
+                o->moveState = 0;
+            }
         }
     }
     Gravity(o);
@@ -730,41 +757,25 @@ void UpdateJumper(GameObject* o)
     if (o->action == kHurt) {
         Hurt(o, 2);
     } else if (o->action == kAttack) {
-        if (o->actionTime == 0 && target != nullptr)
-            Face(o, *target);
-    } else if (o->action != kStand) {
-        o->action = kStand;
-    } else if (target == nullptr) {
-        Stop(o);
-    } else if (o->moveState == 0) {
-        // It does not turn while idle: it aims itself when it jumps.
-        Stop(o);
-        if (Dx(*o, *target) < 50 && Dd(*o, *target) < 20)
-            o->action = kAttack;
-        else if (AnyFrameEnds(*o) && Chance(8))
-            o->moveState = 1;
-    } else if (o->frameIndex == 1) {
-        if (FirstTick(*o, 1)) {
-            o->vheight = o->type == 61 ? -5 : -7;
-            Face(o, *target);
-            o->vx = 5 * Forward(*o);
-            o->vdepth = ((Draw() * 3) >> 15) * Toward(o->depth, target->depth);
-        } else if (o->height >= 0) {
-            EndFrame(o);
-        }
-    } else if (o->frameIndex == 3) {
-        Stop(o);
-        if (InRange(*o, *target, 50, 20)) {
-            o->action = kAttack;
-            o->moveState = 0;
-        } else if (FrameEnds(*o, 3) && Chance(4)) {
-            o->moveState = 0;
+        AimOnFirstTick(o, target);
+    } else if (ReadyToAct(o, target)) {
+        if (o->moveState == 0) {
+            // It does not turn while idle: it aims itself when it jumps.
+            Stop(o);
+            if (InRange(*o, *target, 50, 20))
+                o->action = kAttack;
+            else if (AnyFrameEnds(*o) && Chance(8))
+                o->moveState = 1;
+        } else if (o->frameIndex == 1) {
+            if (FirstTick(*o, 1))
+                Face(o, *target); // aimed as it leaves the ground
+            HopFrame(o, *target, o->type == 61 ? -5 : -7, 5, 3);
+        } else if (o->frameIndex == 3) {
+            AfterLanding(o, 3, InRange(*o, *target, 50, 20), 4);
         }
     }
-    if (o->type == 61) {
-        o->height += o->vheight / 2;
-        o->depth += o->vdepth / 2;
-    }
+    if (o->type == 61)
+        HalfStepMore(o, false, true);
     Gravity(o);
 }
 
@@ -778,34 +789,15 @@ void UpdateSmallHopper(GameObject* o)
         Hurt(o, 1);
     } else if (o->action == kAttack) {
         JumpAttack(o, -6);
-    } else if (o->action != kStand) {
-        o->action = kStand;
-    } else if (target == nullptr) {
-        Stop(o);
-    } else if (o->moveState == 0) {
-        Stop(o);
-        Face(o, *target);
-        if (InRange(*o, *target, 40, 20))
-            o->action = kAttack;
-        else if (AnyFrameEnds(*o) && Chance(4))
-            o->moveState = 1;
-    } else if (o->frameIndex == 0) {
-        Face(o, *target);
-    } else if (o->frameIndex == 1) {
-        if (FirstTick(*o, 1)) {
-            o->vheight = -3;
-            o->vx = 5 * Forward(*o);
-            o->vdepth = ((Draw() * 3) >> 15) * Toward(o->depth, target->depth);
-        } else if (o->height >= 0) {
-            EndFrame(o);
-        }
-    } else if (o->frameIndex == 2) {
-        Stop(o);
-        if (InRange(*o, *target, 40, 20)) {
-            o->action = kAttack;
-            o->moveState = 0;
-        } else if (FrameEnds(*o, 2) && Chance(3)) {
-            o->moveState = 0;
+    } else if (ReadyToAct(o, target)) {
+        if (o->moveState == 0) {
+            FaceAndStart(o, *target, 40, 20, kAttack, 4);
+        } else if (o->frameIndex == 0) {
+            Face(o, *target);
+        } else if (o->frameIndex == 1) {
+            HopFrame(o, *target, -3, 5, 3);
+        } else if (o->frameIndex == 2) {
+            AfterLanding(o, 2, InRange(*o, *target, 40, 20), 3);
         }
     }
     Gravity(o);
@@ -821,33 +813,26 @@ void UpdateBurrower(GameObject* o)
         Hurt(o, 4);
     } else if (o->action == kAttack) {
         // The row plays the bite; its end marker brings it back.
-    } else if (o->action != kStand) {
-        o->action = kStand;
-    } else if (target == nullptr) {
-        Stop(o);
-    } else if (o->moveState == 0) {
-        Stop(o);
-        Face(o, *target);
-        if (Dx(*o, *target) < 90 && Dd(*o, *target) < 30)
-            o->action = kAttack;
-        else if (AnyFrameEnds(*o) && Chance(3))
-            o->moveState = 1;
-    } else if (o->moveState == 1) {
-        Stop(o);
-        if (FrameEnds(*o, 1))
-            o->moveState = kUnder;
-    } else if (o->moveState == kUnder) {
-        o->vx = Dx(*o, *target) >= 30 ? Toward(o->x, target->x) : 0;
-        o->vdepth = Dd(*o, *target) >= 15 ? Toward(o->depth, target->depth) : 0;
-        Face(o, *target);
-        if (InRange(*o, *target, 30, 15))
-            o->moveState = kEmerging;
-    } else if (o->moveState == kEmerging) {
-        Stop(o);
-        // Out of the ground it stands and fights again once its emerge row has played: a looping
-        // row would otherwise leave it up and harmless for good.
-        if (FrameEnds(*o, 2))
-            o->moveState = 0;
+    } else if (ReadyToAct(o, target)) {
+        if (o->moveState == 0) {
+            FaceAndStart(o, *target, 90, 30, kAttack, 3);
+        } else if (o->moveState == 1) {
+            Stop(o);
+            if (FrameEnds(*o, 1))
+                o->moveState = kUnder;
+        } else if (o->moveState == kUnder) {
+            o->vx = Dx(*o, *target) >= 30 ? Toward(o->x, target->x) : 0;
+            o->vdepth = Dd(*o, *target) >= 15 ? Toward(o->depth, target->depth) : 0;
+            Face(o, *target);
+            if (InRange(*o, *target, 30, 15))
+                o->moveState = kEmerging;
+        } else if (o->moveState == kEmerging) {
+            Stop(o);
+            // Out of the ground it stands and fights again once its emerge row has played: a looping
+            // row would otherwise leave it up and harmless for good.
+            if (FrameEnds(*o, 2))
+                o->moveState = 0;
+        }
     }
     Gravity(o);
 }
@@ -878,43 +863,41 @@ void UpdateDiver(GameObject* o)
             o->moveState = 4;
             o->action = kStand;
         }
-    } else if (o->action != kStand) {
-        o->action = kStand;
-    } else if (target == nullptr) {
-        Stop(o);
-    } else if (o->moveState == 0) {
-        Stop(o);
-        Face(o, *target);
-        rise(2);
-        if (AnyFrameEnds(*o) && Chance(5))
-            o->moveState = 1;
-        diveTest(*target);
-    } else if (o->moveState == 1) {
-        rise(1);
-        if (AnyFrameEnds(*o)) {
-            if (Chance(10)) {
-                o->vx = ((Draw() * 5) >> 15) * Forward(*o);
-                o->vdepth = ((Draw() * 3) >> 15) * Toward(o->depth, target->depth);
-            }
-            if (Chance(10) && !(((Draw() * 3) >> 15) < 2))
-                o->moveState = 0;
-        }
-        diveTest(*target);
-    } else if (o->moveState == 2) {
-        Face(o, *target);
-        Stop(o);
-        o->exitTarget += 1;
-        if (o->exitTarget > 15) {
-            o->vheight = 10;
-            o->vx = 2 * Forward(*o);
-            o->action = kAttack;
-        }
-    } else if (o->moveState == 4) {
-        o->height -= 3;
-        o->vx = -8 * Forward(*o);
-        if (o->height < kDiverHeight) {
-            o->moveState = 0;
+    } else if (ReadyToAct(o, target)) {
+        if (o->moveState == 0) {
             Stop(o);
+            Face(o, *target);
+            rise(2);
+            if (AnyFrameEnds(*o) && Chance(5))
+                o->moveState = 1;
+            diveTest(*target);
+        } else if (o->moveState == 1) {
+            rise(1);
+            if (AnyFrameEnds(*o)) {
+                if (Chance(10)) {
+                    o->vx = DrawBelow(5) * Forward(*o);
+                    o->vdepth = DrawBelow(3) * Toward(o->depth, target->depth);
+                }
+                if (Chance(10) && DrawBelow(3) >= 2)
+                    o->moveState = 0;
+            }
+            diveTest(*target);
+        } else if (o->moveState == 2) {
+            Face(o, *target);
+            Stop(o);
+            o->exitTarget += 1;
+            if (o->exitTarget > 15) {
+                o->vheight = 10;
+                o->vx = 2 * Forward(*o);
+                o->action = kAttack;
+            }
+        } else if (o->moveState == 4) {
+            o->height -= 3;
+            o->vx = -8 * Forward(*o);
+            if (o->height < kDiverHeight) {
+                o->moveState = 0;
+                Stop(o);
+            }
         }
     }
     o->blinkTimer = 0;
@@ -950,40 +933,38 @@ void UpdateFlyer(GameObject* o)
             o->moveState = 0;
             o->action = kStand;
         }
-    } else if (o->action != kStand) {
-        o->action = kStand;
-    } else if (target == nullptr) {
-        Stop(o);
-    } else if (o->moveState == 0) {
-        o->vx = o->vdepth = 0;
-        if (o->height < -79) {
-            o->vheight = 0;
+    } else if (ReadyToAct(o, target)) {
+        if (o->moveState == 0) {
+            o->vx = o->vdepth = 0;
+            if (o->height < -79) {
+                o->vheight = 0;
+                Face(o, *target);
+                if (AnyFrameEnds(*o) && Chance(5))
+                    o->moveState = 1;
+            } else {
+                o->vheight = -2;
+            }
+        } else if (o->moveState == 1) {
+            o->vheight = std::clamp(o->vheight + 1 - DrawBelow(3), -3, 3);
+            o->vdepth = Dd(*o, *target) < 15 ? 0 : 2 * Toward(o->depth, target->depth);
+            o->vx = (5 - std::abs(o->vdepth - 1)) * Forward(*o);
+            const int64_t off = int64_t(o->x) - target->x;
+            const bool beside = off > 0 ? std::llabs(off - 130) < 30 : std::llabs(off + 130) < 30;
+            if (beside && Dd(*o, *target) < 100)
+                o->moveState = 2;
+            else if (AnyFrameEnds(*o) && Chance(20))
+                o->moveState = 0;
+        } else if (o->moveState == 2) {
             Face(o, *target);
-            if (AnyFrameEnds(*o) && Chance(5))
-                o->moveState = 1;
-        } else {
             o->vheight = -2;
-        }
-    } else if (o->moveState == 1) {
-        o->vheight = std::clamp(o->vheight + 1 - ((Draw() * 3) >> 15), -3, 3);
-        o->vdepth = Dd(*o, *target) < 15 ? 0 : 2 * Toward(o->depth, target->depth);
-        o->vx = (5 - std::abs(o->vdepth - 1)) * Forward(*o);
-        const int64_t off = int64_t(o->x) - target->x;
-        const bool beside = off > 0 ? std::llabs(off - 130) < 30 : std::llabs(off + 130) < 30;
-        if (beside && Dd(*o, *target) < 100)
-            o->moveState = 2;
-        else if (AnyFrameEnds(*o) && Chance(20))
-            o->moveState = 0;
-    } else if (o->moveState == 2) {
-        Face(o, *target);
-        o->vheight = -2;
-        o->vx = o->vdepth = 0;
-        if (o->height < -130) {
-            o->vheight = 5;
-            o->vx = 7 * Forward(*o);
-            o->vdepth = Dd(*o, *target) >= 30 ? 2 * Toward(o->depth, target->depth) : 0;
-            o->action = kAttack;
-            o->moveState = 0;
+            o->vx = o->vdepth = 0;
+            if (o->height < -130) {
+                o->vheight = 5;
+                o->vx = 7 * Forward(*o);
+                o->vdepth = Dd(*o, *target) >= 30 ? 2 * Toward(o->depth, target->depth) : 0;
+                o->action = kAttack;
+                o->moveState = 0;
+            }
         }
     }
     o->height += o->vheight;
@@ -1006,36 +987,34 @@ void UpdateFloater(GameObject* o)
     } else if (o->action == kAttack) {
         if (FirstTick(*o, 0) && target != nullptr) {
             o->vx = 5 * Toward(o->x, target->x);
-            o->vdepth = ((Draw() * 3) >> 15) * Toward(o->depth, target->depth);
+            o->vdepth = DrawBelow(3) * Toward(o->depth, target->depth);
             o->vheight = 0;
             Face(o, *target);
         }
-    } else if (o->action != kStand) {
-        o->action = kStand;
-    } else if (target == nullptr) {
-        Stop(o);
-    } else if (o->moveState == 0) {
-        Stop(o);
-        if (InRange(*o, *target, 100, 40) && Chance(30))
-            o->action = kAttack;
-        else if (AnyFrameEnds(*o) && Chance(5))
-            o->moveState = 1 + (Draw() >> 14);
-    } else {
-        if (Counter(*o) == 0 && Chance(3)) {
-            const int32_t r = Draw();
-            o->vdepth = ((r * 5) >> 15) - 2 + Toward(o->depth, target->depth);
-            const int32_t span = std::abs(o->vdepth) == 3 ? 2 : (std::abs(o->vdepth) == 2 ? 3 : 4);
-            o->vx = ((r * span) >> 15) * Toward(o->x, target->x);
-            if (o->vx < 0)
-                o->facing = 1;
-            else if (o->vx > 0)
-                o->facing = 0;
-        }
-        if (AnyFrameEnds(*o) && Chance(7)) {
-            if (!Chance(3))
-                o->moveState = 0;
-        } else if (InRange(*o, *target, 100, 40) && Chance(o->moveState == 1 ? 3 : 30)) {
-            o->action = kAttack;
+    } else if (ReadyToAct(o, target)) {
+        if (o->moveState == 0) {
+            Stop(o);
+            if (InRange(*o, *target, 100, 40) && Chance(30))
+                o->action = kAttack;
+            else if (AnyFrameEnds(*o) && Chance(5))
+                o->moveState = 1 + (Draw() >> 14);
+        } else {
+            if (Counter(*o) == 0 && Chance(3)) {
+                const int32_t r = Draw();
+                o->vdepth = ((r * 5) >> 15) - 2 + Toward(o->depth, target->depth);
+                const int32_t span = std::abs(o->vdepth) == 3 ? 2 : (std::abs(o->vdepth) == 2 ? 3 : 4);
+                o->vx = ((r * span) >> 15) * Toward(o->x, target->x);
+                if (o->vx < 0)
+                    o->facing = 1;
+                else if (o->vx > 0)
+                    o->facing = 0;
+            }
+            if (AnyFrameEnds(*o) && Chance(7)) {
+                if (!Chance(3))
+                    o->moveState = 0;
+            } else if (InRange(*o, *target, 100, 40) && Chance(o->moveState == 1 ? 3 : 30)) {
+                o->action = kAttack;
+            }
         }
     }
     // It hangs in the air at one height whatever it does.

@@ -120,16 +120,6 @@ TEST_F(EnemyTest, ChooseTargetPicksTheNearestFightablePlayer)
     }
 }
 
-TEST_F(EnemyTest, WithoutAnyPlayerAHopperStaysPut)
-{
-    GameObject* hopper = SpawnEnemy(32, 500, 0, 300, 1, 0);
-    for (int frame = 0; frame < 200; ++frame)
-        UpdateEnemies();
-    EXPECT_EQ(hopper->x, 500);
-    EXPECT_EQ(hopper->moveState, 0);
-    EXPECT_EQ(hopper->action, 10);
-}
-
 // With nobody to target, every routine stands where it spawned: nothing walks, hops or attacks.
 TEST_F(EnemyTest, WithoutAnyPlayerNoRoutineMovesOrAttacks)
 {
@@ -144,8 +134,8 @@ TEST_F(EnemyTest, WithoutAnyPlayerNoRoutineMovesOrAttacks)
             UpdateEnemies();
             ASSERT_EQ(enemy->x, 500) << frame;
             ASSERT_EQ(enemy->depth, 300) << frame;
-            ASSERT_NE(enemy->action, 11) << frame;
-            ASSERT_NE(enemy->action, 12) << frame;
+            ASSERT_EQ(enemy->action, 10) << frame;
+            ASSERT_EQ(enemy->moveState, 0) << frame; // its first frame starts it standing
         }
     }
 }
@@ -264,7 +254,7 @@ TEST(EnemyAnimTable, RowsFollowTheirRules)
 }
 
 // One case per routine: an enemy placed against a player reaches the state the case looks for
-// within the frame limit (the draws decide when, not whether).
+// within the frame limit (the draws decide when, not whether), or never does.
 TEST_F(EnemyTest, RoutinesReachTheirStatesAgainstAPlayer)
 {
     struct Case {
@@ -273,6 +263,7 @@ TEST_F(EnemyTest, RoutinesReachTheirStatesAgainstAPlayer)
         int32_t enemyX, enemyDepth, playerX;
         int32_t limit;
         bool (*reached)(const GameObject& enemy);
+        bool reaches = true;
     };
     const Case cases[] = {
         { "walker in reach jumps at the player", 37, 320, 300, 300, 2000,
@@ -287,11 +278,27 @@ TEST_F(EnemyTest, RoutinesReachTheirStatesAgainstAPlayer)
             [](const GameObject& e) { return e.action == 11; } },
         { "far charger walks in", 46, 700, 300, 300, 3000, [](const GameObject& e) { return e.x < 690; } },
         { "turret in reach attacks at once", 40, 450, 300, 300, 1, [](const GameObject& e) { return e.action == 11; } },
-        { "turret out of reach stays idle", 62, 700, 300, 300, 500,
-            [](const GameObject& e) { return e.action != 10; } },
+        { "turret out of reach stays idle", 62, 700, 300, 300, 500, [](const GameObject& e) { return e.action != 10; },
+            false },
         { "shooter at range shoots at once", 47, 550, 300, 300, 1, [](const GameObject& e) { return e.action == 11; } },
         { "shooter too near walks away", 47, 380, 300, 300, 3000,
             [](const GameObject& e) { return e.x > 400 && e.facing == 0; } },
+        { "jumper beside the player strikes at once", 58, 330, 300, 300, 2,
+            [](const GameObject& e) { return e.action == 11; } },
+        { "far jumper leaps towards the player", 61, 600, 300, 300, 3000,
+            [](const GameObject& e) { return e.height < 0 && e.vx < 0 && e.facing == 1; } },
+        { "small hopper in reach bites in the air", 33, 320, 300, 300, 100,
+            [](const GameObject& e) { return e.action == 11 && e.height < 0; } },
+        { "far small hopper hops in", 34, 600, 300, 300, 3000,
+            [](const GameObject& e) { return e.moveState == 1 && e.height < 0 && e.x < 600; } },
+        { "burrower tunnels up to the player and bites", 51, 500, 330, 300, 5000,
+            [](const GameObject& e) { return e.action == 11 && e.x < 390; } },
+        { "diver above the player dives", 35, 310, 300, 300, 40,
+            [](const GameObject& e) { return e.action == 11 && e.height > -100; } },
+        { "flyer swoops on the player", 44, 600, 300, 300, 5000,
+            [](const GameObject& e) { return e.action == 11 && e.vheight > 0; } },
+        { "floater in reach lunges", 49, 350, 300, 300, 3000,
+            [](const GameObject& e) { return e.action == 11 && e.vx == -5 && e.height == -20; } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -305,10 +312,7 @@ TEST_F(EnemyTest, RoutinesReachTheirStatesAgainstAPlayer)
             UpdateEnemies();
             reached = c.reached(*enemy);
         }
-        if (c.type == 62)
-            EXPECT_FALSE(reached);
-        else
-            EXPECT_TRUE(reached);
+        EXPECT_EQ(reached, c.reaches);
     }
 }
 
@@ -400,49 +404,6 @@ TEST_F(EnemyTest, RoutinesRecoverOrDieOnTheirFrames)
             else
                 EXPECT_EQ(enemy->action, 10);
         }
-    }
-}
-
-TEST_F(EnemyTest, AirborneAndBurrowingRoutinesReachTheirStates)
-{
-    struct Case {
-        const char* name;
-        int32_t type;
-        int32_t enemyX, enemyDepth, playerX;
-        int32_t limit;
-        bool (*reached)(const GameObject& enemy);
-    };
-    const Case cases[] = {
-        { "jumper beside the player strikes at once", 58, 330, 300, 300, 2,
-            [](const GameObject& e) { return e.action == 11; } },
-        { "far jumper leaps towards the player", 61, 600, 300, 300, 3000,
-            [](const GameObject& e) { return e.height < 0 && e.vx < 0 && e.facing == 1; } },
-        { "small hopper in reach bites in the air", 33, 320, 300, 300, 100,
-            [](const GameObject& e) { return e.action == 11 && e.height < 0; } },
-        { "far small hopper hops in", 34, 600, 300, 300, 3000,
-            [](const GameObject& e) { return e.moveState == 1 && e.height < 0 && e.x < 600; } },
-        { "burrower tunnels up to the player and bites", 51, 500, 330, 300, 5000,
-            [](const GameObject& e) { return e.action == 11 && e.x < 390; } },
-        { "diver above the player dives", 35, 310, 300, 300, 40,
-            [](const GameObject& e) { return e.action == 11 && e.height > -100; } },
-        { "flyer swoops on the player", 44, 600, 300, 300, 5000,
-            [](const GameObject& e) { return e.action == 11 && e.vheight > 0; } },
-        { "floater in reach lunges", 49, 350, 300, 300, 3000,
-            [](const GameObject& e) { return e.action == 11 && e.vx == -5 && e.height == -20; } },
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        PlacePlayer(0, c.playerX, 300);
-        GameObject* enemy = SpawnEnemy(c.type, c.enemyX, 0, c.enemyDepth, 0, 0);
-        ASSERT_NE(enemy, nullptr);
-        bool reached = false;
-        for (int frame = 0; frame < c.limit && !reached; ++frame) {
-            UpdateEnemies();
-            reached = c.reached(*enemy);
-        }
-        EXPECT_TRUE(reached);
     }
 }
 

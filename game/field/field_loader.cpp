@@ -13,6 +13,7 @@
 #include "game/field/object_tables.h"
 #include "game/field/particles.h"
 #include "game/field/pending_field_parts.h"
+#include "game/field/pickups.h"
 #include "game/field/spawn_queue.h"
 #include "game/framework/bgm.h"
 #include "game/framework/scene_globals.h"

@@ -34,6 +34,7 @@ inline void ResetField()
     EnemyObjects.fill(nullptr);
     ShotObjects.fill(nullptr);
     ResetAllySelection();
+    PickupObjects.fill(nullptr);
     PartySaveIndex.fill(-1);
     PartyJob.fill(-1);
     PartyStatus = {};

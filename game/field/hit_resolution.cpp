@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "game/field/char_status.h"
+#include "game/field/drop_roll.h"
 #include "game/field/enemy_data.h"
 #include "game/field/exp_table.h"
 #include "game/field/field_draw.h"
@@ -15,6 +16,7 @@
 #include "game/field/object_tables.h"
 #include "game/field/particles.h"
 #include "game/field/pending_field_parts.h"
+#include "game/field/pickups.h"
 #include "game/field/player_control.h"
 #include "game/field/player_sprite_set.h"
 #include "game/framework/option_switches.h"
@@ -336,14 +338,15 @@ void ResolveHit(GameObject* a, int32_t forward, int32_t depthOffset, int32_t hal
 {
     if (a == nullptr)
         return;
-    // Pick-ups are collected through here once they exist; until then they touch nobody.
-    if (a->type >= kFirstPickup)
-        return;
     const bool enemySide = a->type >= kFirstEnemySide;
     const int32_t x = a->x + forward * (1 - 2 * a->facing);
     const int32_t z = a->depth + depthOffset;
     if (GetOptinoData().drawHitBoxes != 0)
         OutlineAttackBox(*a, x, halfWidth, halfHeight, halfDepth);
+    if (a->type >= kFirstPickup) {
+        CollectPickup(a, halfWidth, halfHeight, halfDepth);
+        return;
+    }
     if (a->exitTarget >= 0 && a->type < kJobCount)
         return;
     if (mulDen == 0)

@@ -7,9 +7,9 @@
 #include "game/field/game_object.h"
 #include "game/field/job_machine.h"
 #include "game/field/object_tables.h"
-#include "game/field/pending_field_parts.h"
 #include "game/field/player_anim_table.h"
 #include "game/field/player_sprite_set.h"
+#include "game/field/shots.h"
 #include "game/framework/se_bank.h"
 #include "platform/rand/rand.h"
 

@@ -6,7 +6,7 @@
 #include "game/field/game_object.h"
 #include "game/field/job_machine.h"
 #include "game/field/particles.h"
-#include "game/field/pending_field_parts.h"
+#include "game/field/shots.h"
 #include "game/framework/se_bank.h"
 #include "platform/rand/rand.h"
 

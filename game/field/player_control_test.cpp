@@ -164,46 +164,39 @@ TEST_F(PlayerControlTest, DashSpeedsByJobOverFourFrames)
     }
 }
 
-TEST_F(PlayerControlTest, TappingASideTwiceDashesAndDustRises)
+// A direction tapped and then held: the sides dash, up and down hop in depth; letting go ends it.
+TEST_F(PlayerControlTest, TappingADirectionTwiceDashesOrHops)
 {
-    for (const uint32_t key : { DIK_RIGHT, DIK_LEFT }) {
+    struct Case {
+        uint32_t key;
+        int32_t state; // reached within four frames of holding
+    };
+    for (const Case& c : { Case { DIK_RIGHT, kMoveDashing }, Case { DIK_LEFT, kMoveDashing },
+             Case { DIK_DOWN, kMoveInAir }, Case { DIK_UP, kMoveInAir } }) {
+        SCOPED_TRACE(c.key);
         Place(0);
-        Tap(key);
-        Keys({ key }, true);
-        bool dashed = false;
-        for (int i = 0; i < 4 && !dashed; ++i) {
+        Tap(c.key);
+        Keys({ c.key }, true);
+        bool reached = false;
+        for (int i = 0; i < 4 && !reached; ++i) {
             Step();
-            dashed = player->moveState == kMoveDashing;
+            reached = player->moveState == c.state;
         }
-        EXPECT_TRUE(dashed) << key;
-        Step();
-        EXPECT_EQ(player->vx, key == DIK_RIGHT ? 6 : -6);
-        Keys({ key }, false);
-        Step(3);
-        EXPECT_NE(player->moveState, kMoveDashing);
-        fieldtest::ResetField();
-        fieldtest::EnterField(1, 0, 0);
-    }
-}
-
-TEST_F(PlayerControlTest, TappingDownOrUpTwiceHopsInDepth)
-{
-    for (const uint32_t key : { DIK_DOWN, DIK_UP }) {
-        Place(0);
-        Tap(key);
-        Keys({ key }, true);
-        bool hopped = false;
-        for (int i = 0; i < 4 && !hopped; ++i) {
+        ASSERT_TRUE(reached);
+        if (c.state == kMoveDashing) {
             Step();
-            hopped = player->moveState == kMoveInAir;
+            EXPECT_EQ(player->vx, c.key == DIK_RIGHT ? 6 : -6);
+            Keys({ c.key }, false);
+            Step(3);
+            EXPECT_NE(player->moveState, kMoveDashing);
+        } else {
+            EXPECT_EQ(player->vheight, -5);
+            EXPECT_EQ(player->vdepth, c.key == DIK_DOWN ? 6 : -6);
+            EXPECT_EQ(PartySpriteSets[0].airControl, 0);
+            Keys({ c.key }, false);
+            Step(20);
+            EXPECT_EQ(player->height, 0);
         }
-        ASSERT_TRUE(hopped) << key;
-        EXPECT_EQ(player->vheight, -5);
-        EXPECT_EQ(player->vdepth, key == DIK_DOWN ? 6 : -6);
-        EXPECT_EQ(PartySpriteSets[0].airControl, 0);
-        Keys({ key }, false);
-        Step(20);
-        EXPECT_EQ(player->height, 0);
         fieldtest::ResetField();
         fieldtest::EnterField(1, 0, 0);
     }

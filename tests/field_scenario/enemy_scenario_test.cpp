@@ -1,13 +1,13 @@
 // A level-0 sordman holds the weak attack against one hopper on stage 1 with auto fire and the
-// invincible switch on: the hopper dies, its 12 experience make him level 1 (not more), the
-// level-up sound plays once and the enemy table is empty afterwards.
+// invincible switch on: the field's part file holds that hopper alone, just in front of where he
+// enters. The hopper dies, its 12 experience make him level 1 (not more), the level-up sound
+// plays once and the enemy table is empty afterwards.
 #include "tests/support/golden.h"
 #include "tests/support/scenario.h"
 
-#include "game/field/enemies.h"
 #include "game/field/field_state.h"
+#include "game/field/map_parts.h"
 #include "game/field/object_tables.h"
-#include "game/field/spawn_queue.h"
 #include "game/framework/option_file.h"
 #include "game/framework/se_bank.h"
 
@@ -23,6 +23,9 @@ using namespace plat::input::dik;
 
 constexpr uint64_t kEnter = 5;
 constexpr uint64_t kPlace = kEnter + 2;
+// Where the sordman enters stage 1's first field.
+constexpr float kEntryX = 120;
+constexpr float kEntryDepth = 360;
 constexpr uint64_t kHitShown = 13;
 
 int64_t LiveEnemies()
@@ -44,23 +47,17 @@ TEST(EnemyScenario, AHeldWeakAttackKillsAHopperAndLevelsTheSordmanOnce)
         options.drawHitBoxes = 1;
         std::filesystem::create_directories("Save");
         ASSERT_TRUE(WriteOptionFileAt(options, kOptionFileName));
+        MapPartImage parts;
+        ASSERT_TRUE(LoadMapParts(parts, 1, 0, 0));
+        parts.parts = {};
+        parts.parts[0] = MapPart { 32, kEntryX + 60, 0, kEntryDepth };
+        parts.count = 1;
+        ASSERT_TRUE(SaveMapParts(parts, 1, 0, 0));
     });
     StatBlock strong = NewCharacterStats;
     strong.str = 60;
     script.enter_field(
         kEnter, scenario::FieldParty { 1, kQuestRunning, { scenario::PartyMember { 0, 0, 0, "Tessa", strong } } });
-    // The field's own requests are set aside: one hopper stands just in front of the sordman.
-    script.every_frame([](const scenario::FrameView& frame) {
-        if (frame.number != kPlace || PartyObjects[0] == nullptr)
-            return;
-        SpawnQueue = {};
-        for (GameObject*& enemy : EnemyObjects) {
-            KillObject(enemy);
-            enemy = nullptr;
-        }
-        const GameObject& player = *PartyObjects[0];
-        SpawnEnemy(32, player.x + 60, 0, player.depth, 1, 0);
-    });
     script.hold(kPlace + 2, 400, DIK_Z);
     script.capture(kHitShown);
     script.watch("enemies", LiveEnemies);
