@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/field/job_skill_test_frame.h"
+#include "game/field/shots.h"
 
 namespace {
 
@@ -114,6 +115,14 @@ TEST_F(MagicianTest, TheWaveLeavesAtTheReleaseTimeWithTheChargeReached)
         EXPECT_EQ(s.x, 590);
         EXPECT_EQ(s.depth, 299);
         EXPECT_EQ(s.vx, 0);
+        // The wave lasts by its charge: it hits on its first update and ends on the second, and
+        // each step of charge adds ten updates.
+        int32_t updates = 0;
+        while (!Shots(11).empty() && updates < 200) {
+            UpdateShots();
+            ++updates;
+        }
+        EXPECT_EQ(updates, 10 * c.charge - 8);
     }
 }
 
