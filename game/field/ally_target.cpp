@@ -2,18 +2,14 @@
 
 #include <cstdlib>
 
+#include "game/field/acolyte_machine.h"
 #include "game/field/command_input.h"
 #include "game/field/game_object.h"
-#include "game/field/pending_field_parts.h"
 #include "game/framework/pad.h"
 
 std::array<AllySelectionPoint, kPartySlots> AllySelectionPoints {};
 
-void ResetAllySelection()
-{
-    AllySelectionPoints = {};
-    AllyTarget.fill(nullptr);
-}
+void ResetAllySelection() { AllySelectionPoints = {}; }
 
 namespace {
 

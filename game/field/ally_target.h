@@ -13,7 +13,7 @@ struct AllySelectionPoint {
     int32_t depth = 0;
 };
 extern std::array<AllySelectionPoint, kPartySlots> AllySelectionPoints;
-// The points and the targets, back to none.
+// Every slot's point back to the field's origin; the next support skill sets it anew.
 void ResetAllySelection();
 
 // Moves AllyTarget of p's slot with p's pad: a push picks the nearest living member in range on

@@ -4,8 +4,8 @@
 
 #include <array>
 
+#include "game/field/acolyte_machine.h"
 #include "game/field/job_skill_test_frame.h"
-#include "game/field/pending_field_parts.h"
 
 namespace {
 
@@ -95,6 +95,52 @@ TEST_F(AllyTargetTest, AChooserOutsideThePartyOrWithoutAPointChangesNothing)
     ChooseAllyTarget(p, &x, &depth, 700, 400);
     EXPECT_EQ(AllyTarget[0], nullptr);
     EXPECT_EQ(x, 0);
+}
+
+TEST_F(AllyTargetTest, AnAcolyteSteersHisHealToThePartnerHePushesTo)
+{
+    struct Case {
+        const char* what;
+        bool pushRight;
+        int32_t partnerHeal, exp;
+    };
+    const Case cases[] = {
+        { "no push: the heal stays on him", false, 0, 0 },
+        { "a push to the right: the partner is healed and he learns from it", true, 1, 1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fieldtest::ResetField();
+        fieldtest::EnterField(1, 0, 0);
+        GameObject* partner = Place(0, 1, 450, 320);
+        partner->stats.hp = 10;
+        Place(1);
+        player->stats.sp = 40;
+        player->stats.hp = 20;
+        Keys({ DIK_LCONTROL }, true);
+        Step(4);
+        Keys({ DIK_Z }, true);
+        for (int i = 0; i < 8 && player->action != 14; ++i)
+            Step();
+        ASSERT_EQ(player->action, 14);
+        ReleaseAll();
+        Step(3);
+        EXPECT_EQ(AllyTarget[0], player) << "the first frame sets it on him";
+        if (c.pushRight)
+            Keys({ DIK_RIGHT }, true);
+        for (int i = 0; i < 200 && player->action == 14 && AllyTarget[0] != nullptr; ++i) {
+            Step();
+            if (AllyTarget[0] == partner) {
+                EXPECT_EQ(AllySelectionPoints[0].x, 450);
+                EXPECT_EQ(AllySelectionPoints[0].depth, 320);
+            }
+        }
+        EXPECT_EQ(AllyTarget[0], nullptr) << "the heal was applied";
+        EXPECT_EQ(partner->stats.hp, 10 + c.partnerHeal);
+        EXPECT_EQ(player->stats.hp, c.pushRight ? 20 : 21);
+        EXPECT_EQ(player->stats.exp, c.exp);
+        Settle();
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "tests/support/game_reset.h"
 
+#include "game/field/acolyte_machine.h"
 #include "game/field/ally_target.h"
 #include "game/field/conversation.h"
 #include "game/field/enemy_data.h"
@@ -122,6 +123,7 @@ void ResetGameState()
     ShotObjects.fill(nullptr);
     PickupObjects.fill(nullptr);
     ResetAllySelection();
+    AllyTarget.fill(nullptr);
     SaveCharacters.fill(GameObject {});
     SaveCharStatus.fill(CharStatus {});
     PartyStatus.fill(CharStatus {});
