@@ -5,11 +5,11 @@
 #include <array>
 
 #include "game/field/acolyte_machine.h"
-#include "game/field/job_skill_test_frame.h"
+#include "game/field/job_machine_test_support.h"
 
 namespace {
 
-using AllyTargetTest = fieldtest::JobMachineFrame;
+using AllyTargetTest = fieldtest::JobMachineFixture;
 
 struct Member {
     int32_t x = 0; // 0: the slot is empty
@@ -80,6 +80,7 @@ TEST_F(AllyTargetTest, PushesAndThePointPickTheNearestLivingMemberInRange)
         EXPECT_EQ(AllyTarget[0], members[static_cast<size_t>(c.chosen)]);
         EXPECT_EQ(x, c.pointXAfter);
         EXPECT_EQ(depth, c.pointDepthAfter);
+        ReleaseAll();
         Settle();
     }
 }
@@ -115,6 +116,7 @@ TEST_F(AllyTargetTest, AnAcolyteSteersHisHealToThePartnerHePushesTo)
         GameObject* partner = Place(0, 1, 450, 320);
         partner->stats.hp = 10;
         Place(1);
+        player->stats.maxSp = 40;
         player->stats.sp = 40;
         player->stats.hp = 20;
         Keys({ DIK_LCONTROL }, true);
@@ -139,6 +141,7 @@ TEST_F(AllyTargetTest, AnAcolyteSteersHisHealToThePartnerHePushesTo)
         EXPECT_EQ(partner->stats.hp, 10 + c.partnerHeal);
         EXPECT_EQ(player->stats.hp, c.pushRight ? 20 : 21);
         EXPECT_EQ(player->stats.exp, c.exp);
+        ReleaseAll();
         Settle();
     }
 }

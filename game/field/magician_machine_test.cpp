@@ -4,14 +4,14 @@
 
 #include <vector>
 
-#include "game/field/job_skill_test_frame.h"
+#include "game/field/job_machine_test_support.h"
 #include "game/field/shots.h"
 
 namespace {
 
 constexpr int32_t kMagician = 5;
 
-class MagicianTest : public fieldtest::JobMachineFrame {
+class MagicianTest : public fieldtest::JobMachineFixture {
 protected:
     struct Run {
         int32_t framesToStart = -1;
@@ -26,7 +26,9 @@ protected:
     Run Cast(uint32_t button, int32_t shotType, int32_t sp, int32_t holdFrames)
     {
         Run run;
+        player->stats.maxSp = 200;
         player->stats.sp = sp;
+        ReleaseAll();
         Settle();
         Keys({ DIK_LCONTROL }, true);
         Step(4);
@@ -36,8 +38,8 @@ protected:
         if (player->action < 14 || player->action > 17)
             return run;
         Keys({ DIK_LCONTROL }, false);
-        for (int32_t frame = 0; frame < 300 && player->action != kActionNone; ++frame) {
-            if (frame == holdFrames)
+        for (int32_t played = 0; played < 300 && player->action != kActionNone; ++played) {
+            if (played == holdFrames)
                 Keys({ button }, false);
             const int32_t f = player->frameIndex, t = player->actionTime;
             const size_t before = Shots(shotType).size();

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "game/field/job_skill_test_frame.h"
+#include "game/field/job_machine_test_support.h"
 #include "game/field/particles.h"
 #include "platform/rand/rand.h"
 
@@ -12,7 +12,7 @@ namespace {
 
 constexpr int32_t kMerchant = 4;
 
-class MerchantTest : public fieldtest::JobMachineFrame {
+class MerchantTest : public fieldtest::JobMachineFixture {
 protected:
     void Skill(int32_t action, int32_t frameIndex, int32_t actionTime)
     {

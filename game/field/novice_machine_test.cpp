@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "game/field/job_skill_test_frame.h"
+#include "game/field/job_machine_test_support.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ constexpr int32_t kR = kDirRight;
 constexpr int32_t kU = kDirUp;
 constexpr int32_t kUR = kDirUp | kDirRight;
 
-using NoviceTest = fieldtest::JobMachineFrame;
+using NoviceTest = fieldtest::JobMachineFixture;
 
 TEST_F(NoviceTest, TheStrikeFollowsItselfForOneSpEachAndLungesEachTime)
 {
@@ -88,6 +88,7 @@ TEST_F(NoviceTest, AHitNoviceBreaksIntoTheFlurryUnlessKnockedDown)
         UpdateNovice(player);
         EXPECT_EQ(player->action == 15, c.escapes);
         EXPECT_EQ(player->stats.sp, c.escapes ? c.sp - 20 : c.sp);
+        ReleaseAll();
         Settle();
     }
 }
@@ -96,6 +97,7 @@ TEST_F(NoviceTest, TheFlurryWalksForwardAndRunsItsWholeRow)
 {
     Place(kNovice);
     player->facing = 1;
+    player->stats.maxSp = 40;
     player->stats.sp = 20;
     Keys({ DIK_LCONTROL }, true);
     Step(4);
