@@ -2,7 +2,8 @@
 // 640x480, each contender in the same run:
 //  - 2,000 alpha-blended, colour-keyed 64x64 sprites at fixed positions;
 //  - 300 sprites the way the field draws them: cells of 16x16 to 180x180 from one sheet, some
-//    scaled, some tinted or faded through the diffuse colour, a few rotated.
+//    scaled, some tinted or faded through the diffuse colour, a few rotated;
+//  - (ours alone) 400 turned and scaled triangles, to watch the general triangle path.
 // pixman works on premultiplied colour, so it gets the same pictures premultiplied, with keyed
 // texels as alpha 0; its scaling and rotation go through its own transforms, fading through a
 // solid mask and tinting through a component-alpha solid mask (its nearest equivalent).
@@ -265,6 +266,72 @@ void Field300_Device(benchmark::State& state)
     state.SetItemsProcessed(int64_t(state.iterations()) * kFieldSprites);
 }
 
+// The general triangle path, which has no contender: 400 textured triangles of the field's
+// sheet, turned and scaled, drawn as one triangle list per triangle. With range(0) == 0 they
+// have one diffuse colour and point sampling (the path that gathers texels for the vectorised
+// loop); with 1 their corners have different colours and the sampler filters, which takes the
+// per-pixel loop.
+void Triangles400_Device(benchmark::State& state)
+{
+    auto sys = System::create();
+    auto dev = make_device(*sys);
+    if (!dev) {
+        state.SkipWithError("device");
+        return;
+    }
+    const bool shaded = state.range(0) != 0;
+    if (shaded) {
+        dev->set_sampler_state(0, SamplerState::MagFilter, texf_linear);
+        dev->set_sampler_state(0, SamplerState::MinFilter, texf_linear);
+    }
+    const Sheet sheet = field_sheet();
+    Ref<Texture> tex = make_texture(*dev, sheet.px, kSheet, kSheet);
+    Ref<VertexBuffer> vb;
+    dev->create_vertex_buffer(256 * sizeof(Vertex2D), usage_write_only | usage_dynamic, 0x444, Pool::Default, vb.put());
+    constexpr int kTriangles = 400;
+    std::vector<Vertex2D> tri(kTriangles * 3);
+    uint32_t s = 4242;
+    auto next = [&](uint32_t n) {
+        s = s * 1103515245u + 12345u;
+        return (s >> 8) % n;
+    };
+    for (int i = 0; i < kTriangles; ++i) {
+        const Cell& cell = sheet.cells[next(uint32_t(sheet.cells.size()))];
+        const float scale = 0.75f + float(next(8)) * 0.25f, angle = float(next(360)) * 3.14159265f / 180;
+        const float cs = std::cos(angle) * scale, sn = std::sin(angle) * scale;
+        const float cx = float(next(kWidth)), cy = float(next(kHeight)), h = float(cell.n) / 2;
+        // Half of the cell's square, corners top left, top right, bottom left.
+        const float local[3][2] = { { -h, -h }, { h, -h }, { -h, h } };
+        for (int k = 0; k < 3; ++k) {
+            Vertex2D& v = tri[size_t(i * 3 + k)];
+            v = {};
+            v.x = cx + local[k][0] * cs - local[k][1] * sn;
+            v.y = cy + local[k][0] * sn + local[k][1] * cs;
+            v.rhw = 1.0f;
+            v.color = shaded ? 0xFF000000u | (0xFFu << (8 * k)) | 0x404040u : 0xFFFFFFFFu;
+            v.uv[0][0] = float(cell.x + (local[k][0] > 0 ? cell.n : 0)) / kSheet;
+            v.uv[0][1] = float(cell.y + (local[k][1] > 0 ? cell.n : 0)) / kSheet;
+        }
+    }
+    for (auto _ : state) {
+        dev->clear(0, nullptr, clear_target, 0xFF000000u, 1.0f, 0);
+        dev->begin_scene();
+        for (int i = 0; i < kTriangles; ++i) {
+            void* data = nullptr;
+            vb->lock(0, 0, &data, lock_discard);
+            std::memcpy(data, &tri[size_t(i * 3)], 3 * sizeof(Vertex2D));
+            vb->unlock();
+            dev->set_texture(0, tex.get());
+            dev->set_stream_source(0, vb.get(), 0, sizeof(Vertex2D));
+            dev->set_fvf(0x444);
+            dev->draw_primitive(PrimitiveType::TriangleList, 0, 1);
+        }
+        dev->end_scene();
+        benchmark::DoNotOptimize(dev->back_buffer()->pixels()[kWidth * 240 + 320]);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kTriangles);
+}
+
 struct SdlTarget {
     SDL_Surface* target = nullptr;
     SDL_Renderer* renderer = nullptr;
@@ -453,6 +520,7 @@ SPRITE_BENCHMARK(Sprites2000_Pixman);
 SPRITE_BENCHMARK(Field300_Device);
 SPRITE_BENCHMARK(Field300_Sdl);
 SPRITE_BENCHMARK(Field300_Pixman);
+SPRITE_BENCHMARK(Triangles400_Device)->Arg(0)->Arg(1);
 
 // Keeps the best CPU time per frame of each benchmark so the ratios can be printed at the end.
 class RatioReporter : public benchmark::ConsoleReporter {

@@ -10,6 +10,9 @@
 namespace {
 
 constexpr double kStampsPerMs = 4294967296.0;
+// A sleep here wakes well within a millisecond of when it was asked to, so only the last one is
+// spun: a longer spin was most of the CPU time of a still menu.
+constexpr double kSpinMs = 1.0;
 
 void WaitUntilPeriodEnds(AppState& app, uint64_t period)
 {
@@ -28,6 +31,12 @@ void WaitUntilPeriodEnds(AppState& app, uint64_t period)
 
 } // namespace
 
+double AppFrameSleepMs(uint64_t stampsLeft)
+{
+    const double left = static_cast<double>(stampsLeft) / kStampsPerMs;
+    return left > kSpinMs ? left - kSpinMs : 0.0;
+}
+
 void AppSyncFrame()
 {
     AppState& app = App();
@@ -38,10 +47,8 @@ void AppSyncFrame()
     if (app.frameRate != 0) {
         const uint64_t period = AppGetTimeUnit() / app.frameRate;
         if (elapsed < period) {
-            const uint64_t whole = (period - elapsed) >> 32;
-            // Sleep only the part that a sleep can't overshoot, then spin to the exact end.
-            if (whole > 3)
-                plat::clock::sleep_ms(static_cast<double>(whole - 2));
+            if (const double sleep = AppFrameSleepMs(period - elapsed); sleep > 0.0)
+                plat::clock::sleep_ms(sleep);
             WaitUntilPeriodEnds(app, period);
             now = app.currentTime;
         }

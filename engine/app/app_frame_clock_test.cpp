@@ -41,6 +41,35 @@ TEST_F(FramePacing, SixtyFramesASecondAreSixtyFramesASecond)
     EXPECT_EQ(AppGetFrameStats().fps, 60u);
 }
 
+TEST(FrameWait, SleepsAllButTheLastMillisecond)
+{
+    struct Case {
+        uint64_t left; // stamps
+        double sleep; // ms
+    };
+    const Case cases[] = {
+        { 0, 0.0 }, // on time: nothing to wait
+        { kMs / 2, 0.0 }, // under a millisecond: all spun
+        { kMs, 0.0 }, // exactly the spin
+        { kMs + kMs / 4, 0.25 }, // a sleep shorter than a millisecond is still worth taking
+        { 16 * kMs + (kMs * 2) / 3, 15.0 + 2.0 / 3.0 }, // a whole idle frame at 60 fps
+        { 1000 * kMs, 999.0 }, // one frame a second
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(AppFrameSleepMs(c.left), c.sleep, 1e-6) << c.left;
+}
+
+TEST_F(FramePacing, AnIdleFrameSleepsThenEndsOnThePeriod)
+{
+    AppSetFrameRate(60);
+    StartClock();
+    const double start = NowMs();
+    AppSyncFrame();
+    // The sleep moved the virtual clock most of the way; the spin's jump ends the period exactly.
+    EXPECT_NEAR(NowMs() - start, 1000.0 / 60.0, 0.01);
+    EXPECT_EQ(App().lastFrameTime, AppGetTime());
+}
+
 TEST_F(FramePacing, UnpacedFramesTakeNoTime)
 {
     AppSetFrameRate(0);

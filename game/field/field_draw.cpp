@@ -6,6 +6,7 @@
 
 #include "engine/core/math_table.h"
 #include "engine/render2d/line2d.h"
+#include "game/field/acolyte_machine.h"
 #include "game/field/enemy_data.h"
 #include "game/field/field_sprites.h"
 #include "game/field/field_state.h"

@@ -2,6 +2,7 @@
 
 #include "engine/render2d/line2d.h"
 #include "engine/render2d/zoro3d.h"
+#include "game/field/acolyte_machine.h"
 #include "game/field/field_draw_test_support.h"
 #include "game/field/field_sprites.h"
 #include "game/field/field_test_support.h"

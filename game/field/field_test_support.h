@@ -3,6 +3,7 @@
 // start-up state around each test, and a player placed in a slot.
 #include <gtest/gtest.h>
 
+#include "game/field/acolyte_machine.h"
 #include "game/field/conversation.h"
 #include "game/field/exp_table.h"
 #include "game/field/field_state.h"
@@ -32,6 +33,7 @@ inline void ResetField()
     PartyObjects.fill(nullptr);
     EnemyObjects.fill(nullptr);
     ShotObjects.fill(nullptr);
+    AllyTarget.fill(nullptr);
     PickupObjects.fill(nullptr);
     PartySaveIndex.fill(-1);
     PartyJob.fill(-1);

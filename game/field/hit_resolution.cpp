@@ -198,17 +198,7 @@ void ShareExperience(int32_t slot, const GameObject& enemy)
         const double share = std::trunc(double(dealt[p]) / total * double(enemy.stats.exp));
         player->stats.AddEXP(static_cast<int32_t>(std::clamp(share, -2147483648.0, 2147483647.0)));
         dealt[p] = 0;
-        const auto need = [&] {
-            const int32_t level = player->stats.level;
-            return level >= 0 && level < kExpTableSize ? ExpTable[size_t(level)] : INT32_MAX;
-        };
-        if (LevelUp(&player->stats, need(), player->type, player) == 1) {
-            SeBank::Play(4);
-            SpawnParticle(
-                7, 60, float(player->x), float(player->height - 90), float(player->depth), 0, 0, 0.9f, 15, 51, 0, 1, 0);
-            // Each further level needs its own entry of the table.
-            while (LevelUp(&player->stats, need(), player->type, player) == 1) { }
-        }
+        LevelUpByExp(player);
     }
 }
 
@@ -296,6 +286,23 @@ float ComputeDamage(GameObject* a, GameObject* t, int32_t* critical, int32_t kin
     // A shot's own record holds no stats of its own: its floor comes from the one who shot it.
     const double floor = std::max(1.0, double(src->GetDex() + src->GetStr()) / 5.0);
     return static_cast<float>(std::max(damage, floor));
+}
+
+void LevelUpByExp(GameObject* player)
+{
+    if (player == nullptr)
+        return;
+    const auto need = [&] {
+        const int32_t level = player->stats.level;
+        return level >= 0 && level < kExpTableSize ? ExpTable[size_t(level)] : INT32_MAX;
+    };
+    if (LevelUp(&player->stats, need(), player->type, player) == 1) {
+        SeBank::Play(4);
+        SpawnParticle(
+            7, 60, float(player->x), float(player->height - 90), float(player->depth), 0, 0, 0.9f, 15, 51, 0, 1, 0);
+        // Each further level needs its own entry of the table.
+        while (LevelUp(&player->stats, need(), player->type, player) == 1) { }
+    }
 }
 
 int32_t LevelUp(StatBlock* s, int32_t need, int32_t job, GameObject* owner)

@@ -15,6 +15,9 @@ float ComputeDamage(GameObject* attacker, GameObject* target, int32_t* critical,
 
 // Gains one level when the experience reaches need (below the cap of 60); 1 when it did.
 int32_t LevelUp(StatBlock* stats, int32_t need, int32_t job, GameObject* owner);
+// The levels a player's experience now pays for, with the level-up sound and sparkle on the
+// first.
+void LevelUpByExp(GameObject* player);
 
 // A player's HP and SP coming back over time, faster while resting.
 void UpdateRegeneration(GameObject* player, int32_t frame, int32_t moveState);

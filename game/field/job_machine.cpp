@@ -105,6 +105,16 @@ void SoundsAndLunges(GameObject* p)
 void Friction(GameObject* p, JobMachineForm::Friction form)
 {
     const int32_t t = p->actionTime;
+    if (form == JobMachineForm::Friction::MoveStateThenEveryFifth) {
+        const bool walkDash
+            = (p->moveState == kMoveWalking && t % 3 == 2) || (p->moveState == kMoveDashing && t % 4 == 3);
+        const bool fifth = p->moveState != kMoveInAir && t % 5 == 2;
+        for (int i = (walkDash ? 1 : 0) + (fifth ? 1 : 0); i > 0; --i) {
+            MoveToward0(p->vx);
+            MoveToward0(p->vdepth);
+        }
+        return;
+    }
     bool slow = false;
     if (form == JobMachineForm::Friction::ByMoveState && p->moveState == kMoveWalking)
         slow = t % 3 == 2;
@@ -168,38 +178,46 @@ int32_t WeakBranch(GameObject* p, int32_t stage)
 
 // At the end of a stage the buttons seen while it ran pick the next action or stage; without
 // them the end marker ends the action in the animation step.
-void ComboRule(GameObject* p, JobMachineForm::Combo)
+void ComboRule(GameObject* p, JobMachineForm::Combo combo)
 {
+    using Combo = JobMachineForm::Combo;
     const int32_t* cells = PlayerAnimCells(p->type, p->animRow);
     const int32_t next = p->frameIndex + 1;
     if (cells == nullptr || p->frameIndex < 0 || next >= kAnimFrames || cells[next] != kAnimEnd)
         return;
+    const int32_t* durations = cells - kAnimFrames;
     AttackLatchState& latch = LatchOf(p);
-    if (p->actionTime < 7 - p->GetAgi() / 3 || (latch.weakLatch <= 0 && latch.strongLatch <= 0))
+    const int32_t window
+        = combo == Combo::SameRowEarly ? durations[p->frameIndex] - p->GetAgi() / 3 - 20 : 7 - p->GetAgi() / 3;
+    if (p->actionTime < window || (latch.weakLatch <= 0 && latch.strongLatch <= 0))
         return;
     SpriteSetOf(p).hover = 0;
     if (p->action != 11 && !(p->action >= 18 && p->action <= 28))
         return;
     const int32_t pressed = latch.strongLatch > 0 ? 1 : 0;
     const int32_t stage = CountMapFlags(p);
-    const int32_t stageDuration = cells[next - kAnimFrames];
+    const int32_t stageDuration = durations[next];
     int32_t chained = kNoAction;
-    if (latch.weakLatch > 0)
-        chained = WeakBranch(p, stage);
-    else
-        chained = StrongBranch(p, stage);
+    if (combo == Combo::Branches || combo == Combo::BranchesThenRestart)
+        chained = latch.weakLatch > 0 ? WeakBranch(p, stage) : StrongBranch(p, stage);
     latch = { -1, -1 };
     if (chained != kNoAction) {
         p->action = chained;
-    } else if (stageDuration > 0 && pressed == StageButton(p->action)) {
-        p->frameIndex += 2;
+        return;
     }
+    if (stageDuration > 0 && pressed == StageButton(p->action))
+        p->frameIndex += 2;
+    const int32_t after = p->frameIndex + 1;
+    if (combo == Combo::BranchesThenRestart && after < kAnimFrames && durations[after] > 0)
+        p->actionTime = 0;
 }
 
 } // namespace
 
 void RunAttackStep(GameObject* p, const JobMachineForm& form)
 {
+    if (form.attackStart != nullptr)
+        form.attackStart(p);
     if (form.attackSounds)
         SoundsAndLunges(p);
     Friction(p, form.friction);

@@ -9,12 +9,24 @@ struct JobMachineForm {
     enum class Friction {
         ByMoveState, // walking every third frame, dashing every fourth, else every fifth but in the air
         EveryFifthOnly, // every fifth frame, but in the air
+        // The walking and dashing slow-downs, and the every-fifth one on top in every move state
+        // but the air: a charging or shooting player comes to rest sooner.
+        MoveStateThenEveryFifth,
     };
     enum class Combo {
         Branches, // the strong and weak branches, then the next stage of the same row
+        // As Branches; a stage that does not branch waits its last frame out again when another
+        // stage follows, so a late push still reaches it.
+        BranchesThenRestart,
+        SameRowOnly, // only the next stage of the same row, in the usual window
+        // Only the next stage of the same row, open from 20 frames (and Agi / 3) before the
+        // stage's last frame would end: a shooter may queue the next shot early.
+        SameRowEarly,
     };
     // Before the jump cancel of a ground attack.
     void (*preStep)(GameObject* p) = nullptr;
+    // First in the attack step, before the sounds and the friction.
+    void (*attackStart)(GameObject* p) = nullptr;
     bool attackSounds = true; // the swing sounds and lunges of the attack step
     Friction friction = Friction::ByMoveState;
     Combo combo = Combo::Branches;

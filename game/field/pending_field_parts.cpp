@@ -14,10 +14,6 @@ void UpdatePendingJob(GameObject* p)
         UpdateHurt(p);
 }
 } // namespace
-void UpdateAcolyte(GameObject* p) { UpdatePendingJob(p); }
-void UpdateArcher(GameObject* p) { UpdatePendingJob(p); }
 void UpdateMerchant(GameObject* p) { UpdatePendingJob(p); }
 void UpdateMagician(GameObject* p) { UpdatePendingJob(p); }
 void UpdateNovice(GameObject* p) { UpdatePendingJob(p); }
-
-std::array<GameObject*, kPartySlots> AllyTarget {};

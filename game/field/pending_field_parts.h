@@ -10,11 +10,6 @@
 // declaration to its own header and deletes its stand-in.
 
 // The jobs' action machines, one per job; each runs the player's current action.
-void UpdateAcolyte(GameObject* p);
-void UpdateArcher(GameObject* p);
 void UpdateMerchant(GameObject* p);
 void UpdateMagician(GameObject* p);
 void UpdateNovice(GameObject* p);
-
-// The acolyte's heal target of each party slot, null when none.
-extern std::array<GameObject*, kPartySlots> AllyTarget;

@@ -15,6 +15,7 @@ struct Frame {
 constexpr int32_t kJobSordman = 0;
 constexpr int32_t kJobAcolyte = 1;
 constexpr int32_t kJobThief = 2;
+constexpr int32_t kJobArcher = 3;
 constexpr int32_t kJobNovice = 6;
 
 // Frames past a row's own restart it, should a machine ever move there.
@@ -27,6 +28,13 @@ void PutRow(std::array<int32_t, kJobCount * kPlayerAnimRows * kAnimRowLength>& t
         table[base + f] = frame.duration;
         table[base + kAnimFrames + f] = frame.cell;
     }
+}
+
+// The acolyte holds the first pose of an attack while he charges it (up to 120 frames).
+std::vector<Frame> HeldFirst(std::vector<Frame> frames)
+{
+    frames[0].duration = 130;
+    return frames;
 }
 
 // Cells shown one after another at the same pace, then a marker.
@@ -71,7 +79,8 @@ std::array<int32_t, kJobCount * kPlayerAnimRows * kAnimRowLength> BuildTable()
         PutRow(table, job, 5, Timed({ 12, 13, 14 }, 15, kAnimLoop));
         // Ground combo: four stages; the acolyte winds up in its charge pose.
         if (job == kJobAcolyte)
-            PutRow(table, job, 11, Staged({ { 64, 43, 44 }, { 45, 46, 47 }, { 48, 49, 50 }, { 51, 52, 53 } }));
+            PutRow(
+                table, job, 11, HeldFirst(Staged({ { 64, 43, 44 }, { 45, 46, 47 }, { 48, 49, 50 }, { 51, 52, 53 } })));
         else
             PutRow(table, job, 11, Staged({ { 42, 43, 44 }, { 45, 46, 47 }, { 48, 49, 50 }, { 51, 52, 53 } }));
         PutRow(table, job, 12, { { 10, 108 }, { 10, 109 }, { 0, kAnimBack2 } });
@@ -102,6 +111,27 @@ std::array<int32_t, kJobCount * kPlayerAnimRows * kAnimRowLength> BuildTable()
     PutRow(table, kJobSordman, 16, { { 6, 129 }, { 4, 130 }, { 12, 131 }, { 0, kAnimEnd } });
     PutRow(table, kJobThief, 14, Staged({ { 122, 123, 124 }, { 124, 125, 126 } }));
     PutRow(table, kJobThief, 15, { { 8, 120 }, { 4, 121 }, { 6, 122 }, { 0, kAnimEnd } });
+    // The acolyte's charged air attack swings with the cell the jump button's air attack shows
+    // elsewhere; that one takes the air cells his charge replaced.
+    PutRow(table, kJobAcolyte, 18, HeldFirst(Staged({ { 78, 79, 80 }, { 69, 70, 71 } })));
+    PutRow(table, kJobAcolyte, 28, Staged({ { 66, 67, 68 } }));
+    // His heal and blessings hold their sixth pose while he charges them (up to 70 frames).
+    for (int32_t skill = 14; skill <= 16; ++skill) {
+        const int32_t c = 114 + 6 * (skill - 14);
+        PutRow(table, kJobAcolyte, skill,
+            { { 4, c }, { 4, c + 1 }, { 4, c + 2 }, { 4, c + 3 }, { 4, c + 4 }, { 80, c + 5 }, { 8, c + 2 },
+                { 0, kAnimEnd } });
+    }
+    // The archer's attacks show the cells that loose his arrows; the air shots start at their
+    // second pose. The fan shoots on its third and sixth poses, the rain rises, hangs and shoots
+    // on its first three.
+    PutRow(table, kJobArcher, 18, Staged({ { 78, 79, 80 }, { 81, 82, 83 } }));
+    PutRow(table, kJobArcher, 19, Staged({ { 84, 85, 86 }, { 87, 88, 86 }, { 84, 85, 86 }, { 87, 88, 86 } }));
+    PutRow(table, kJobArcher, 22, Staged({ { 42, 43, 44 } }));
+    PutRow(table, kJobArcher, 14,
+        { { 6, 114 }, { 4, 115 }, { 18, 116 }, { 4, 117 }, { 4, 118 }, { 12, 119 }, { 0, kAnimEnd } });
+    PutRow(table, kJobArcher, 15, { { 12, 120 }, { 6, 121 }, { 40, 122 }, { 0, kAnimEnd } });
+    PutRow(table, kJobArcher, 16, { { 10, 129 }, { 10, 130 }, { 10, 131 }, { 0, kAnimEnd } });
     PutRow(table, kJobNovice, 15,
         Staged({ { 114, 115, 116 }, { 117, 118, 119 }, { 120, 121, 122 }, { 123, 124, 125 }, { 126, 127, 128 } }));
     return table;

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdlib>
 
+#include "game/field/acolyte_machine.h"
+#include "game/field/archer_machine.h"
 #include "game/field/command_input.h"
 #include "game/field/field_map.h"
 #include "game/field/field_state.h"
@@ -137,6 +139,7 @@ void ApplyAttackCells(GameObject* p, int32_t startCell, int32_t startAction)
     if (box.has_value())
         ResolveHit(p, box->forward, 0, box->halfWidth, box->halfHeight, box->halfDepth, box->mulNum, box->mulDen,
             static_cast<float>(box->knockForward), static_cast<float>(box->knockUp));
+    ShootArrowCell(p);
 }
 
 void StepPlayerAnimation(GameObject* o, int32_t* counter)

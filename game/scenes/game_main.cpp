@@ -25,7 +25,9 @@ void DrawFrame()
     Zoro3D_EndScene();
 }
 
-void RunFrame()
+} // namespace
+
+void GameRunFrame()
 {
     Zoro3D_Refresh(nullptr);
     FontSprite2DClear(TextWriter::smallFont, 0);
@@ -39,8 +41,6 @@ void RunFrame()
     if (Zoro3D_BeginScene())
         DrawFrame();
 }
-
-} // namespace
 
 void GameMain(int, char**)
 {
@@ -58,7 +58,7 @@ void GameMain(int, char**)
     Zoro3D_SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
 
     while (AppMessageLoop(false))
-        RunFrame();
+        GameRunFrame();
 
     // The lobby's sender thread ends with the loop, not with the program.
     GetNetSession().Stop();

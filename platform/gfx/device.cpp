@@ -192,10 +192,12 @@ Result Device::present(const Rect* source, const Rect* dest, void*, const void* 
     if (state_ != State::Operational)
         return res::device_lost;
     const Surface& bb = *back_buffer_;
-    std::memcpy(presented_.data(), bb.pixels(), presented_.size() * sizeof(uint32_t));
+    const uint32_t* from = bb.pixels();
+    // An X8 back buffer's top byte means nothing: it is made opaque in the same pass as the copy.
     if (bb.format() == Format::X8R8G8B8)
-        for (uint32_t& p : presented_)
-            p |= 0xFF000000u;
+        std::transform(from, from + presented_.size(), presented_.begin(), [](uint32_t p) { return p | 0xFF000000u; });
+    else
+        std::memcpy(presented_.data(), from, presented_.size() * sizeof(uint32_t));
     ++present_count_;
     if (presenter_)
         presenter_->present(presented_.data(), bb.width(), bb.height());

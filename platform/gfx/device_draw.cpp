@@ -225,6 +225,12 @@ bool Device::build_pipeline(raster::Pipeline& p) const
     p.last_pixel = rs(RenderState::LastPixel) != 0;
     p.fast_paths = fast_paths_;
     raster::prepare_fast_path(p);
+    // Sprites blended by their own alpha take the source half of the blend ready-made from the
+    // texture, unless they are drawn onto that very texture (which would outdate it mid-draw).
+    raster::Stage& st0 = p.stages[0];
+    st0.blend_texels = nullptr;
+    if (p.fast.eligible && p.fast.blend && st0.texels && !st0.tex_x8 && textures_[0].get()->level(0) != rt)
+        st0.blend_texels = textures_[0].get()->level(0)->blend_ready_texels();
     return p.clip.left < p.clip.right && p.clip.top < p.clip.bottom;
 }
 

@@ -344,6 +344,21 @@ TEST_F(DeviceBehaviour, LossAndReset)
     EXPECT_EQ(dev().presented_frame().size(), 24u * 16u);
 }
 
+TEST_F(DeviceBehaviour, APresentedFrameIsTheBackBufferMadeOpaque)
+{
+    ASSERT_EQ(dev().back_buffer()->format(), Format::X8R8G8B8);
+    uint32_t* pixels = dev().back_buffer()->pixels();
+    const size_t count = size_t(dev().back_buffer()->width()) * dev().back_buffer()->height();
+    // Whatever the top byte of an X8 pixel holds, the frame shown is opaque with the same colour.
+    for (size_t i = 0; i < count; ++i)
+        pixels[i] = uint32_t(i * 0x01020305u);
+    ASSERT_EQ(dev().present(nullptr, nullptr, nullptr, nullptr), res::ok);
+    const std::vector<uint32_t>& shown = dev().presented_frame();
+    ASSERT_EQ(shown.size(), count);
+    for (size_t i = 0; i < count; ++i)
+        ASSERT_EQ(shown[i], pixels[i] | 0xFF000000u) << i;
+}
+
 TEST_F(DeviceBehaviour, ReferenceCountsFollowTheProgramsHolds)
 {
     Texture* t = nullptr;

@@ -31,6 +31,9 @@ struct Stage {
     bool tex_x8;
     uint32_t address_u, address_v, border;
     bool mag_linear, min_linear;
+    // Level 0's blend-ready twin (Surface::blend_ready_texels), when the device has one for
+    // the draw; same layout as texels.
+    const uint32_t* blend_texels = nullptr;
 };
 
 // The common sprite case that has a vectorised pixel loop: one texture stage whose result is

@@ -640,6 +640,123 @@ TEST_P(Raster, GatheredSpritesMatchGeneralPath)
     }
 }
 
+// The colour-key test ("alpha > 0", or ">= 1") under blending has its own form in the 8-pixel
+// loop: clear texels leave the target's pixel, alpha byte included, on an X8 target too. It
+// gives the same bytes as the general loop and the 4-pixel one for sprites drawn 1:1 (one
+// rectangle), at sub-pixel offsets (triangle by triangle) and scaled (gathered texels), with
+// clear, opaque and partly clear texels side by side.
+TEST_P(Raster, ColourKeyTestMatchesGeneralPath)
+{
+    if (!GetParam())
+        GTEST_SKIP() << "compares all paths in one run";
+    std::vector<uint32_t> texels(24 * 8);
+    uint32_t seed = 2718;
+    auto next = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 8;
+    };
+    for (uint32_t& t : texels) {
+        const uint32_t kind = next() % 4;
+        t = (next() & 0xFFFFFF) | (kind == 0 ? 0u : kind == 1 ? 0xFF000000u : (next() & 0xFF) << 24);
+    }
+    struct Sprite {
+        float x0, y0, x1, y1;
+    };
+    const Sprite sprites[] = {
+        { 2.5f, 1.5f, 26.5f, 9.5f }, // 1:1
+        { -5.5f, 3.5f, 18.5f, 11.5f }, // 1:1, clipped on the left
+        { 3.3f, 4.7f, 27.3f, 12.7f }, // sub-pixel offset
+        { 0.5f, 0.5f, 48.5f, 16.5f }, // twice
+        { 1.5f, 2.5f, 37.5f, 14.5f }, // 1.5 times
+    };
+    for (Format target : { Format::A8R8G8B8, Format::X8R8G8B8 }) {
+        for (int variant = 0; variant < 4; ++variant) {
+            std::vector<uint32_t> results[3]; // general, 4-pixel vectors, 8-pixel vectors
+            for (int path = 0; path < 3; ++path) {
+                open(44, 24, target);
+                dev().set_fast_paths(path > 0);
+                raster::allow_wide_vectors(path == 2);
+                auto tex = make_texture(24, 8, texels, variant & 2 ? Format::X8R8G8B8 : Format::A8R8G8B8);
+                dev().set_texture(0, tex.get());
+                alpha_blend(true);
+                dev().set_render_state(RenderState::AlphaTestEnable, 1);
+                dev().set_render_state(RenderState::AlphaFunc, variant & 1 ? cmp_greater_equal : cmp_greater);
+                dev().set_render_state(RenderState::AlphaRef, variant & 1 ? 1 : 0);
+                dev().set_texture_stage_state(0, TextureStageState::AlphaOp, top_modulate);
+                dev().set_texture_stage_state(0, TextureStageState::AlphaArg2, ta_diffuse);
+                for (const uint32_t colour : { 0xFFFFFFFFu, 0xC0FF8040u })
+                    for (const Sprite& q : sprites) {
+                        // Written past fill(), which keeps X8 alpha at FF: a locked X8 target may
+                        // hold any alpha byte, and the pixels nothing is drawn on must keep it.
+                        auto* px = dev().back_buffer()->pixels();
+                        std::fill(px, px + size_t(width()) * height(), 0x80402010u);
+                        ASSERT_EQ(quad(q.x0, q.y0, q.x1, q.y1, colour), res::ok);
+                        const Surface& bb = *dev().back_buffer();
+                        results[path].insert(results[path].end(), bb.pixels(), bb.pixels() + bb.width() * bb.height());
+                    }
+            }
+            raster::allow_wide_vectors(true);
+            ASSERT_EQ(results[0], results[1]) << "variant " << variant;
+            ASSERT_EQ(results[0], results[2]) << "variant " << variant;
+        }
+    }
+}
+
+// A blended sprite reads the texture as it is at the draw: after a write through a lock or
+// straight into the level's pixels it gives the same bytes as a new texture holding the new
+// texels.
+TEST_P(Raster, BlendedSpriteSeesTextureChanges)
+{
+    std::vector<uint32_t> before(16 * 8), after(16 * 8);
+    for (size_t i = 0; i < before.size(); ++i) {
+        before[i] = (uint32_t(i * 37 % 256) << 24) | uint32_t(i * 0x030507u);
+        after[i] = (uint32_t(255 - i * 11 % 256) << 24) | uint32_t(i * 0x070301u);
+    }
+    auto draw_with = [&](Texture& tex) {
+        dev().set_texture(0, &tex);
+        alpha_blend(true);
+        dev().set_render_state(RenderState::AlphaTestEnable, 1);
+        dev().set_render_state(RenderState::AlphaFunc, cmp_greater);
+        dev().set_render_state(RenderState::AlphaRef, 0);
+        fill(0xFF336699u);
+        EXPECT_EQ(quad(1.5f, 2.5f, 17.5f, 10.5f, 0xFFFFFFFFu), res::ok);
+        const Surface& bb = *dev().back_buffer();
+        return std::vector<uint32_t>(bb.pixels(), bb.pixels() + bb.width() * bb.height());
+    };
+    auto fresh = make_texture(16, 8, after);
+    const auto expected = draw_with(*fresh.get());
+
+    auto locked = make_texture(16, 8, before);
+    draw_with(*locked.get());
+    LockedRect lr;
+    ASSERT_EQ(locked->lock_rect(0, &lr, nullptr, 0), res::ok);
+    std::memcpy(lr.bits, after.data(), after.size() * 4);
+    locked->unlock_rect(0);
+    EXPECT_EQ(draw_with(*locked.get()), expected);
+
+    auto direct = make_texture(16, 8, before);
+    draw_with(*direct.get());
+    std::copy(after.begin(), after.end(), direct->level(0)->pixels());
+    EXPECT_EQ(draw_with(*direct.get()), expected);
+
+    // Two small locks between draws: only their rectangles change.
+    std::vector<uint32_t> mixed = before;
+    auto part = make_texture(16, 8, before);
+    draw_with(*part.get());
+    for (const Rect r : { Rect { 3, 1, 9, 4 }, Rect { 12, 5, 16, 8 } }) {
+        ASSERT_EQ(part->lock_rect(0, &lr, &r, 0), res::ok);
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) {
+                const size_t i = size_t(y) * 16 + size_t(x);
+                static_cast<uint32_t*>(lr.bits)[size_t(y - r.top) * (lr.pitch / 4) + size_t(x - r.left)] = after[i];
+                mixed[i] = after[i];
+            }
+        part->unlock_rect(0);
+    }
+    auto fresh_mixed = make_texture(16, 8, mixed);
+    EXPECT_EQ(draw_with(*part.get()), draw_with(*fresh_mixed.get()));
+}
+
 INSTANTIATE_TEST_SUITE_P(Paths, Raster, ::testing::Values(false, true),
     [](const ::testing::TestParamInfo<bool>& path) { return path.param ? "Fast" : "General"; });
 

@@ -168,7 +168,8 @@ namespace {
             t.affine = true; // no usable rhw: interpolate in screen space
         const double w0 = t.affine ? 1.0 : v[0]->w, w1 = t.affine ? 1.0 : v[1]->w, w2 = t.affine ? 1.0 : v[2]->w;
         t.rhw = s.plane(w0, w1, w2);
-        t.z = s.plane(v[0]->z, v[1]->z, v[2]->z);
+        // Depth is read by nothing but the depth test.
+        t.z = p.depth ? s.plane(v[0]->z, v[1]->z, v[2]->z) : Plane { 0, 0, 0 };
 
         bool constant_color = true;
         for (int c = 0; c < 4; ++c) {
@@ -264,8 +265,19 @@ namespace {
         int64_t U = to_fixed(t.tu[0].at(double(xs), double(y)));
         int64_t V = to_fixed(t.tv[0].at(double(xs), double(y)));
         const int64_t dU = t.dU[0], dV = t.dV[0];
-        uint32_t texels[kBatch];
         uint32_t* dst = p.target + size_t(y) * p.target_pitch + xs;
+        if (dV == 0) {
+            // Columns move monotonically, so when both ends of the row are inside the texture
+            // every column between is too: the vectorised loop reads them itself.
+            const int64_t first = U >> 32, last = (U + dU * (xe - xs - 1)) >> 32;
+            if (first >= 0 && first < st.tex_w && last >= 0 && last < st.tex_w) {
+                const uint32_t* row
+                    = st.texels + size_t(address_texel(int(V >> 32), st.tex_h, st.address_v)) * st.tex_w;
+                fast_stepped_span(p, dst, row, U, dU, int(xe - xs), t.fast_diffuse);
+                return;
+            }
+        }
+        uint32_t texels[kBatch];
         for (int64_t x = xs; x < xe; x += kBatch) {
             const int n = int(std::min<int64_t>(kBatch, xe - x));
             if (dV == 0) { // one texture row: scaled or mirrored, not turned
@@ -389,8 +401,10 @@ namespace {
         const Plane& u = a.tu[0];
         const Plane& v = a.tv[0];
         // c a multiple of 2^-20 and well inside the fixed-point range: c + x is exact for any column.
+        // Scaling by 2^20 is exact in this range, so a multiply stands in for the library's ldexp.
         auto coarse = [](double c) {
-            return std::fabs(c) < 268435456.0 && std::ldexp(std::floor(std::ldexp(c, 20)), -20) == c;
+            const double scaled = c * 1048576.0;
+            return std::fabs(c) < 268435456.0 && std::floor(scaled) == scaled;
         };
         if (u.dx != 1.0 || u.dy != 0.0 || v.dx != 0.0 || !coarse(u.c))
             return false;

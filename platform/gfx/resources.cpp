@@ -1,4 +1,5 @@
 #include "platform/gfx/resources.h"
+#include "platform/gfx/raster.h"
 
 #include <algorithm>
 #include <cstring>
@@ -131,10 +132,30 @@ Result Surface::lock_rect(LockedRect* locked, const Rect* rect, uint32_t flags)
     locked->pitch = int32_t(width_ * 4);
     locked->bits = colour_.data() + size_t(r.top) * width_ + r.left;
     locked_ = true;
+    changed(r);
     lock_rect_ = r;
     if (texture_ && level_ == 0 && !(flags & (lock_read_only | lock_no_dirty_update)))
         texture_->add_dirty_rect(&r);
     return res::ok;
+}
+
+const uint32_t* Surface::blend_ready_texels() const
+{
+    if (blend_ready_.size() != colour_.size()) {
+        blend_ready_.resize(colour_.size());
+        stale_ = { 0, 0, int32_t(width_), int32_t(height_) };
+    }
+    for (int32_t y = stale_.top; y < stale_.bottom && stale_.left < stale_.right; ++y)
+        for (int32_t x = stale_.left; x < stale_.right; ++x) {
+            const size_t i = size_t(y) * width_ + size_t(x);
+            const uint32_t t = colour_[i], a = t >> 24;
+            uint32_t out = raster::mul255(a, a) << 24;
+            for (int c = 0; c < 24; c += 8)
+                out |= raster::mul255((t >> c) & 0xFF, a) << c;
+            blend_ready_[i] = out;
+        }
+    stale_ = {};
+    return blend_ready_.data();
 }
 
 Result Surface::unlock_rect()
@@ -142,6 +163,8 @@ Result Surface::unlock_rect()
     if (!locked_)
         return res::invalid_call;
     locked_ = false;
+    // Written through the lock until now, possibly after a draw read the texels.
+    changed(lock_rect_);
     // X8 formats read back with alpha FF whatever was written through the lock.
     if (format_ == Format::X8R8G8B8)
         for (int32_t y = lock_rect_.top; y < lock_rect_.bottom; ++y)

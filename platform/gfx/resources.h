@@ -2,6 +2,7 @@
 #include "platform/gfx/types.h"
 #include "platform/gfx/vertex_declaration.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -77,8 +78,18 @@ public:
     SurfaceKind kind() const { return kind_; }
     bool is_depth() const { return format_ == Format::D24X8; }
     bool is_locked() const { return locked_; }
-    uint32_t* pixels() { return colour_.data(); }
+    // Write access counts as a change of every texel (the caller may write anywhere).
+    uint32_t* pixels()
+    {
+        changed({ 0, 0, int32_t(width_), int32_t(height_) });
+        return colour_.data();
+    }
     const uint32_t* pixels() const { return colour_.data(); }
+    // The colour texels with each colour byte multiplied by the texel's alpha and the alpha by
+    // itself, every product rounded as the blender rounds it: the source half of "source alpha,
+    // inverse source alpha" blending, worked out once. Texels written since (through a lock or
+    // pixels()) are worked out again on the next call, only within the rectangle they span.
+    const uint32_t* blend_ready_texels() const;
     float* depth() { return depth_.data(); }
     const float* depth() const { return depth_.data(); }
 
@@ -100,6 +111,17 @@ private:
     uint32_t level_ = 0;
     std::vector<uint32_t> colour_;
     std::vector<float> depth_;
+    void changed(const Rect& r)
+    {
+        if (stale_.left >= stale_.right) {
+            stale_ = r;
+            return;
+        }
+        stale_ = { std::min(stale_.left, r.left), std::min(stale_.top, r.top), std::max(stale_.right, r.right),
+            std::max(stale_.bottom, r.bottom) };
+    }
+    mutable Rect stale_ {}; // texels of blend_ready_ not yet worked out again, empty when none
+    mutable std::vector<uint32_t> blend_ready_;
 };
 
 class Texture : public Resource {

@@ -1,6 +1,7 @@
 #include "platform/gfx/shade.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -396,24 +397,88 @@ namespace {
         return _mm256_mulhi_epu16(
             _mm256_add_epi16(_mm256_mullo_epi16(a, b), _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
     }
-    // Each pixel's alpha word copied into its four words, in one byte shuffle.
-    __attribute__((target("avx2"))) inline __m256i splat_alpha_x(__m256i v)
+    // Each pixel's alpha byte as the two 16-bit words of its lane, in one byte shuffle.
+    __attribute__((target("avx2"))) inline __m256i alpha_words(__m256i v)
     {
-        const __m256i pick = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15, 6, 7, 6, 7, 6, 7,
-            6, 7, 14, 15, 14, 15, 14, 15, 14, 15);
+        const __m256i pick = _mm256_setr_epi8(3, -1, 3, -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1, 3, -1, 3, -1,
+            7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1);
         return _mm256_shuffle_epi8(v, pick);
     }
 
+    // Where the 8-pixel loop reads its texels: rows of consecutive texels, pitches apart.
+    struct RowTexels {
+        const uint32_t* src;
+        int pitch;
+        __attribute__((target("avx2"))) __m256i load(int i) const
+        {
+            return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        }
+        __attribute__((target("avx2"))) __m256i load_first(int i, __m256i mask) const
+        {
+            return _mm256_maskload_epi32(reinterpret_cast<const int*>(src + i), mask);
+        }
+        void next_row() { src += pitch; }
+    };
+
+    // Rows of consecutive texels with their blend-ready twins (see Surface::blend_ready_texels)
+    // at the same offsets, for blending without a diffuse colour.
+    struct ReadyRowTexels : RowTexels {
+        const uint32_t* ready;
+        __attribute__((target("avx2"))) __m256i load_ready(int i) const
+        {
+            return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(ready + i));
+        }
+        __attribute__((target("avx2"))) __m256i load_ready_first(int i, __m256i mask) const
+        {
+            return _mm256_maskload_epi32(reinterpret_cast<const int*>(ready + i), mask);
+        }
+        void next_row()
+        {
+            src += pitch;
+            ready += pitch;
+        }
+    };
+
+    // Or one texture row stepped through in 32.32 fixed point (scaled or mirrored sprites), every
+    // column read inside the row.
+    struct SteppedTexels {
+        const uint32_t* row;
+        int64_t u, du;
+        __attribute__((target("avx2"))) __m256i load(int i) const
+        {
+            const int64_t at = u + du * i;
+            auto col = [&](int k) { return int(row[(at + du * k) >> 32]); };
+            return _mm256_setr_epi32(col(0), col(1), col(2), col(3), col(4), col(5), col(6), col(7));
+        }
+        __attribute__((target("avx2"))) __m256i load_first(int i, int n) const
+        {
+            alignas(32) uint32_t t[8] = {};
+            int64_t at = u + du * i;
+            for (int k = 0; k < n; ++k, at += du)
+                t[k] = row[at >> 32];
+            return _mm256_load_si256(reinterpret_cast<const __m256i*>(t));
+        }
+        void next_row() { }
+    };
+
+    // How the alpha test enters the 8-pixel loop: none; "alpha > ref"; or "alpha > 0", the test
+    // of colour-keyed sprites, which under blending changes only the alpha byte of an X8 target
+    // (a clear texel blends to the target's own pixel).
+    enum class TestKind { None, Ref, Key };
+
     // The same arithmetic as the 4-pixel loop below, eight pixels at a time, over rows rows of
-    // n pixels (pitches in pixels). The states are template arguments so that the pixel loop
-    // carries no branch on them; the constants are set up once for the whole rectangle, which
-    // matters for sprites only a few blocks wide.
-    template <bool Blend, bool Test, bool Modulate>
+    // n pixels (the target's pitch in pixels). The states are template arguments so that the
+    // pixel loop carries no branch on them; the constants are set up once for the whole
+    // rectangle, which matters for sprites only a few blocks wide. The last one to seven pixels
+    // of a row are read and written through a lane mask, so nothing past the row is touched.
+
+    template <bool Blend, TestKind Test, bool Modulate, class Source>
     __attribute__((target("avx2"))) void fast_span_avx2_for(const FastSetup& f, uint32_t* dst, int dst_pitch,
-        const uint32_t* src, int src_pitch, int n, int rows, uint32_t diffuse, uint32_t tex_or, uint32_t dst_or)
+        Source src, int n, int rows, uint32_t diffuse, uint32_t tex_or, uint32_t dst_or)
     {
         const __m256i zero = _mm256_setzero_si256();
         const __m256i k255 = _mm256_set1_epi16(255);
+        const __m256i low_bytes = _mm256_set1_epi16(0xFF);
         const short kb = short(f.color_modulates ? ch(diffuse, 0) : 255);
         const short kg = short(f.color_modulates ? ch(diffuse, 1) : 255);
         const short kr = short(f.color_modulates ? ch(diffuse, 2) : 255);
@@ -423,77 +488,125 @@ namespace {
         const __m256i vdst_or = _mm256_set1_epi32(int(dst_or));
         const __m256i vref = _mm256_set1_epi32(int(f.alpha_ref));
         const __m256i alpha_bits = _mm256_set1_epi32(int(0xFF000000u));
-        const bool opaque_passes = !Test || f.alpha_ref < 255;
-        auto block = [&](const uint32_t* s_ptr, uint32_t* d_ptr) __attribute__((target("avx2")))
+        const bool opaque_passes = Test == TestKind::None || f.alpha_ref < 255;
+        // Returns false when the block leaves the target as it is; otherwise out is what the
+        // target's eight pixels become.
+        constexpr bool ready = std::is_same_v<Source, ReadyRowTexels> && !Modulate;
+        auto block = [&](__m256i t, auto load_target, auto load_ready, __m256i& out) __attribute__((target("avx2")))
         {
-            const __m256i t = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s_ptr)), vtex_or);
+            t = _mm256_or_si256(t, vtex_or);
             __m256i s = t;
-            __m256i slo, shi;
             if constexpr (Modulate) {
-                slo = mul255x(_mm256_unpacklo_epi8(t, zero), k);
-                shi = mul255x(_mm256_unpackhi_epi8(t, zero), k);
+                const __m256i slo = mul255x(_mm256_unpacklo_epi8(t, zero), k);
+                const __m256i shi = mul255x(_mm256_unpackhi_epi8(t, zero), k);
                 s = _mm256_packus_epi16(slo, shi);
             }
             // Eight clear texels change nothing under blending; eight opaque ones are copied
             // without reading the target, as they pass the test whenever its reference is
             // below 255. Both give exactly what the full formula gives.
             if (Blend && _mm256_testz_si256(s, alpha_bits))
-                return;
+                return false;
             const bool opaque = _mm256_testc_si256(s, alpha_bits);
             if (opaque && opaque_passes) {
-                _mm256_storeu_si256(reinterpret_cast<__m256i*>(d_ptr), _mm256_or_si256(s, vdst_or));
-                return;
+                out = _mm256_or_si256(s, vdst_or);
+                return true;
             }
-            const __m256i d0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d_ptr));
-            __m256i out;
+            const __m256i d0 = load_target();
             if (Blend && !opaque) {
-                if constexpr (!Modulate) {
-                    slo = _mm256_unpacklo_epi8(s, zero);
-                    shi = _mm256_unpackhi_epi8(s, zero);
+                // Channels b, r in the even bytes and g, a in the odd ones, each widened to 16
+                // bits in place, share one alpha vector. The target's alpha byte only reaches
+                // the output's alpha, which an X8 target overwrites below.
+                const __m256i a = alpha_words(s), inv = _mm256_sub_epi16(k255, a);
+                const __m256i d_br = _mm256_and_si256(d0, low_bytes), d_ga = _mm256_srli_epi16(d0, 8);
+                __m256i blended;
+                if constexpr (ready) {
+                    // The source products come ready-made; the two halves never sum past 255,
+                    // so bytes add without carries.
+                    const __m256i dst_part
+                        = _mm256_or_si256(mul255x(d_br, inv), _mm256_slli_epi16(mul255x(d_ga, inv), 8));
+                    blended = _mm256_add_epi8(load_ready(), dst_part);
+                } else {
+                    (void)load_ready;
+                    const __m256i s_br = _mm256_and_si256(s, low_bytes), s_ga = _mm256_srli_epi16(s, 8);
+                    const __m256i o_br = _mm256_add_epi16(mul255x(s_br, a), mul255x(d_br, inv));
+                    const __m256i o_ga = _mm256_add_epi16(mul255x(s_ga, a), mul255x(d_ga, inv));
+                    blended = _mm256_or_si256(o_br, _mm256_slli_epi16(o_ga, 8));
                 }
-                const __m256i d = _mm256_or_si256(d0, vdst_or);
-                const __m256i alo = splat_alpha_x(slo), ahi = splat_alpha_x(shi);
-                const __m256i dlo = _mm256_unpacklo_epi8(d, zero), dhi = _mm256_unpackhi_epi8(d, zero);
-                const __m256i olo = _mm256_add_epi16(mul255x(slo, alo), mul255x(dlo, _mm256_sub_epi16(k255, alo)));
-                const __m256i ohi = _mm256_add_epi16(mul255x(shi, ahi), mul255x(dhi, _mm256_sub_epi16(k255, ahi)));
-                out = _mm256_or_si256(_mm256_packus_epi16(olo, ohi), vdst_or);
+                if constexpr (Test == TestKind::Key) {
+                    // Clear texels blended to d0 already; only the lanes that pass take the
+                    // target's forced alpha.
+                    const __m256i clear = _mm256_cmpeq_epi32(_mm256_and_si256(s, alpha_bits), zero);
+                    out = _mm256_or_si256(blended, _mm256_andnot_si256(clear, vdst_or));
+                    return true;
+                }
+                out = _mm256_or_si256(blended, vdst_or);
             } else {
                 out = _mm256_or_si256(s, vdst_or);
             }
-            if constexpr (Test) {
+            if constexpr (Test != TestKind::None) {
                 const __m256i pass = _mm256_cmpgt_epi32(_mm256_srli_epi32(s, 24), vref);
-                out = _mm256_or_si256(_mm256_and_si256(pass, out), _mm256_andnot_si256(pass, d0));
+                out = _mm256_blendv_epi8(d0, out, pass);
             }
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d_ptr), out);
+            return true;
         };
-        for (int y = 0; y < rows; ++y, dst += dst_pitch, src += src_pitch) {
-            int i = 0;
-            for (; i + 8 <= n; i += 8)
-                block(src + i, dst + i);
-            if (i < n) {
-                uint32_t s8[8] = {}, d8[8] = {};
-                std::copy(src + i, src + n, s8);
-                std::copy(dst + i, dst + n, d8);
-                block(s8, d8);
-                std::copy(d8, d8 + (n - i), dst + i);
+        const int whole = n & ~7;
+        const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+        const __m256i tail = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - whole), lanes);
+        for (int y = 0; y < rows; ++y, dst += dst_pitch, src.next_row()) {
+            for (int i = 0; i < whole; i += 8) {
+                __m256i* d = reinterpret_cast<__m256i*>(dst + i);
+                __m256i out;
+                auto target = [&]() __attribute__((target("avx2"))) { return _mm256_loadu_si256(d); };
+                auto twin = [&]() __attribute__((target("avx2")))
+                {
+                    if constexpr (ready)
+                        return src.load_ready(i);
+                    else
+                        return _mm256_setzero_si256();
+                };
+                if (block(src.load(i), target, twin, out))
+                    _mm256_storeu_si256(d, out);
+            }
+            if (whole < n) {
+                int* d = reinterpret_cast<int*>(dst + whole);
+                __m256i t;
+                if constexpr (std::is_same_v<Source, SteppedTexels>)
+                    t = src.load_first(whole, n - whole);
+                else
+                    t = src.load_first(whole, tail);
+                __m256i out;
+                auto target = [&]() __attribute__((target("avx2"))) { return _mm256_maskload_epi32(d, tail); };
+                auto twin = [&]() __attribute__((target("avx2")))
+                {
+                    if constexpr (ready)
+                        return src.load_ready_first(whole, tail);
+                    else
+                        return _mm256_setzero_si256();
+                };
+                if (block(t, target, twin, out))
+                    _mm256_maskstore_epi32(d, tail, out);
             }
         }
     }
 
-    using SpanFn
-        = void (*)(const FastSetup&, uint32_t*, int, const uint32_t*, int, int, int, uint32_t, uint32_t, uint32_t);
+    template <class Source>
+    using SpanFn = void (*)(const FastSetup&, uint32_t*, int, Source, int, int, uint32_t, uint32_t, uint32_t);
 
-    SpanFn pick_avx2(const FastSetup& f, uint32_t diffuse)
+    template <class Source> SpanFn<Source> pick_avx2(const FastSetup& f, uint32_t diffuse)
     {
         // Modulating by 255 changes nothing, so a white diffuse colour skips the multiply.
         const bool modulate
             = (f.color_modulates && (diffuse & 0xFFFFFF) != 0xFFFFFF) || (f.alpha_modulates && (diffuse >> 24) != 0xFF);
-        static constexpr SpanFn table[8]
-            = { fast_span_avx2_for<false, false, false>, fast_span_avx2_for<false, false, true>,
-                  fast_span_avx2_for<false, true, false>, fast_span_avx2_for<false, true, true>,
-                  fast_span_avx2_for<true, false, false>, fast_span_avx2_for<true, false, true>,
-                  fast_span_avx2_for<true, true, false>, fast_span_avx2_for<true, true, true> };
-        return table[(f.blend ? 4 : 0) | (f.alpha_test ? 2 : 0) | (modulate ? 1 : 0)];
+        using enum TestKind;
+        static constexpr SpanFn<Source> table[12]
+            = { fast_span_avx2_for<false, None, false, Source>, fast_span_avx2_for<false, None, true, Source>,
+                  fast_span_avx2_for<false, Ref, false, Source>, fast_span_avx2_for<false, Ref, true, Source>,
+                  fast_span_avx2_for<false, Key, false, Source>, fast_span_avx2_for<false, Key, true, Source>,
+                  fast_span_avx2_for<true, None, false, Source>, fast_span_avx2_for<true, None, true, Source>,
+                  fast_span_avx2_for<true, Ref, false, Source>, fast_span_avx2_for<true, Ref, true, Source>,
+                  fast_span_avx2_for<true, Key, false, Source>, fast_span_avx2_for<true, Key, true, Source> };
+        const int test = !f.alpha_test ? 0 : f.alpha_ref == 0 ? 2 : 1;
+        return table[(f.blend ? 6 : 0) + 2 * test + (modulate ? 1 : 0)];
     }
 
     bool use_wide = __builtin_cpu_supports("avx2");
@@ -509,12 +622,38 @@ void allow_wide_vectors(bool on)
 #endif
 }
 
+#if defined(__x86_64__) || defined(__i386__)
+namespace {
+    // The blend-ready twin of src when the stage has them, src lies in its texture and no
+    // diffuse colour is multiplied in; nullptr otherwise.
+    const uint32_t* ready_twin(const Pipeline& p, const uint32_t* src, uint32_t diffuse)
+    {
+        const Stage& st = p.stages[0];
+        if (!st.blend_texels || !p.fast.blend)
+            return nullptr;
+        if ((p.fast.color_modulates && (diffuse & 0xFFFFFF) != 0xFFFFFF)
+            || (p.fast.alpha_modulates && (diffuse >> 24) != 0xFF))
+            return nullptr;
+        const uintptr_t at = reinterpret_cast<uintptr_t>(src), base = reinterpret_cast<uintptr_t>(st.texels);
+        const size_t offset = (at - base) / sizeof(uint32_t);
+        if (at < base || offset >= size_t(st.tex_w) * size_t(st.tex_h))
+            return nullptr;
+        return st.blend_texels + offset;
+    }
+} // namespace
+#endif
+
 void fast_rect(const Pipeline& p, uint32_t* dst, int dst_pitch, const uint32_t* src, int src_pitch, int n, int rows,
     uint32_t diffuse)
 {
 #if defined(__x86_64__) || defined(__i386__)
     if (use_wide) {
-        pick_avx2(p.fast, diffuse)(p.fast, dst, dst_pitch, src, src_pitch, n, rows, diffuse,
+        if (const uint32_t* ready = ready_twin(p, src, diffuse)) {
+            pick_avx2<ReadyRowTexels>(p.fast, diffuse)(p.fast, dst, dst_pitch,
+                ReadyRowTexels { { src, src_pitch }, ready }, n, rows, diffuse, 0u, p.target_x8 ? 0xFF000000u : 0u);
+            return;
+        }
+        pick_avx2<RowTexels>(p.fast, diffuse)(p.fast, dst, dst_pitch, RowTexels { src, src_pitch }, n, rows, diffuse,
             p.stages[0].tex_x8 ? 0xFF000000u : 0u, p.target_x8 ? 0xFF000000u : 0u);
         return;
     }
@@ -523,12 +662,36 @@ void fast_rect(const Pipeline& p, uint32_t* dst, int dst_pitch, const uint32_t* 
         fast_span(p, dst, src, n, diffuse);
 }
 
+void fast_stepped_span(
+    const Pipeline& p, uint32_t* dst, const uint32_t* row, int64_t u, int64_t du, int n, uint32_t diffuse)
+{
+#if defined(__x86_64__) || defined(__i386__)
+    if (use_wide) {
+        pick_avx2<SteppedTexels>(p.fast, diffuse)(p.fast, dst, 0, SteppedTexels { row, u, du }, n, 1, diffuse,
+            p.stages[0].tex_x8 ? 0xFF000000u : 0u, p.target_x8 ? 0xFF000000u : 0u);
+        return;
+    }
+#endif
+    uint32_t texels[kBatch];
+    for (int x = 0; x < n; x += kBatch) {
+        const int m = std::min(kBatch, n - x);
+        for (int i = 0; i < m; ++i, u += du)
+            texels[i] = row[u >> 32];
+        fast_span(p, dst + x, texels, m, diffuse);
+    }
+}
+
 void fast_span(const Pipeline& p, uint32_t* dst, const uint32_t* src, int n, uint32_t diffuse)
 {
 #if defined(__x86_64__) || defined(__i386__)
     if (use_wide) {
-        pick_avx2(p.fast, diffuse)(p.fast, dst, 0, src, 0, n, 1, diffuse, p.stages[0].tex_x8 ? 0xFF000000u : 0u,
-            p.target_x8 ? 0xFF000000u : 0u);
+        if (const uint32_t* ready = ready_twin(p, src, diffuse)) {
+            pick_avx2<ReadyRowTexels>(p.fast, diffuse)(p.fast, dst, 0, ReadyRowTexels { { src, 0 }, ready }, n, 1,
+                diffuse, 0u, p.target_x8 ? 0xFF000000u : 0u);
+            return;
+        }
+        pick_avx2<RowTexels>(p.fast, diffuse)(p.fast, dst, 0, RowTexels { src, 0 }, n, 1, diffuse,
+            p.stages[0].tex_x8 ? 0xFF000000u : 0u, p.target_x8 ? 0xFF000000u : 0u);
         return;
     }
 #endif

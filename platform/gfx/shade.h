@@ -26,6 +26,11 @@ void fast_span(const Pipeline& p, uint32_t* dst, const uint32_t* src, int n, uin
 void fast_rect(const Pipeline& p, uint32_t* dst, int dst_pitch, const uint32_t* src, int src_pitch, int n, int rows,
     uint32_t diffuse);
 
+// The same with texel i of the span at row[(u + du * i) >> 32] (u and du in 32.32 fixed
+// point), every one of them inside the row.
+void fast_stepped_span(
+    const Pipeline& p, uint32_t* dst, const uint32_t* row, int64_t u, int64_t du, int n, uint32_t diffuse);
+
 // The vectorised loop uses 8-pixel (AVX2) steps where the processor has them; tests turn that
 // off to check the 4-pixel form too.
 void allow_wide_vectors(bool on);

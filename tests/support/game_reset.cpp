@@ -1,5 +1,6 @@
 #include "tests/support/game_reset.h"
 
+#include "game/field/acolyte_machine.h"
 #include "game/field/conversation.h"
 #include "game/field/enemy_data.h"
 #include "game/field/exp_table.h"
@@ -120,6 +121,7 @@ void ResetGameState()
     EnemyObjects.fill(nullptr);
     ShotObjects.fill(nullptr);
     PickupObjects.fill(nullptr);
+    AllyTarget.fill(nullptr);
     SaveCharacters.fill(GameObject {});
     SaveCharStatus.fill(CharStatus {});
     PartyStatus.fill(CharStatus {});
