@@ -840,9 +840,14 @@ void UpdateBurrower(GameObject* o)
 void UpdateDiver(GameObject* o)
 {
     GameObject* target = Target(*o);
+    // Back to the hover height: up from below it, and down again from above it. The climb after
+    // a dive ends a little above it, and a hit in the air can throw it higher; the dive starts
+    // only at the hover height, so a diver left above it would never dive again.
     auto rise = [o](int32_t by) {
         if (o->height > kDiverHeight)
             o->height = std::max(o->height - by, kDiverHeight);
+        else if (o->height < kDiverHeight)
+            o->height = std::min(o->height + by, kDiverHeight);
     };
     auto diveTest = [o](const GameObject& t) {
         if (o->height == kDiverHeight && InRange(*o, t, 30, 20)) {
@@ -898,6 +903,10 @@ void UpdateDiver(GameObject* o)
                 o->moveState = 0;
                 Stop(o);
             }
+        } else {
+            // A hurt that ended in the air leaves the air state behind, which has no routine
+            // here: idle, and so back to the hover height.
+            o->moveState = 0;
         }
     }
     o->blinkTimer = 0;

@@ -424,6 +424,37 @@ TEST_F(EnemyTest, DiverClimbsBackAfterItsDive)
     EXPECT_LT(diver->height, -100);
 }
 
+TEST_F(EnemyTest, DiverDivesAgainOnceBackAtItsHoverHeight)
+{
+    PlacePlayer(0, 300, 300);
+    GameObject* diver = SpawnEnemy(48, 300, -100, 300, 0, 0);
+    int dives = 0;
+    int32_t previous = diver->action;
+    for (int frame = 0; frame < 1500 && dives < 2; ++frame) {
+        UpdateEnemies();
+        dives += diver->action == 11 && previous != 11 ? 1 : 0;
+        previous = diver->action;
+        // The player stays under it, as a player waiting for the dive would.
+        PartyObjects[0]->x = diver->x;
+        PartyObjects[0]->depth = diver->depth;
+    }
+    EXPECT_EQ(dives, 2);
+}
+
+TEST_F(EnemyTest, DiverThrownAboveItsHoverHeightComesBackDown)
+{
+    PlacePlayer(0, 900, 300);
+    GameObject* diver = SpawnEnemy(35, 300, -100, 300, 0, 0);
+    // As a hit in the air leaves it once its hurt has ended before it landed.
+    diver->height = -245;
+    diver->moveState = 3;
+    diver->action = 10;
+    for (int frame = 0; frame < 200; ++frame)
+        UpdateEnemies();
+    EXPECT_EQ(diver->height, -100);
+    EXPECT_NE(diver->moveState, 3);
+}
+
 TEST_F(EnemyTest, FlyersAndFloatersHoldTheirHeights)
 {
     PlacePlayer(0, 300, 300);

@@ -1,0 +1,167 @@
+// Four players of four jobs on one machine: a sordman and a thief on the two keyboard blocks, an
+// archer and an acolyte on two controllers. Each joins the file select from his own pad and takes
+// his own save character; the party goes from the board into stage 1, the sordman takes the
+// request and fights, the other three start a skill each from their blocks and controllers, and
+// the report clears the quest: the result screen rewards all four, and the party is back on the
+// board.
+#include "tests/playthrough/playthrough_driver.h"
+#include "tests/support/scenario.h"
+
+#include "game/field/char_status.h"
+#include "game/field/character_save.h"
+#include "game/field/field_state.h"
+#include "game/field/game_object.h"
+#include "game/field/item_database.h"
+#include "game/field/item_record.h"
+#include "game/field/object_tables.h"
+#include "game/field/party_state.h"
+#include "game/field/result_screen.h"
+#include "game/framework/game_callbacks.h"
+#include "game/framework/scene_globals.h"
+#include "game/frontend/stage_select.h"
+#include "game/frontend/title_scene.h"
+
+#include "platform/input/dik_codes.h"
+#include "platform/input/input.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace plat::input::dik;
+using playthrough::Driver;
+using playthrough::Me;
+
+constexpr int32_t kQuestGiver = 28;
+constexpr uint32_t kPotion = 82;
+constexpr std::array<int32_t, 4> kJobs = { 0, 2, 3, 1 }; // sordman, thief, archer, acolyte
+constexpr std::array<const char*, 4> kNames = { "Aki", "Ben", "Cai", "Dee" };
+
+void WriteParty()
+{
+    for (size_t slot = 0; slot < kJobs.size(); ++slot) {
+        GameObject character;
+        character.stats = StatBlock(120, 40, 12, 6, 6, 4, 6, 4, 0);
+        character.stats.quest[0] = kQuestExplained;
+        character.stats.quest[1] = kQuestOpen;
+        character.type = kJobs[slot];
+        character.active = 1;
+        std::snprintf(character.name.data(), character.name.size(), "%s", kNames[slot]);
+        CharStatus status;
+        status.InitSkillList(kJobs[slot]);
+        for (int32_t kind = 0; kind < 3; ++kind)
+            status.AddItem(kind, uint32_t(GetStartingEquipment(kJobs[slot], kind)));
+        status.weapon = GetStartingEquipment(kJobs[slot], 0);
+        status.armour = GetStartingEquipment(kJobs[slot], 1);
+        status.accessory = GetStartingEquipment(kJobs[slot], 2);
+        SaveCharacter(&character, int32_t(slot), &status);
+    }
+}
+
+std::vector<int64_t> Sequence(const std::vector<int64_t>& values)
+{
+    std::vector<int64_t> order;
+    for (int64_t v : values) {
+        if (order.empty() || order.back() != v)
+            order.push_back(v);
+    }
+    return order;
+}
+
+TEST(FourPlayers, FourJobsOnTwoKeyboardBlocksAndTwoControllersClearStageOnesQuest)
+{
+    Driver driver;
+    std::array<int32_t, 4> jobsInField {}, padsInField {};
+    std::array<int64_t, 4> potionsBefore {}, potionsAfter {};
+    const std::vector<playthrough::PadKeys> pads
+        = { { DIK_Z, DIK_RIGHT }, { DIK_W, DIK_J }, { Driver::ControllerButton(2, 0), Driver::ControllerRight(2) },
+              { Driver::ControllerButton(3, 0), Driver::ControllerRight(3) } };
+    driver.Then("title", playthrough::SkipToTitleMenu())
+        .Then("load game", playthrough::ChooseTitleEntry(kTitleLoadGame))
+        .Then("file select", playthrough::WaitScene(kSceneLogin))
+        .Then("four joined", playthrough::JoinAll(pads))
+        .Then("board", playthrough::WaitScene(kSceneStageSelect))
+        .Then("stage 1 chosen", playthrough::BoardTo(1))
+        .Then("explanation", playthrough::PageBoardTalk())
+        .Then("stage 1", playthrough::WaitFieldPlay())
+        .Then("party in the field",
+            [&](Driver&) {
+                for (size_t slot = 0; slot < 4; ++slot) {
+                    const GameObject* p = PartyObjects[slot];
+                    jobsInField[slot] = p != nullptr ? p->type : -1;
+                    padsInField[slot] = p != nullptr ? p->pad : -1;
+                }
+                return true;
+            })
+        .Then("intro", playthrough::PageTalk())
+        .Then("request", playthrough::TalkTo(kQuestGiver))
+        .Then("request read", playthrough::PageTalk())
+        // Each of the other three starts a skill with his shortcut: the thief his guard (strong),
+        // the archer and the acolyte their first (weak; the acolyte's heals him).
+        .Then("thief's skill", playthrough::SkillByShortcut(1, DIK_Q, DIK_E, 15))
+        .Then("archer's skill",
+            playthrough::SkillByShortcut(2, Driver::ControllerButton(2, 4), Driver::ControllerButton(2, 0), 14))
+        .Then("acolyte's skill",
+            playthrough::SkillByShortcut(3, Driver::ControllerButton(3, 4), Driver::ControllerButton(3, 0), 14))
+        .Then("fight", playthrough::Fight(1, true))
+        .Then("rest of the quest tokens (stand-in)", playthrough::QuestItemsStandIn())
+        .Then("report", playthrough::TalkTo(kQuestGiver))
+        .Then("before the result",
+            [&](Driver&) {
+                for (size_t slot = 0; slot < 4; ++slot)
+                    potionsBefore[slot] = PartyStatus[slot].CountItem(ItemKindConsumable, kPotion);
+                return true;
+            })
+        .Then("result screen", playthrough::FinishResultScreen())
+        .Then("after the result",
+            [&](Driver&) {
+                for (size_t slot = 0; slot < 4; ++slot)
+                    potionsAfter[slot] = PartyStatus[slot].CountItem(ItemKindConsumable, kPotion);
+                return true;
+            })
+        .Then("board again", playthrough::WaitScene(kSceneStageSelect))
+        .Then("end", [](Driver&) {
+            QuitGame();
+            return true;
+        });
+    scenario::Script script;
+    script.start_scene = kSceneTitle;
+    script.frame_limit = 6000;
+    script.pads.resize(4);
+    script.before_start([](const std::filesystem::path&) { WriteParty(); });
+    driver.Attach(script);
+    script.watch("scene", [] { return int64_t(CurrentScene); });
+    script.watch("quest 1", [] { return int64_t(QuestState[1]); });
+    script.watch("players", [] { return int64_t(PlayerCount); });
+    scenario::Scenario game(script);
+    const scenario::Result& result = game.run();
+    std::string progress;
+    for (const auto& [name, frame] : driver.Finished())
+        progress += std::to_string(frame) + " " + name + "\n";
+    ASSERT_TRUE(driver.Done()) << progress << "stopped at: " << driver.Stalled();
+    EXPECT_FALSE(result.hit_frame_limit);
+
+    EXPECT_EQ(Sequence(result.watch("scene")),
+        (std::vector<int64_t> { kSceneTitle, kSceneLogin, kSceneStageSelect, kSceneField, kSceneStageSelect }));
+    EXPECT_EQ(*std::max_element(result.watch("players").begin(), result.watch("players").end()), 4);
+    // Every player in the field with his own job and pad.
+    for (size_t slot = 0; slot < 4; ++slot) {
+        EXPECT_EQ(jobsInField[slot], kJobs[slot]) << "slot " << slot;
+        EXPECT_EQ(padsInField[slot], int32_t(slot)) << "slot " << slot;
+    }
+    EXPECT_EQ(Sequence(result.watch("quest 1")),
+        (std::vector<int64_t> {
+            kQuestLocked, kQuestOpen, kQuestExplained, kQuestRunning, kQuestAchieved, kQuestCleared }));
+    // Stage 1's reward, three potions, for every member.
+    for (size_t slot = 0; slot < 4; ++slot)
+        EXPECT_EQ(potionsAfter[slot] - potionsBefore[slot], RewardCount) << "slot " << slot;
+    EXPECT_EQ(RewardCount, 3);
+}
+
+} // namespace
