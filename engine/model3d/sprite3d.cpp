@@ -23,15 +23,6 @@ Vertex3D MakeVertex(const CVector3D& p, uint32_t colour)
     return v;
 }
 
-// Every stage's (u, v), picked from its left/right and top/bottom.
-void SetUV(Vertex3D& v, const CSprite3D::SourceUV& uv, bool right, bool bottom)
-{
-    for (uint32_t s = 0; s < CSprite3D::kStages; ++s) {
-        v.tex[s].u = right ? uv[s].uR : uv[s].uL;
-        v.tex[s].v = bottom ? uv[s].vB : uv[s].vT;
-    }
-}
-
 // The segment's two angles, starting at the top of the circle.
 void SegmentAngles(int32_t i, int32_t segments, int32_t& a, int32_t& b)
 {
@@ -70,11 +61,6 @@ CSprite3D::~CSprite3D()
 {
     LogPrintRed("CSprite3D Destruct");
     LogNewLine();
-    for (CTexture*& texture : textures_) {
-        if (texture)
-            texture->Release();
-        texture = nullptr;
-    }
 }
 
 bool CSprite3D::Create(uint32_t maximum, uint32_t vertexType)
@@ -91,42 +77,20 @@ bool CSprite3D::Create(uint32_t maximum, uint32_t vertexType)
 
 uint32_t CSprite3D::SetTexture(uint32_t stage, CTexture* texture)
 {
-    if (stage >= kStages)
-        return 0;
-    // The reference on the texture it replaces is given back, so a sprite whose texture changes
-    // each frame does not keep every old one alive.
-    if (texture)
-        texture->AddRef();
-    if (textures_[stage])
-        textures_[stage]->Release();
-    textures_[stage] = texture;
+    stages_.Set(stage, texture);
     return 0;
 }
 
 void CSprite3D::Render()
 {
     for (uint32_t stage = 0; stage < kStages; ++stage)
-        CDeviceObject::SetTexture(stage, textures_[stage]);
+        CDeviceObject::SetTexture(stage, stages_.Get(stage));
     CPrimitive3D::Render();
 }
 
 CSprite3D::SourceUV CSprite3D::MapSource(const Rect2D* sources, uint32_t stageCount, float vScale) const
 {
-    SourceUV uv {};
-    if (!sources)
-        return uv;
-    const float off = TextureGetTexelOffset();
-    for (uint32_t s = 0; s < std::min(stageCount, kStages); ++s) {
-        const CTexture* texture = textures_[s];
-        if (!texture)
-            continue;
-        const Rect2D& r = sources[s];
-        uv[s].uL = texture->PixelToTexelU(r.x + off);
-        uv[s].uR = texture->PixelToTexelU(r.x + r.width - off);
-        uv[s].vT = texture->PixelToTexelV((r.y + off) * vScale);
-        uv[s].vB = texture->PixelToTexelV((r.y + r.height - off) * vScale);
-    }
-    return uv;
+    return stages_.Map(sources, stageCount, vScale);
 }
 
 bool CSprite3D::DrawSquare(const CStyle* style, float x, float y, float z, float width, float height,
@@ -146,7 +110,7 @@ bool CSprite3D::DrawSquare(const CStyle* style, float x, float y, float z, float
     Vertex3D corner[4];
     for (int i = 0; i < 4; ++i) {
         corner[i] = MakeVertex(Place(local[i], style, true, x, y, z), colour);
-        SetUV(corner[i], uv, right[i], bottom[i]);
+        SpriteStages::Apply(corner[i], uv, right[i], bottom[i]);
     }
     const Vertex3D list[6] = { corner[0], corner[1], corner[2], corner[2], corner[3], corner[0] };
     return Push(list, 2);
@@ -166,10 +130,10 @@ bool CSprite3D::DrawRing(const CStyle* style, float x, float y, float z, const R
         Vertex3D B = MakeVertex(Place(Circle(b, outerRadius, 0), style, false, x, y, z), outerColour);
         Vertex3D C = MakeVertex(Place(Circle(a, innerRadius, 0), style, false, x, y, z), innerColour);
         Vertex3D D = MakeVertex(Place(Circle(b, innerRadius, 0), style, false, x, y, z), innerColour);
-        SetUV(A, uv, false, true);
-        SetUV(B, uv, false, false);
-        SetUV(C, uv, true, true);
-        SetUV(D, uv, true, false);
+        SpriteStages::Apply(A, uv, false, true);
+        SpriteStages::Apply(B, uv, false, false);
+        SpriteStages::Apply(C, uv, true, true);
+        SpriteStages::Apply(D, uv, true, false);
         const Vertex3D list[6] = { A, B, C, C, D, A };
         all = Push(list, 2) && all;
     }
@@ -193,10 +157,10 @@ bool CSprite3D::DrawTube(const CStyle* style, float x, float y, float z, const R
         Vertex3D D = MakeVertex(Place(Circle(b, radius, -h), style, false, x, y, z), colour);
         // The near edge at angle a runs from the top of the source to its left: A (uR, vT) and
         // B (uL, vT); the far edge C (uL, vB) and D (uR, vB).
-        SetUV(A, uv, true, false);
-        SetUV(B, uv, false, false);
-        SetUV(C, uv, false, true);
-        SetUV(D, uv, true, true);
+        SpriteStages::Apply(A, uv, true, false);
+        SpriteStages::Apply(B, uv, false, false);
+        SpriteStages::Apply(C, uv, false, true);
+        SpriteStages::Apply(D, uv, true, true);
         const Vertex3D list[6] = { A, B, C, C, D, A };
         all = Push(list, 2) && all;
     }

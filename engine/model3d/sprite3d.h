@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/model3d/primitive3d.h"
 #include "engine/render2d/rect2d.h"
+#include "engine/render2d/sprite_stages.h"
 
 #include <array>
 #include <cstdint>
@@ -12,7 +13,7 @@ class CTexture;
 // without a texture (or beyond the draw's stage count) gets zero coordinates.
 class CSprite3D : public CPrimitive3D {
 public:
-    static constexpr uint32_t kStages = 4;
+    static constexpr uint32_t kStages = SpriteStages::kCount;
     // Segment angles are i x 65536 / N in 32-bit integers.
     static constexpr int32_t kMaxSegments = 32767;
 
@@ -24,7 +25,7 @@ public:
 
     // Keeps a reference on the texture (null clears the stage); stage 4 or above does nothing.
     uint32_t SetTexture(uint32_t stage, CTexture* texture) override;
-    CTexture* GetTexture(uint32_t stage) const { return stage < kStages ? textures_[stage] : nullptr; }
+    CTexture* GetTexture(uint32_t stage) const { return stages_.Get(stage); }
 
     // A width x height quad in the style's plane, placed by the style's world matrix (with its
     // translation) and then moved by (x, y, z). sources holds one rectangle per mapped stage;
@@ -48,11 +49,8 @@ public:
     virtual bool DrawStripEx2(const float* xs, const float* ys, const float* zs, const float* halfWidths,
         const uint32_t* angles, const uint32_t* colours, int32_t count, const Rect2D* source);
 
-    // Texture coordinates of one stage's rectangle.
-    struct StageUV {
-        float uL = 0.0f, uR = 0.0f, vT = 0.0f, vB = 0.0f;
-    };
-    using SourceUV = std::array<StageUV, kStages>;
+    using StageUV = SpriteStages::StageUV;
+    using SourceUV = SpriteStages::SourceUV;
     SourceUV MapSource(const Rect2D* sources, uint32_t stageCount, float vScale) const;
 
 protected:
@@ -63,7 +61,7 @@ private:
     bool PushStrip(StripPlane plane, const float* xs, const float* ys, const float* zs, const float* halfWidths,
         const uint32_t* angles, const uint32_t* colours, int32_t count, const Rect2D* source);
 
-    std::array<CTexture*, kStages> textures_ {};
+    SpriteStages stages_;
 };
 
 class CSprite3DMgr : public CPrimitive3DBaseMgr {

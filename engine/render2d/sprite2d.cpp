@@ -25,14 +25,6 @@ Vertex2D MakeVertex(float x, float y, float z, uint32_t colour)
     return v;
 }
 
-void SetUV(Vertex2D& v, const CSprite2D::SourceUV& uv, bool right, bool bottom)
-{
-    for (uint32_t s = 0; s < CSprite2D::kStages; ++s) {
-        v.tex[s].u = right ? uv[s].uR : uv[s].uL;
-        v.tex[s].v = bottom ? uv[s].vB : uv[s].vT;
-    }
-}
-
 // Angle of segment i of n, starting at the top of the circle moved by startAngle.
 uint32_t SegmentAngle(int32_t i, int32_t segments, uint32_t startAngle)
 {
@@ -60,49 +52,24 @@ CSprite2D::~CSprite2D()
 {
     LogPrintRed("CSprite2D Destruct");
     LogNewLine();
-    for (CTexture*& texture : textures_) {
-        if (texture)
-            texture->Release();
-        texture = nullptr;
-    }
 }
 
 uint32_t CSprite2D::SetTexture(uint32_t stage, CTexture* texture)
 {
-    if (stage >= kStages)
-        return 0;
-    if (texture)
-        texture->AddRef();
-    if (textures_[stage])
-        textures_[stage]->Release();
-    textures_[stage] = texture;
+    stages_.Set(stage, texture);
     return 0;
 }
 
 void CSprite2D::Render()
 {
     for (uint32_t stage = 0; stage < kStages; ++stage)
-        CDeviceObject::SetTexture(stage, textures_[stage]);
+        CDeviceObject::SetTexture(stage, stages_.Get(stage));
     CPrimitive2D::Render();
 }
 
 CSprite2D::SourceUV CSprite2D::MapSource(const Rect2D* src, uint32_t stageCount, float vScale) const
 {
-    SourceUV uv {};
-    if (!src)
-        return uv;
-    const float off = TextureGetTexelOffset();
-    for (uint32_t s = 0; s < std::min(stageCount, kStages); ++s) {
-        const CTexture* texture = textures_[s];
-        if (!texture)
-            continue;
-        const Rect2D& r = src[s];
-        uv[s].uL = texture->PixelToTexelU(r.x + off);
-        uv[s].uR = texture->PixelToTexelU(r.x + r.width - off);
-        uv[s].vT = texture->PixelToTexelV((r.y + off) * vScale);
-        uv[s].vB = texture->PixelToTexelV((r.y + r.height - off) * vScale);
-    }
-    return uv;
+    return stages_.Map(src, stageCount, vScale);
 }
 
 // Corners in the order LT, RT, RB, LB.
@@ -112,10 +79,10 @@ bool CSprite2D::PushQuad(
     Vertex2D corner[4];
     for (int i = 0; i < 4; ++i)
         corner[i] = MakeVertex(x[i], y[i], z[i], colour);
-    SetUV(corner[0], uv, false, false);
-    SetUV(corner[1], uv, true, false);
-    SetUV(corner[2], uv, true, true);
-    SetUV(corner[3], uv, false, true);
+    SpriteStages::Apply(corner[0], uv, false, false);
+    SpriteStages::Apply(corner[1], uv, true, false);
+    SpriteStages::Apply(corner[2], uv, true, true);
+    SpriteStages::Apply(corner[3], uv, false, true);
     const Vertex2D list[6] = { corner[0], corner[1], corner[2], corner[2], corner[3], corner[0] };
     return Push(list, 2);
 }
@@ -223,10 +190,10 @@ bool CSprite2D::DrawRingStart(float cx, float cy, float z, const Rect2D* src, fl
         Vertex2D v1 = point(a1, outerRadius, outerColour);
         Vertex2D v2 = point(a1, innerRadius, innerColour);
         Vertex2D v4 = point(a0, innerRadius, innerColour);
-        SetUV(v0, uv, false, true);
-        SetUV(v1, uv, false, false);
-        SetUV(v2, uv, true, false);
-        SetUV(v4, uv, true, true);
+        SpriteStages::Apply(v0, uv, false, true);
+        SpriteStages::Apply(v1, uv, false, false);
+        SpriteStages::Apply(v2, uv, true, false);
+        SpriteStages::Apply(v4, uv, true, true);
         result = PushSegment(v0, v1, v2, v4);
     }
     return result;
@@ -251,10 +218,10 @@ void CSprite2D::DrawRingMatrix(float cx, float cy, float z, const Rect2D* src, f
         Vertex2D v1 = point(a1, outerRadius, outerColour);
         Vertex2D v2 = point(a1, innerRadius, innerColour);
         Vertex2D v4 = point(a0, innerRadius, innerColour);
-        SetUV(v0, uv, false, true);
-        SetUV(v1, uv, false, false);
-        SetUV(v2, uv, true, false);
-        SetUV(v4, uv, true, true);
+        SpriteStages::Apply(v0, uv, false, true);
+        SpriteStages::Apply(v1, uv, false, false);
+        SpriteStages::Apply(v2, uv, true, false);
+        SpriteStages::Apply(v4, uv, true, true);
         PushSegment(v0, v1, v2, v4);
     }
 }
@@ -283,10 +250,10 @@ bool CSprite2D::DrawTubeStart(float cx, float cy, float z, const Rect2D* src, fl
         Vertex2D v1 = point(a0, zFar);
         Vertex2D v2 = point(a1, zFar);
         Vertex2D v4 = point(a1, zNear);
-        SetUV(v0, uv, true, false);
-        SetUV(v1, uv, false, false);
-        SetUV(v2, uv, false, true);
-        SetUV(v4, uv, true, true);
+        SpriteStages::Apply(v0, uv, true, false);
+        SpriteStages::Apply(v1, uv, false, false);
+        SpriteStages::Apply(v2, uv, false, true);
+        SpriteStages::Apply(v4, uv, true, true);
         result = PushSegment(v0, v1, v2, v4);
     }
     return result;
@@ -311,10 +278,10 @@ void CSprite2D::DrawTubeMatrix(float cx, float cy, float z, const Rect2D* src, f
         Vertex2D v1 = point(a1, -width / 2);
         Vertex2D v2 = point(a1, width / 2);
         Vertex2D v4 = point(a0, width / 2);
-        SetUV(v0, uv, false, true);
-        SetUV(v1, uv, false, false);
-        SetUV(v2, uv, true, false);
-        SetUV(v4, uv, true, true);
+        SpriteStages::Apply(v0, uv, false, true);
+        SpriteStages::Apply(v1, uv, false, false);
+        SpriteStages::Apply(v2, uv, true, false);
+        SpriteStages::Apply(v4, uv, true, true);
         PushSegment(v0, v1, v2, v4);
     }
 }
@@ -328,7 +295,7 @@ bool CSprite2D::Triangle(const Vertex2D* a, const Vertex2D* b, const Vertex2D* c
     const Vertex2D* in[3] = { a, b, c };
     const float px = (a->x + b->x + c->x) / 3.0f;
     const float py = (a->y + b->y + c->y) / 3.0f;
-    CTexture* texture = textures_[0];
+    CTexture* texture = stages_.Get(0);
     Vertex2D out[3];
     for (int i = 0; i < 3; ++i) {
         out[i] = Placed(rotation, in[i]->x - px, in[i]->y - py, 0.0f, px, py, in[i]->z, in[i]->colour);

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/render2d/primitive2d.h"
 #include "engine/render2d/rect2d.h"
+#include "engine/render2d/sprite_stages.h"
 
 #include <array>
 #include <cstdint>
@@ -15,7 +16,7 @@ class CTexture;
 // (0..65535), angles in 16-bit units, colours ARGB.
 class CSprite2D : public CPrimitive2D {
 public:
-    static constexpr uint32_t kStages = 4;
+    static constexpr uint32_t kStages = SpriteStages::kCount;
     // Segment angles are i x 65536 / segments in 32-bit arithmetic.
     static constexpr int32_t kMaxSegments = 32767;
 
@@ -28,7 +29,7 @@ public:
     // the stage held before is let go. Other stages are ignored. Replaces the device binding of
     // the base class, which Render uses.
     uint32_t SetTexture(uint32_t stage, CTexture* texture) override;
-    CTexture* GetTexture(uint32_t stage) const { return stage < kStages ? textures_[stage] : nullptr; }
+    CTexture* GetTexture(uint32_t stage) const { return stages_.Get(stage); }
 
     virtual bool DrawSquare(const Rect2D* dst, float z, const Rect2D* src, uint32_t colour, uint32_t stageCount);
     virtual bool DrawSquareRotate(const Rect2D* dst, float z, const Rect2D* src, uint32_t colour, uint32_t angle,
@@ -60,11 +61,8 @@ public:
     virtual void DrawStrip(const float* x, const float* y, const float* z, const float* width, const uint32_t* angle,
         const uint32_t* colour, uint32_t pointCount, const Rect2D* src);
 
-    // Texture coordinates of a stage's source rectangle.
-    struct StageUV {
-        float uL = 0.0f, vT = 0.0f, uR = 0.0f, vB = 0.0f;
-    };
-    using SourceUV = std::array<StageUV, kStages>;
+    using StageUV = SpriteStages::StageUV;
+    using SourceUV = SpriteStages::SourceUV;
     // vScale multiplies the two pixel y values (rings and tubes); 1 leaves them.
     SourceUV MapSource(const Rect2D* src, uint32_t stageCount, float vScale = 1.0f) const;
 
@@ -77,7 +75,7 @@ private:
     bool PushSegment(const Vertex2D& v0, const Vertex2D& v1, const Vertex2D& v2, const Vertex2D& v4);
     bool Triangle(const Vertex2D* a, const Vertex2D* b, const Vertex2D* c, int32_t ax, int32_t ay, int32_t az);
 
-    std::array<CTexture*, kStages> textures_ {};
+    SpriteStages stages_;
 };
 
 class CSprite2DMgr : public CPrimitive2DBaseMgr {
