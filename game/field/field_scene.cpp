@@ -3,6 +3,7 @@
 #include <limits>
 #include <memory>
 
+#include "engine/render2d/zoro3d.h"
 #include "game/field/conversation.h"
 #include "game/field/enemies.h"
 #include "game/field/exp_table.h"
@@ -38,6 +39,7 @@ std::array<CellImage, 3> FireworkSheets;
 namespace {
 
 constexpr uint32_t kWhite = 0xFFFFFFFF;
+constexpr uint32_t kClearTarget = 0x1;
 constexpr int32_t kLastStage = 8;
 constexpr int32_t kScreenParticleLife = 240;
 
@@ -230,6 +232,10 @@ void LaunchFireworks()
 
 void DrawField()
 {
+    // Once the camera sits below the top of the field, the layers leave the bottom rows of the
+    // screen bare; without a clear they would keep whatever an earlier frame or scene drew there
+    // (the quest counter's old digits among them).
+    Zoro3D_Clear(kClearTarget, 0xFF000000u, nullptr);
     DrawFieldBack();
     UpdateDrawParticles(0);
     if (GetOptinoData().mapEdit == 1)

@@ -40,7 +40,9 @@ struct RingIcon {
 };
 extern const std::array<RingIcon, 32> RingIcons;
 
-// The SP shown beside each skill slot, by job.
+// The SP shown beside each skill slot, by job. The ring keeps its own table: it agrees with what a
+// slot charges (SkillSlotCost) for every job but the novice, whose ring shows no cost although
+// its two skills are charged.
 extern const std::array<std::array<int32_t, 6>, kJobCount> SkillSPCost;
 
 void OpenRingCategory(RingMenuState* state, int32_t category, int32_t job, GameObject* object);

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "game/field/command_input.h"
 #include "game/field/conversation_test_support.h"
 #include "game/field/item_record.h"
 #include "game/field/skill_names.h"
@@ -206,6 +207,23 @@ TEST(RingTables, EveryJobHasItsRingsAndTheSkillNamesCoverTheStartingSkills)
     EXPECT_EQ(FindSkillName(3), nullptr);
     ClearSkillNames();
     EXPECT_EQ(FindSkillName(0), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// The ring shows what a slot charges, except for the novice, whose ring shows no cost.
+TEST(RingSkillCosts, ShownCostsAgreeWithTheChargedOnesButTheNovices)
+{
+    constexpr int32_t kNovice = 6;
+    for (int32_t job = 0; job < kJobCount; ++job)
+        for (int32_t slot = 1; slot <= kSkillSlots; ++slot) {
+            const int32_t shown = SkillSPCost[static_cast<size_t>(job)][static_cast<size_t>(slot - 1)];
+            EXPECT_EQ(shown, job == kNovice ? 0 : SkillSlotCost(job, slot)) << "job " << job << " slot " << slot;
+        }
+    EXPECT_EQ(SkillSlotCost(kNovice, 1), 1);
+    EXPECT_EQ(SkillSlotCost(kNovice, 2), 20);
 }
 
 } // namespace

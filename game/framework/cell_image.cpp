@@ -21,7 +21,37 @@ Rect2D SourceRect(const RECT* src, int32_t width, int32_t height)
         static_cast<float>(r.bottom - r.top) };
 }
 
+// The newest live image; the list needs no construction of its own, so images made during static
+// initialisation may join it in any order.
+constinit CellImage* NewestImage = nullptr;
+
 } // namespace
+
+CellImage::CellImage()
+    : nextImage_(NewestImage)
+{
+    if (NewestImage)
+        NewestImage->previousImage_ = this;
+    NewestImage = this;
+}
+
+CellImage::~CellImage()
+{
+    if (previousImage_)
+        previousImage_->nextImage_ = nextImage_;
+    else
+        NewestImage = nextImage_;
+    if (nextImage_)
+        nextImage_->previousImage_ = previousImage_;
+}
+
+void CellImage::ReleaseAllTextures()
+{
+    for (CellImage* image = NewestImage; image; image = image->nextImage_) {
+        TextureRelease(image->texture_);
+        image->texture_ = nullptr;
+    }
+}
 
 void CellImage::Reset()
 {

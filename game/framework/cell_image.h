@@ -11,13 +11,24 @@ class CTexture;
 // point, or as numbers digit by digit.
 //
 // The texture belongs to the engine's texture manager, which shares it by file name and releases
-// it when the engine stops. An image holds one reference, given back when it loads another
-// picture; destroying the image leaves the texture to the manager.
+// each texture once when the engine stops. An image holds one reference, given back when it loads
+// another picture or when the game ends (ReleaseAllTextures); destroying the image leaves the
+// texture to the manager.
+//
+// Every live image is on one list, so that the game can give all its references back before the
+// engine stops: two images that load the same picture hold two references on one texture, and the
+// manager's single release at the stop would leave it alive.
 class CellImage {
 public:
-    CellImage() = default;
+    CellImage();
+    ~CellImage();
     CellImage(const CellImage&) = delete;
     CellImage& operator=(const CellImage&) = delete;
+
+    // Gives back the texture reference of every live image and forgets the textures; the cells
+    // stay, and the images draw nothing until loaded again. The game calls it when its main loop
+    // has ended, while the engine that owns the textures still runs.
+    static void ReleaseAllTextures();
 
     // Back to the 640 x 480 default size; the texture and the cells stay.
     void Reset();
@@ -62,4 +73,6 @@ private:
     int32_t cellWidth_ = 0;
     int32_t cellHeight_ = 0;
     std::vector<RECT> cells_; // row-major, cols x rows
+    CellImage* previousImage_ = nullptr; // the list of live images
+    CellImage* nextImage_ = nullptr;
 };

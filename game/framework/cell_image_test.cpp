@@ -194,3 +194,36 @@ TEST_F(CellImageTest, ScaledDrawIsCentredAndAlphaIsWhole)
 }
 
 } // namespace
+
+TEST_F(CellImageTest, ReleasingAllGivesBackEveryReferenceOnASharedPicture)
+{
+    WriteFile("shared.png", EncodePng(Pattern(16, 16)));
+    CTextureMgr* manager = TextureGetManager();
+    ASSERT_NE(manager, nullptr);
+    const uint32_t before = manager->GetCount();
+    CellImage first;
+    CellImage second;
+    {
+        // An image gone in between leaves the others on the list.
+        CellImage passing;
+        passing.Load("shared.png", 1, 1, 0, 0, false);
+        passing.Load("missing.png", 1, 1, 0, 0, false);
+    }
+    first.Load("shared.png", 2, 2, 0, 0, false);
+    second.Load("shared.png", 1, 1, 0, 0, false);
+    ASSERT_NE(first.GetTexture(), nullptr);
+    EXPECT_EQ(first.GetTexture(), second.GetTexture());
+    EXPECT_EQ(first.GetTexture()->GetRefCount(), 2u);
+
+    CellImage::ReleaseAllTextures();
+    EXPECT_EQ(first.GetTexture(), nullptr);
+    EXPECT_EQ(second.GetTexture(), nullptr);
+    EXPECT_EQ(manager->GetCount(), before);
+    // The cells stay; drawing without a texture does nothing.
+    EXPECT_EQ(first.GetCellCount(), 4u);
+    first.DrawCell(0, 0, 0, false, 0);
+    // Loading again works as on a fresh image.
+    first.Load("shared.png", 1, 1, 0, 0, false);
+    ASSERT_NE(first.GetTexture(), nullptr);
+    EXPECT_EQ(first.GetTexture()->GetRefCount(), 1u);
+}

@@ -65,6 +65,9 @@ void GameMain(int, char**)
     // However the loop ended (closing the window skips the title's quit), the result screen gives
     // its texture references back while the engine that owns the textures still runs.
     DeleteResultScreen();
+    // The game's pictures likewise: images that share a picture hold a reference each, and the
+    // engine's stop gives back only one.
+    CellImage::ReleaseAllTextures();
 
     GetOptionOverlay().Shutdown();
     g_soundManager.reset();

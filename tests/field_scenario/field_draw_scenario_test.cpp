@@ -13,6 +13,8 @@
 #include "game/framework/option_file.h"
 #include "game/framework/scene_globals.h"
 
+#include "engine/render2d/zoro3d.h"
+
 #include "platform/input/dik_codes.h"
 
 #include <gtest/gtest.h>
@@ -171,6 +173,31 @@ TEST(FieldDrawScenario, NumberPopupsRiseOverThePlayers)
     const scenario::Image* image = result.frame(16);
     ASSERT_NE(image, nullptr);
     EXPECT_TRUE(scenario::MatchesGolden(*image, "field-popups"));
+}
+
+// The camera sits a little below the top of the field, so the layers leave the screen's bottom
+// rows bare: the field's frame starts from a cleared target, and nothing of an earlier frame
+// (nor of an earlier scene) shows there.
+TEST(FieldDrawScenario, AFieldFrameCoversEveryPixelOfTheOneBefore)
+{
+    constexpr uint64_t kPainted = 40;
+    scenario::Script script;
+    script.frame_limit = kPainted + 2;
+    script.enter_field(kEnter, scenario::FieldParty { 0, -1, { scenario::PartyMember {} } });
+    int32_t cameraY = 0;
+    script.on_frame(kPainted, [&cameraY](const scenario::FrameView&) {
+        cameraY = CameraY;
+        Zoro3D_Clear(0x1, 0xFFFF00FF, nullptr);
+    });
+    script.capture(kPainted + 1);
+    scenario::Scenario run(script);
+    const scenario::Image* image = run.run().frame(kPainted + 1);
+    ASSERT_NE(image, nullptr);
+    ASSERT_GT(cameraY, 0);
+    uint64_t left = 0;
+    for (uint32_t pixel : image->pixels)
+        left += (pixel & 0xFFFFFF) == 0xFF00FF ? 1 : 0;
+    EXPECT_EQ(left, 0u);
 }
 
 } // namespace
