@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/field/ally_target.h"
 #include "game/field/command_input.h"
 #include "game/field/field_state.h"
 #include "game/field/game_object.h"
@@ -87,12 +88,18 @@ void EscapeFromHurt(GameObject* p)
         p->action = kTeleport;
 }
 
-// Who the heal or blessing of this slot reaches. It starts on the acolyte himself; choosing
-// another member while the skill charges belongs here.
+// Who the heal or blessing of this slot reaches. It starts on the acolyte himself; from the next
+// frame until the effect is applied, left and right on his pad move it along the party.
 void SteerAllyTarget(GameObject* p, bool firstFrame)
 {
-    if (firstFrame)
-        AllyTarget[SlotOf(p)] = PartyObjects[SlotOf(p)];
+    const size_t slot = SlotOf(p);
+    AllySelectionPoint& point = AllySelectionPoints[slot];
+    if (firstFrame) {
+        AllyTarget[slot] = PartyObjects[slot];
+        point = { p->x, p->depth };
+    } else if (AllyTarget[slot] != nullptr) {
+        ChooseAllyTarget(p, &point.x, &point.depth, 700, 400);
+    }
 }
 
 void Heal(GameObject* p, GameObject* t, int32_t c)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/field/acolyte_machine.h"
+#include "game/field/ally_target.h"
 #include "game/field/conversation.h"
 #include "game/field/exp_table.h"
 #include "game/field/field_state.h"
@@ -33,6 +34,7 @@ inline void ResetField()
     PartyObjects.fill(nullptr);
     EnemyObjects.fill(nullptr);
     ShotObjects.fill(nullptr);
+    ResetAllySelection();
     AllyTarget.fill(nullptr);
     PickupObjects.fill(nullptr);
     PartySaveIndex.fill(-1);

@@ -4,6 +4,7 @@
 // one machine call at a time.
 #include <cstdint>
 #include <initializer_list>
+#include <vector>
 
 #include "game/field/command_input.h"
 #include "game/field/conversation_test_support.h"
@@ -30,12 +31,12 @@ protected:
     }
     void TearDown() override
     {
-        Keys({ DIK_Z, DIK_X, DIK_C, DIK_V, DIK_LCONTROL, DIK_UP, DIK_DOWN, DIK_LEFT, DIK_RIGHT }, false);
+        ReleaseAll();
         InputFieldTest::TearDown();
     }
-    GameObject* Place(int32_t job, int32_t slot = 0)
+    GameObject* Place(int32_t job, int32_t slot = 0, int32_t x = 300, int32_t depth = 300)
     {
-        GameObject* p = PlacePlayer(slot, 300, 300, job);
+        GameObject* p = PlacePlayer(slot, x, depth, job);
         p->spriteSet = &PartySpriteSets[static_cast<size_t>(slot)];
         if (slot == 0)
             player = p;
@@ -46,28 +47,63 @@ protected:
         for (uint32_t key : keys)
             plat::input::set_key(key, down);
     }
+    static void ReleaseAll()
+    {
+        Keys({ DIK_Z, DIK_X, DIK_C, DIK_V, DIK_LCONTROL, DIK_UP, DIK_DOWN, DIK_LEFT, DIK_RIGHT }, false);
+    }
     // Lets the pads take the keys as they now are.
     static void Settle() { ScriptedGameInput::Settle(); }
-    // Holds keys down, then pushes one more and reads the pads until the push is taken.
-    static void Push(std::initializer_list<uint32_t> held, uint32_t push)
+    // Whether slot 0's pad took a push of a button or a direction this frame.
+    static bool AnyPush()
+    {
+        for (uint32_t b = 1; b <= 5; ++b)
+            if (PlayerButtonPushed(PartyObjects[0], b))
+                return true;
+        for (uint32_t dir : { kPadUp, kPadDown, kPadLeft, kPadRight })
+            if (PlayerDirPushed(PartyObjects[0], dir))
+                return true;
+        return false;
+    }
+    // Holds keys down, then pushes one more and reads the pads until the push is taken; false
+    // when it never is.
+    static bool Push(std::initializer_list<uint32_t> held, uint32_t push)
     {
         Keys(held, true);
         Settle();
         Keys({ push }, true);
         for (int i = 0; i < 6; ++i) {
             Frame();
-            for (uint32_t b = 1; b <= 5; ++b)
-                if (PlayerButtonPushed(PartyObjects[0], b))
-                    return;
+            if (AnyPush())
+                return true;
+        }
+        return false;
+    }
+    // Play frames of slot 0's player on the pads as they are, each followed by the pads' next
+    // frame. The frame counter keeps away from the regeneration ticks, so HP and SP move only by
+    // the test.
+    void Step(int frames = 1)
+    {
+        for (int i = 0; i < frames; ++i) {
+            SceneFrameCounter = ++frame;
+            UpdatePlayer(player);
+            Frame();
         }
     }
-    // One play frame of slot 0's player on the pads as they are, then the pads' next frame. The
-    // frame counter keeps away from the regeneration ticks, so HP and SP move only by the test.
-    void Step()
+    // Slot 0's direction history, oldest entry first and the last one the newest.
+    void SetHistory(const std::vector<int32_t>& entries)
     {
-        SceneFrameCounter = ++frame;
-        UpdatePlayer(player);
-        Frame();
+        player->cmdHistory.fill(kDirNeutral);
+        player->cmdIndex = static_cast<int32_t>(entries.size()) - 1;
+        for (size_t i = 0; i < entries.size(); ++i)
+            player->cmdHistory[i] = entries[i];
+    }
+    static std::vector<GameObject*> Shots(int32_t type)
+    {
+        std::vector<GameObject*> found;
+        for (GameObject* s : ShotObjects)
+            if (s != nullptr && s->type == type)
+                found.push_back(s);
+        return found;
     }
 
     GameObject* player = nullptr;

@@ -8,8 +8,3 @@
 // Field parts that arrive with later changes. The field calls them already; until a part lands
 // its stand-in in pending_field_parts.cpp keeps the field running. A part that lands moves its
 // declaration to its own header and deletes its stand-in.
-
-// The jobs' action machines, one per job; each runs the player's current action.
-void UpdateMerchant(GameObject* p);
-void UpdateMagician(GameObject* p);
-void UpdateNovice(GameObject* p);

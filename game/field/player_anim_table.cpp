@@ -16,6 +16,8 @@ constexpr int32_t kJobSordman = 0;
 constexpr int32_t kJobAcolyte = 1;
 constexpr int32_t kJobThief = 2;
 constexpr int32_t kJobArcher = 3;
+constexpr int32_t kJobMerchant = 4;
+constexpr int32_t kJobMagician = 5;
 constexpr int32_t kJobNovice = 6;
 
 // Frames past a row's own restart it, should a machine ever move there.
@@ -111,6 +113,19 @@ std::array<int32_t, kJobCount * kPlayerAnimRows * kAnimRowLength> BuildTable()
     PutRow(table, kJobSordman, 16, { { 6, 129 }, { 4, 130 }, { 12, 131 }, { 0, kAnimEnd } });
     PutRow(table, kJobThief, 14, Staged({ { 122, 123, 124 }, { 124, 125, 126 } }));
     PutRow(table, kJobThief, 15, { { 8, 120 }, { 4, 121 }, { 6, 122 }, { 0, kAnimEnd } });
+    // The merchant throws on his second pose; the ground wave leaves on the second, he lunges
+    // after it and slides to a stop on the fifth.
+    PutRow(table, kJobMerchant, 14, { { 6, 114 }, { 10, 115 }, { 8, 116 }, { 0, kAnimEnd } });
+    PutRow(table, kJobMerchant, 15, { { 6, 117 }, { 4, 118 }, { 4, 119 }, { 4, 119 }, { 30, 120 }, { 0, kAnimEnd } });
+    // The magician's spells: an opening of at least two frames, four poses, then the cast pose
+    // that the charge holds (the machine ends it early) and a recovery.
+    for (int32_t row = 14; row <= 17; ++row)
+        PutRow(table, kJobMagician, row,
+            { { 3, 110 + row - 14 }, { 4, 114 }, { 4, 115 }, { 4, 116 }, { 4, 117 }, { 90, 118 }, { 10, 119 },
+                { 0, kAnimEnd } });
+    // The novice lunges on the first pose of his strike and swings on the second; his flurry is
+    // one long stage whose sounds fall on the poses 1, 6, 12, 14 and 18.
+    PutRow(table, kJobNovice, 14, { { 4, 114 }, { 6, 115 }, { 8, 116 }, { 0, kAnimEnd } });
     // The acolyte's charged air attack swings with the cell the jump button's air attack shows
     // elsewhere; that one takes the air cells his charge replaced.
     PutRow(table, kJobAcolyte, 18, HeldFirst(Staged({ { 78, 79, 80 }, { 69, 70, 71 } })));
@@ -133,7 +148,9 @@ std::array<int32_t, kJobCount * kPlayerAnimRows * kAnimRowLength> BuildTable()
     PutRow(table, kJobArcher, 15, { { 12, 120 }, { 6, 121 }, { 40, 122 }, { 0, kAnimEnd } });
     PutRow(table, kJobArcher, 16, { { 10, 129 }, { 10, 130 }, { 10, 131 }, { 0, kAnimEnd } });
     PutRow(table, kJobNovice, 15,
-        Staged({ { 114, 115, 116 }, { 117, 118, 119 }, { 120, 121, 122 }, { 123, 124, 125 }, { 126, 127, 128 } }));
+        { { 4, 114 }, { 4, 115 }, { 4, 116 }, { 3, 116 }, { 3, 117 }, { 3, 117 }, { 4, 118 }, { 4, 119 }, { 3, 119 },
+            { 3, 119 }, { 3, 120 }, { 3, 120 }, { 4, 121 }, { 4, 122 }, { 4, 123 }, { 4, 124 }, { 4, 125 }, { 4, 126 },
+            { 6, 127 }, { 0, kAnimEnd } });
     return table;
 }
 

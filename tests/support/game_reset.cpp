@@ -1,6 +1,7 @@
 #include "tests/support/game_reset.h"
 
 #include "game/field/acolyte_machine.h"
+#include "game/field/ally_target.h"
 #include "game/field/conversation.h"
 #include "game/field/enemy_data.h"
 #include "game/field/exp_table.h"
@@ -121,6 +122,7 @@ void ResetGameState()
     EnemyObjects.fill(nullptr);
     ShotObjects.fill(nullptr);
     PickupObjects.fill(nullptr);
+    ResetAllySelection();
     AllyTarget.fill(nullptr);
     SaveCharacters.fill(GameObject {});
     SaveCharStatus.fill(CharStatus {});
