@@ -32,26 +32,7 @@ constexpr uint64_t kPlace = kEnter + 2;
 constexpr uint64_t kArrowsPicture = 20; // two arrows on their way to the hopper
 constexpr uint64_t kHealPicture = 88; // six frames into the heal particle
 
-int64_t Slot0(int32_t GameObject::*field)
-{
-    const GameObject* p = PartyObjects[0];
-    return p != nullptr ? p->*field : -1;
-}
-
-int64_t Slot0Stat(int32_t StatBlock::*field)
-{
-    const GameObject* p = PartyObjects[0];
-    return p != nullptr ? p->stats.*field : -1;
-}
-
-// The first frame (counted from 1) in first..last showing the value, 0 when none does.
-uint64_t FirstSeen(const std::vector<int64_t>& values, uint64_t first, uint64_t last, int64_t value)
-{
-    for (uint64_t f = first; f <= last && f <= values.size(); ++f)
-        if (values[f - 1] == value)
-            return f;
-    return 0;
-}
+using scenario::FirstSeen;
 
 TEST(AcolyteArcherScenario, AnAcolyteHealsHimselfWithTheShortcutAndLetsGoAtOnce)
 {
@@ -70,9 +51,9 @@ TEST(AcolyteArcherScenario, AnAcolyteHealsHimselfWithTheShortcutAndLetsGoAtOnce)
     script.hold(40, 46, DIK_LCONTROL);
     script.hold(42, 44, DIK_Z);
     script.capture(kHealPicture);
-    script.watch("action", [] { return Slot0(&GameObject::action); });
-    script.watch("hp", [] { return Slot0Stat(&StatBlock::hp); });
-    script.watch("sp", [] { return Slot0Stat(&StatBlock::sp); });
+    script.watch("action", [] { return scenario::PlayerValue(0, &GameObject::action); });
+    script.watch("hp", [] { return scenario::PlayerStat(0, &StatBlock::hp); });
+    script.watch("sp", [] { return scenario::PlayerStat(0, &StatBlock::sp); });
     script.watch("charge", [] { return int64_t(ChargeLevel[0]); });
     script.watch("heal", [] { return int64_t(SeBank::PlayCount(28)); });
     script.watch("amount", [] {
@@ -119,8 +100,7 @@ TEST(AcolyteArcherScenario, AnArchersArrowsEndAtTheHopperTheyHitAndTheKillPays12
         OptinoData options;
         options.autoFire = 1;
         options.invincible = 1;
-        std::filesystem::create_directories("Save");
-        ASSERT_TRUE(WriteOptionFileAt(options, kOptionFileName));
+        scenario::WriteOptions(options);
     });
     scenario::PartyMember archer;
     archer.job = 3;

@@ -45,14 +45,8 @@ TEST(EnemyScenario, AHeldWeakAttackKillsAHopperAndLevelsTheSordmanOnce)
         options.autoFire = 1;
         options.invincible = 1;
         options.drawHitBoxes = 1;
-        std::filesystem::create_directories("Save");
-        ASSERT_TRUE(WriteOptionFileAt(options, kOptionFileName));
-        MapPartImage parts;
-        ASSERT_TRUE(LoadMapParts(parts, 1, 0, 0));
-        parts.parts = {};
-        parts.parts[0] = MapPart { 32, kEntryX + 60, 0, kEntryDepth };
-        parts.count = 1;
-        ASSERT_TRUE(SaveMapParts(parts, 1, 0, 0));
+        scenario::WriteOptions(options);
+        scenario::KeepOnlyParts(1, 0, 0, { MapPart { 32, kEntryX + 60, 0, kEntryDepth } });
     });
     StatBlock strong = NewCharacterStats;
     strong.str = 60;

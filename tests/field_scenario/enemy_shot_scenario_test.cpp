@@ -52,11 +52,7 @@ TEST(EnemyShotScenario, TheShootersShotHitsTheSordmanOnceAndFliesOn)
     script.frame_limit = kFrames;
     script.before_start([](const std::filesystem::path&) {
         // Nothing on the field but the party.
-        MapPartImage parts;
-        ASSERT_TRUE(LoadMapParts(parts, 1, 0, 0));
-        parts.parts = {};
-        parts.count = 0;
-        ASSERT_TRUE(SaveMapParts(parts, 1, 0, 0));
+        scenario::KeepOnlyParts(1, 0, 0, {});
     });
     script.enter_field(kEnter, scenario::FieldParty { 1, kQuestRunning, { scenario::PartyMember {} } });
     script.on_frame(kPlace, [](const scenario::FrameView&) {

@@ -30,14 +30,8 @@ void OneHopperAhead(float ahead)
 {
     OptinoData options;
     options.invincible = 1;
-    std::filesystem::create_directories("Save");
-    ASSERT_TRUE(WriteOptionFileAt(options, kOptionFileName));
-    MapPartImage parts;
-    ASSERT_TRUE(LoadMapParts(parts, 1, 0, 0));
-    parts.parts = {};
-    parts.parts[0] = MapPart { 32, kEntryX + ahead, 0, kEntryDepth };
-    parts.count = 1;
-    ASSERT_TRUE(SaveMapParts(parts, 1, 0, 0));
+    scenario::WriteOptions(options);
+    scenario::KeepOnlyParts(1, 0, 0, { MapPart { 32, kEntryX + ahead, 0, kEntryDepth } });
 }
 
 int64_t ShotsOfType(int32_t type)
@@ -48,13 +42,7 @@ int64_t ShotsOfType(int32_t type)
     return count;
 }
 
-uint64_t FirstSeen(const std::vector<int64_t>& values, uint64_t first, int64_t value)
-{
-    for (uint64_t f = first; f <= values.size(); ++f)
-        if (values[f - 1] == value)
-            return f;
-    return 0;
-}
+using scenario::FirstSeen;
 
 TEST(MerchantMagicianScenario, TheMagiciansWaveCastAtOnceHitsTheHopperOnce)
 {
