@@ -38,10 +38,7 @@ TEST(AcolyteArcherScenario, AnAcolyteHealsHimselfWithTheShortcutAndLetsGoAtOnce)
 {
     scenario::Script script;
     script.frame_limit = 110;
-    scenario::PartyMember acolyte;
-    acolyte.job = 1;
-    acolyte.level = 12;
-    acolyte.stats = StatBlock(300, 60, 1, 1, 1, 25, 1, 1, 0);
+    const scenario::PartyMember acolyte { .job = 1, .level = 12, .stats = StatBlock(300, 60, 1, 1, 1, 25, 1, 1, 0) };
     script.enter_field(kEnter, scenario::FieldParty { 1, kQuestRunning, { acolyte } });
     script.on_frame(30, [](const scenario::FrameView&) {
         if (PartyObjects[0] != nullptr)
@@ -60,10 +57,7 @@ TEST(AcolyteArcherScenario, AnAcolyteHealsHimselfWithTheShortcutAndLetsGoAtOnce)
         GameObject* p = PartyObjects[0];
         return p != nullptr ? int64_t(std::max(1, (p->stats.level + p->GetInt()) * 16 / 20)) : -1;
     });
-    script.watch("effect", [] {
-        const GameObject* p = PartyObjects[0];
-        return p != nullptr && p->effect != nullptr ? int64_t(p->effect->type) : -1;
-    });
+    script.watch("effect", [] { return scenario::PlayerEffect(0); });
     scenario::Scenario game(script);
     const scenario::Result& result = game.run();
 
@@ -102,9 +96,7 @@ TEST(AcolyteArcherScenario, AnArchersArrowsEndAtTheHopperTheyHitAndTheKillPays12
         options.invincible = 1;
         scenario::WriteOptions(options);
     });
-    scenario::PartyMember archer;
-    archer.job = 3;
-    archer.stats = StatBlock(300, 60, 30, 1, 1, 1, 30, 1, 0);
+    const scenario::PartyMember archer { .job = 3, .stats = StatBlock(300, 60, 30, 1, 1, 1, 30, 1, 0) };
     script.enter_field(kEnter, scenario::FieldParty { 1, kQuestRunning, { archer } });
     // The field's own requests are set aside: one hopper waits a little way ahead.
     script.every_frame([](const scenario::FrameView& frame) {
@@ -122,7 +114,7 @@ TEST(AcolyteArcherScenario, AnArchersArrowsEndAtTheHopperTheyHitAndTheKillPays12
     script.watch("arrows", LiveArrows);
     script.watch("hopperHp", [] { return int64_t(EnemyObjects[0] != nullptr ? EnemyObjects[0]->stats.hp : -1); });
     script.watch("loosed", [] { return int64_t(SeBank::PlayCount(7)); });
-    script.watch("exp", [] { return int64_t(PartyObjects[0] != nullptr ? PartyObjects[0]->stats.exp : -1); });
+    script.watch("exp", [] { return scenario::PlayerStat(0, &StatBlock::exp); });
     script.capture(kArrowsPicture);
     scenario::Scenario game(script);
     const scenario::Result& result = game.run();

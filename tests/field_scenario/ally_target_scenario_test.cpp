@@ -30,10 +30,7 @@ TEST(AllyTargetScenario, AnAcolyteHealsTheSordmanHePushedTo)
 {
     scenario::Script script;
     script.frame_limit = 110;
-    scenario::PartyMember acolyte;
-    acolyte.job = 1;
-    acolyte.level = 12;
-    acolyte.stats = StatBlock(300, 60, 1, 1, 1, 25, 1, 1, 0);
+    const scenario::PartyMember acolyte { .job = 1, .level = 12, .stats = StatBlock(300, 60, 1, 1, 1, 25, 1, 1, 0) };
     scenario::PartyMember sordman;
     sordman.stats = StatBlock(300, 40, 1, 1, 1, 1, 1, 1, 0);
     script.enter_field(kEnter, scenario::FieldParty { 1, kQuestRunning, { acolyte, sordman } });

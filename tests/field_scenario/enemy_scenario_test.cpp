@@ -56,8 +56,8 @@ TEST(EnemyScenario, AHeldWeakAttackKillsAHopperAndLevelsTheSordmanOnce)
     script.capture(kHitShown);
     script.watch("enemies", LiveEnemies);
     script.watch("hopperHp", [] { return int64_t(EnemyObjects[0] != nullptr ? EnemyObjects[0]->stats.hp : -1); });
-    script.watch("exp", [] { return int64_t(PartyObjects[0] != nullptr ? PartyObjects[0]->stats.exp : -1); });
-    script.watch("level", [] { return int64_t(PartyObjects[0] != nullptr ? PartyObjects[0]->stats.level : -1); });
+    script.watch("exp", [] { return scenario::PlayerStat(0, &StatBlock::exp); });
+    script.watch("level", [] { return scenario::PlayerStat(0, &StatBlock::level); });
     script.watch("levelUpSound", [] { return int64_t(SeBank::PlayCount(4)); });
     scenario::Scenario game(script);
     const scenario::Result& result = game.run();

@@ -61,7 +61,7 @@ TEST(EnemyShotScenario, TheShootersShotHitsTheSordmanOnceAndFliesOn)
     });
     FirstShot tracked;
     script.watch("x", [&tracked] { return tracked.Follow(); });
-    script.watch("hp", [] { return int64_t(PartyObjects[0] != nullptr ? PartyObjects[0]->stats.hp : -1); });
+    script.watch("hp", [] { return scenario::PlayerStat(0, &StatBlock::hp); });
     scenario::Scenario game(script);
     const scenario::Result& result = game.run();
 

@@ -58,13 +58,10 @@ TEST(SkillsScenario, ASordmanPaysForHisSkillsByCommandAndChainsAGroundCombo)
     for (const auto& [at, name] : pictures)
         script.capture(at);
     script.watch("action", [] { return scenario::PlayerValue(0, &GameObject::action); });
-    script.watch("sp", [] { return PartyObjects[0] != nullptr ? int64_t(PartyObjects[0]->stats.sp) : -1; });
+    script.watch("sp", [] { return scenario::PlayerStat(0, &StatBlock::sp); });
     script.watch("guard", [] { return scenario::PlayerValue(0, &GameObject::guardTimer); });
     script.watch("frame", [] { return scenario::PlayerValue(0, &GameObject::frameIndex); });
-    script.watch("effect", [] {
-        const GameObject* p = PartyObjects[0];
-        return p != nullptr && p->effect != nullptr ? int64_t(p->effect->type) : -1;
-    });
+    script.watch("effect", [] { return scenario::PlayerEffect(0); });
     scenario::Scenario game(script);
     const scenario::Result& result = game.run();
 
@@ -103,9 +100,7 @@ TEST(SkillsScenario, AThiefJumpsTwiceDashesInTheAirAndGuardsBySkill)
 {
     scenario::Script script;
     script.frame_limit = 160;
-    scenario::PartyMember thief;
-    thief.job = 2;
-    thief.stats = StatBlock(50, 40, 1, 1, 1, 1, 1, 1, 0);
+    const scenario::PartyMember thief { .job = 2, .stats = StatBlock(50, 40, 1, 1, 1, 1, 1, 1, 0) };
     script.enter_field(kEnter, scenario::FieldParty { 1, kQuestRunning, { thief } });
     Tap(script, 20, DIK_C);
     Tap(script, 28, DIK_C);

@@ -3,6 +3,7 @@
 #include "game/field/field_state.h"
 #include "game/field/item_database.h"
 #include "game/field/object_tables.h"
+#include "game/field/particles.h"
 #include "game/field/player_sprite_set.h"
 #include "game/framework/scene_globals.h"
 
@@ -80,6 +81,12 @@ int64_t PlayerStat(size_t slot, int32_t StatBlock::*field)
 {
     const GameObject* p = PartyObjects[slot];
     return p != nullptr ? p->stats.*field : -1;
+}
+
+int64_t PlayerEffect(size_t slot)
+{
+    const GameObject* p = PartyObjects[slot];
+    return p != nullptr && p->effect != nullptr ? int64_t(p->effect->type) : -1;
 }
 
 } // namespace scenario

@@ -42,5 +42,7 @@ void KeepOnlyParts(int32_t stage, int32_t quest, int32_t field, std::initializer
 // Watches of the player in a party slot, -1 while the slot has none.
 int64_t PlayerValue(size_t slot, int32_t GameObject::*field);
 int64_t PlayerStat(size_t slot, int32_t StatBlock::*field);
+// The type of the particle the player's skill shows, -1 while there is none (or no player).
+int64_t PlayerEffect(size_t slot);
 
 } // namespace scenario
