@@ -75,16 +75,6 @@ Driver::Step LeaveTheEnding()
     };
 }
 
-std::vector<int64_t> Sequence(const std::vector<int64_t>& values)
-{
-    std::vector<int64_t> order;
-    for (int64_t v : values) {
-        if (order.empty() || order.back() != v)
-            order.push_back(v);
-    }
-    return order;
-}
-
 TEST(EndingRoute, TheLastReportLeadsThroughTheAllClearAndTheStaffRollBackToTheTitle)
 {
     Driver driver;
@@ -149,18 +139,18 @@ TEST(EndingRoute, TheLastReportLeadsThroughTheAllClearAndTheStaffRollBackToTheTi
     }
 
     const auto& scenes = result.watch("scene");
-    EXPECT_EQ(Sequence(scenes),
+    EXPECT_EQ(playthrough::Sequence(scenes),
         (std::vector<int64_t> {
             kSceneTitle, kSceneLogin, kSceneStageSelect, kSceneField, kSceneStageSelect, kSceneEnding, kSceneTitle }));
     // The field was stage 7's, left through game clear and the result screen.
     const auto field = std::find(scenes.begin(), scenes.end(), int64_t(kSceneField)) - scenes.begin();
     EXPECT_EQ(result.watch("stage")[size_t(field)], kLastQuestStage);
-    const std::vector<int64_t> states = Sequence(result.watch("field state"));
+    const std::vector<int64_t> states = playthrough::Sequence(result.watch("field state"));
     EXPECT_NE(std::find(states.begin(), states.end(), kFieldGameClear), states.end());
     EXPECT_NE(std::find(states.begin(), states.end(), kFieldResult), states.end());
     EXPECT_GE(rank, 0);
     // The board's all-clear talk, then the ending: the roll to its end, then the final picture.
-    const std::vector<int64_t> phases = Sequence(result.watch("phase"));
+    const std::vector<int64_t> phases = playthrough::Sequence(result.watch("phase"));
     EXPECT_NE(std::find(phases.begin(), phases.end(), kStageSelectAllClear), phases.end());
     const auto& roll = result.watch("roll");
     EXPECT_GE(*std::max_element(roll.begin(), roll.end()), kEndingRollLength);

@@ -64,16 +64,6 @@ void WriteParty()
     }
 }
 
-std::vector<int64_t> Sequence(const std::vector<int64_t>& values)
-{
-    std::vector<int64_t> order;
-    for (int64_t v : values) {
-        if (order.empty() || order.back() != v)
-            order.push_back(v);
-    }
-    return order;
-}
-
 TEST(FourPlayers, FourJobsOnTwoKeyboardBlocksAndTwoControllersClearStageOnesQuest)
 {
     Driver driver;
@@ -147,7 +137,7 @@ TEST(FourPlayers, FourJobsOnTwoKeyboardBlocksAndTwoControllersClearStageOnesQues
     ASSERT_TRUE(driver.Done()) << progress << "stopped at: " << driver.Stalled();
     EXPECT_FALSE(result.hit_frame_limit);
 
-    EXPECT_EQ(Sequence(result.watch("scene")),
+    EXPECT_EQ(playthrough::Sequence(result.watch("scene")),
         (std::vector<int64_t> { kSceneTitle, kSceneLogin, kSceneStageSelect, kSceneField, kSceneStageSelect }));
     EXPECT_EQ(*std::max_element(result.watch("players").begin(), result.watch("players").end()), 4);
     // Every player in the field with his own job and pad.
@@ -155,7 +145,7 @@ TEST(FourPlayers, FourJobsOnTwoKeyboardBlocksAndTwoControllersClearStageOnesQues
         EXPECT_EQ(jobsInField[slot], kJobs[slot]) << "slot " << slot;
         EXPECT_EQ(padsInField[slot], int32_t(slot)) << "slot " << slot;
     }
-    EXPECT_EQ(Sequence(result.watch("quest 1")),
+    EXPECT_EQ(playthrough::Sequence(result.watch("quest 1")),
         (std::vector<int64_t> {
             kQuestLocked, kQuestOpen, kQuestExplained, kQuestRunning, kQuestAchieved, kQuestCleared }));
     // Stage 1's reward, three potions, for every member.

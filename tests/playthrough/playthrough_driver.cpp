@@ -802,4 +802,14 @@ Driver::Step FinishResultScreen()
     };
 }
 
+std::vector<int64_t> Sequence(const std::vector<int64_t>& values)
+{
+    std::vector<int64_t> order;
+    for (int64_t v : values) {
+        if (order.empty() || order.back() != v)
+            order.push_back(v);
+    }
+    return order;
+}
+
 } // namespace playthrough

@@ -173,4 +173,7 @@ Driver::Step FinishResultScreen();
 // Player 0's object, null when there is none.
 GameObject* Me();
 
+// The values in the order they came, each run of equal ones as one: what a watch went through.
+std::vector<int64_t> Sequence(const std::vector<int64_t>& values);
+
 } // namespace playthrough

@@ -113,17 +113,6 @@ Driver::Step WaitShop(bool open)
     };
 }
 
-// The values in the order they came, each run of equal ones as one.
-std::vector<int64_t> Sequence(const std::vector<int64_t>& values)
-{
-    std::vector<int64_t> order;
-    for (int64_t v : values) {
-        if (order.empty() || order.back() != v)
-            order.push_back(v);
-    }
-    return order;
-}
-
 // The steps a run finished, with their frames, and where it stopped.
 std::string Progress(const Driver& driver)
 {
@@ -343,16 +332,16 @@ TEST(Playthrough, OnePlayerFromTheOpeningToQuitThenTheSaveLoadsAsItWasLeft)
     EXPECT_EQ(result.exit_code, 0);
 
     // The scenes in the order a player meets them.
-    EXPECT_EQ(Sequence(result.watch("scene")),
+    EXPECT_EQ(playthrough::Sequence(result.watch("scene")),
         (std::vector<int64_t> { kSceneOpening, kSceneTitle, kSceneNewChar, kSceneTitle, kSceneLogin, kSceneStageSelect,
             kSceneField, kSceneStageSelect, kSceneField, kSceneTitle }));
     // Stage 1's quest: opened by the new character, explained on the board, running after the request, achieved,
     // cleared.
-    EXPECT_EQ(Sequence(result.watch("quest 1")),
+    EXPECT_EQ(playthrough::Sequence(result.watch("quest 1")),
         (std::vector<int64_t> {
             kQuestLocked, kQuestOpen, kQuestExplained, kQuestRunning, kQuestAchieved, kQuestCleared }));
     // The field: play, game clear, the result screen, then the town's play and shop.
-    const std::vector<int64_t> states = Sequence(result.watch("sub"));
+    const std::vector<int64_t> states = playthrough::Sequence(result.watch("sub"));
     for (int64_t state : { kFieldGameClear, kFieldResult, kFieldShop, kFieldToTitle })
         EXPECT_NE(std::find(states.begin(), states.end(), state), states.end()) << "field state " << state;
 
