@@ -2,10 +2,12 @@
 
 #include "game/field/char_status.h"
 #include "game/field/conversation.h"
+#include "game/field/field_exit_table.h"
 #include "game/field/field_map.h"
 #include "game/field/field_state.h"
 #include "game/field/field_tables.h"
 #include "game/field/game_object.h"
+#include "game/field/item_record.h"
 #include "game/field/message_script.h"
 #include "game/field/object_tables.h"
 #include "game/field/party_state.h"
@@ -13,6 +15,7 @@
 #include "game/field/result_screen.h"
 #include "game/field/ring_menu.h"
 #include "game/field/shop.h"
+#include "game/framework/game_callbacks.h"
 #include "game/framework/scene_globals.h"
 #include "game/frontend/name_grid.h"
 #include "game/frontend/new_char_scene.h"
@@ -26,9 +29,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <vector>
 
 namespace playthrough {
 
@@ -512,6 +518,127 @@ Driver::Step QuestItemsStandIn()
             SetQuestState(CurrentStage, kQuestAchieved);
         }
         return true;
+    };
+}
+
+Driver::Step CollectForQuest(int frames)
+{
+    // The healing potion the shops sell and enemies drop.
+    constexpr uint32_t kHealingPotion = 82;
+    struct State {
+        Driver::Step fight;
+        Driver::Step pickUp;
+        std::vector<Driver::Step> drink; // ring menu steps under way, in order
+        size_t drinkStep = 0;
+        int kills = 0;
+        int32_t heading = 1; // +1 on through the right ends, -1 back through the left ones
+        int32_t field = -1;
+        std::array<bool, kFieldCount> visited {};
+        std::array<bool, kFieldCount> yielded {}; // the quest's items were seen lying there
+    };
+    auto s = std::make_shared<State>();
+    return [frames, s](Driver& d) {
+        if (CurrentScene != kSceneField || CurrentStage < 0 || CurrentStage >= kStageCount)
+            return false;
+        const QuestRow& row = QuestTable[size_t(CurrentStage)];
+        if (row.kind != kQuestCollect || QuestState[size_t(CurrentStage)] >= kQuestAchieved) {
+            LetGoOfArrows(d);
+            return true;
+        }
+        if (d.StepFrames() == frames) {
+            // Stuck: say where, and end the run rather than let it idle to its frame limit.
+            ADD_FAILURE() << "step \"" << d.Stalled() << "\" has " << QuestCounter << " of " << row.count
+                          << " quest items after " << frames << " frames (frame " << d.FrameNumber() << ", field "
+                          << CurrentQuest << "/" << CurrentField << ", kills " << s->kills << ")";
+            LetGoOfArrows(d);
+            QuitGame();
+            return false;
+        }
+        if (d.StepFrames() > frames)
+            return false;
+        // A potion drink under way goes to its end before anything else.
+        if (s->drinkStep < s->drink.size()) {
+            if (s->drink[s->drinkStep](d))
+                s->drinkStep += 1;
+            return false;
+        }
+        if (!s->fight)
+            s->fight = Fight(1, false);
+        GameObject* me = Me();
+        if (me == nullptr || ConvActive != 0 || FieldSubState != kFieldPlay) {
+            // Pages talks and answers a leave question with no; a kill counted meanwhile ends
+            // that fight, and the next one pages on.
+            if (s->fight(d)) {
+                s->kills += 1;
+                s->fight = Fight(1, false);
+            }
+            return false;
+        }
+        if (CurrentField != s->field) {
+            // Whatever lay in the last field went with it.
+            s->field = CurrentField;
+            s->pickUp = nullptr;
+            if (CurrentField >= 0 && CurrentField < kFieldCount)
+                s->visited[size_t(CurrentField)] = true;
+        }
+        // Low on life with a potion at hand: drink one from the items ring before fighting on.
+        if (me->stats.hp > 0 && me->stats.hp * 5 < me->stats.maxHp * 2
+            && PartyStatus[0].CountItem(ItemKindConsumable, kHealingPotion) > 0) {
+            LetGoOfArrows(d);
+            s->drink = { OpenRing(3), RingOk(), CloseRing() };
+            s->drinkStep = 0;
+            return false;
+        }
+        const auto lying = [](bool questItems) {
+            for (const GameObject* p : PickupObjects) {
+                if (p != nullptr && p->active != 0
+                    && (!questItems || p->type == QuestTable[size_t(CurrentStage)].target))
+                    return true;
+            }
+            return false;
+        };
+        const bool enemies = std::any_of(EnemyObjects.begin(), EnemyObjects.end(), IsEnemy);
+        if (lying(true) && CurrentField >= 0 && CurrentField < kFieldCount)
+            s->yielded[size_t(CurrentField)] = true;
+        // The quest's items first, then the enemies, then whatever else lies about: a field
+        // left behind takes its pick-ups with it.
+        if (lying(true) || (!enemies && lying(false))) {
+            if (!s->pickUp)
+                s->pickUp = PickUpDrops(std::numeric_limits<int>::max());
+            if (s->pickUp(d))
+                s->pickUp = nullptr;
+            return false;
+        }
+        s->pickUp = nullptr;
+        if (enemies) {
+            if (s->fight(d)) {
+                // Now and then a skill instead of a plain attack.
+                s->kills += 1;
+                s->fight = Fight(1, s->kills % 6 == 5);
+            }
+            return false;
+        }
+        // The field is empty: on to the next, where enemies wait again. A way that ends, or
+        // leads back into a field already played that gave none of the quest's items, turns
+        // round while the other way still promises some.
+        const auto next = [](int32_t kind) {
+            for (int32_t n = 0; n < kExitCount; ++n) {
+                const FieldExit& exit = GetFieldExit(CurrentStage, CurrentQuest, CurrentField, n);
+                if (exit.kind == kind && exit.destQuest == CurrentQuest && exit.destField >= 0
+                    && exit.destField < kFieldCount)
+                    return exit.destField;
+            }
+            return -1;
+        };
+        const auto barren
+            = [&s](int32_t field) { return field < 0 || (s->visited[size_t(field)] && !s->yielded[size_t(field)]); };
+        const int32_t ahead = next(s->heading > 0 ? kExitRight : kExitLeft);
+        const int32_t behind = next(s->heading > 0 ? kExitLeft : kExitRight);
+        if (ahead < 0 || (barren(ahead) && !barren(behind)))
+            s->heading = -s->heading;
+        const int32_t width = MapWidthTiles * kTileSize;
+        WalkTowards(d, *me, s->heading > 0 ? width + 200 : -200, me->depth, 0, 1000);
+        return false;
     };
 }
 

@@ -149,6 +149,14 @@ Driver::Step PickUpDrops(int frames);
 // hoppers otherwise, so a scripted fight through the fields gathers a token or two per ten
 // thousand frames: far too slow to play out in a test.
 Driver::Step QuestItemsStandIn();
+// Plays a collect quest running on the stage to its count: fights the nearest enemies (a skill
+// now and then), walks over the quest's items first and then the other drops, drinks a healing
+// potion from the items ring when low on life, and when a field is empty goes on through its
+// left or right exit to the next, where enemies wait again. It turns round at a way's end, or
+// before a field it played that gave none of the quest's items while the other way may. Done
+// when the quest is achieved; after `frames` frames it fails the test, naming itself, the count
+// so far, the frame and the field, and ends the run.
+Driver::Step CollectForQuest(int frames);
 // Party slot `slot` holds its shortcut key and pushes an attack key with it, as often as needed
 // until its object shows the skill's action.
 Driver::Step SkillByShortcut(size_t slot, uint32_t shortcut, uint32_t attack, int32_t action);

@@ -53,6 +53,9 @@ constexpr int32_t kQuestGiver = 28; // stage 1's request and report
 constexpr int32_t kItemKeeper = 27;
 constexpr int32_t kSaveKeeper = 28;
 constexpr uint32_t kPotion = 82;
+// Stage 1's hundred tokens, earned in its later fields where the dropper lives: the hunt takes
+// some twenty thousand frames, and this is where it gives up and says so.
+constexpr int kCollectFrames = 24000;
 
 int64_t Potions() { return PartyStatus[0].CountItem(ItemKindConsumable, kPotion); }
 
@@ -182,7 +185,8 @@ TEST(Playthrough, OnePlayerFromTheOpeningToQuitThenTheSaveLoadsAsItWasLeft)
     int64_t potionsAfterShop = -1, potionsAfterUse = -1;
     int skillsSeen = 0;
     std::string typedName;
-    Carried saved, beforePickUp, afterPickUp;
+    Carried saved, beforePickUp, afterPickUp, afterCollecting;
+    bool collecting = false; // the tokens' hunt, with skills of its own, is under way
     int dropsLying = 0;
     std::string savedFile;
     std::map<std::string, scenario::Image> shots;
@@ -223,8 +227,15 @@ TEST(Playthrough, OnePlayerFromTheOpeningToQuitThenTheSaveLoadsAsItWasLeft)
                 dropsLying += p != nullptr && p->active != 0 ? 1 : 0;
         }))
         .Then("drops picked up", playthrough::PickUpDrops(600))
-        .Then("after the pick-up", Note([&] { afterPickUp = CarriedBy(*Me(), PartyStatus[0]); }))
-        .Then("rest of the quest tokens (stand-in)", playthrough::QuestItemsStandIn())
+        .Then("after the pick-up", Note([&] {
+            afterPickUp = CarriedBy(*Me(), PartyStatus[0]);
+            collecting = true;
+        }))
+        .Then("quest tokens collected", playthrough::CollectForQuest(kCollectFrames))
+        .Then("after collecting", Note([&] {
+            collecting = false;
+            afterCollecting = CarriedBy(*Me(), PartyStatus[0]);
+        }))
         .Then("report", playthrough::TalkTo(kQuestGiver))
         .Then("game clear",
             playthrough::Until([] { return FieldSubState == kFieldGameClear && FieldSubStateTimer > 60; }))
@@ -295,7 +306,7 @@ TEST(Playthrough, OnePlayerFromTheOpeningToQuitThenTheSaveLoadsAsItWasLeft)
         .Then("quit", playthrough::ChooseTitleEntry(kTitleQuit));
     scenario::Script script;
     script.seed = kSeed;
-    script.frame_limit = 9000;
+    script.frame_limit = kCollectFrames + 6000;
     driver.Attach(script);
     script.watch("scene", [] { return int64_t(CurrentScene); });
     script.watch("sub", [] { return int64_t(FieldSubState); });
@@ -305,7 +316,7 @@ TEST(Playthrough, OnePlayerFromTheOpeningToQuitThenTheSaveLoadsAsItWasLeft)
     script.every_frame([&](const scenario::FrameView& view) {
         // The sordman's first skill (action 14), as often as it starts.
         const int32_t action = Me() != nullptr && CurrentScene == kSceneField ? Me()->action : 0;
-        if (action == 14 && lastAction != 14) {
+        if (action == 14 && lastAction != 14 && !collecting) {
             skillsSeen += 1;
             combatShot = view.number + 12;
         }
@@ -360,7 +371,7 @@ TEST(Playthrough, OnePlayerFromTheOpeningToQuitThenTheSaveLoadsAsItWasLeft)
     EXPECT_EQ(reward, 3);
     EXPECT_EQ(potionsAfterResult - potionsBeforeResult, reward);
     // Two potions sold (5 each), one bought (8).
-    EXPECT_EQ(moneyBeforeShop, afterPickUp.money);
+    EXPECT_EQ(moneyBeforeShop, afterCollecting.money);
     EXPECT_EQ(moneyAfterSelling, moneyBeforeShop + 10);
     EXPECT_EQ(saved.money, moneyBeforeShop + 2);
     EXPECT_EQ(potionsAfterShop, potionsAfterResult - 1);
