@@ -286,10 +286,7 @@ TEST_F(AcolyteTest, AStageThatDoesNotBranchWaitsItsLastPoseOutAgain)
     };
     for (const Case& c : cases) {
         Place(kAcolyte);
-        player->action = 11;
-        player->animRow = 11;
-        player->frameIndex = c.frameIndex;
-        player->actionTime = 20;
+        InCombo(c.frameIndex, 20);
         AttackLatch[0] = { c.weak, c.strong };
         UpdateAcolyte(player);
         EXPECT_EQ(player->action, c.action) << c.what;

@@ -119,11 +119,7 @@ TEST_F(AllyTargetTest, AnAcolyteSteersHisHealToThePartnerHePushesTo)
         player->stats.maxSp = 40;
         player->stats.sp = 40;
         player->stats.hp = 20;
-        Keys({ DIK_LCONTROL }, true);
-        Step(4);
-        Keys({ DIK_Z }, true);
-        for (int i = 0; i < 8 && player->action != 14; ++i)
-            Step();
+        StartShortcutSkill(DIK_Z, 14);
         ASSERT_EQ(player->action, 14);
         ReleaseAll();
         Step(3);

@@ -257,10 +257,7 @@ TEST_F(ArcherTest, StagesContinueOnlyInTheirOwnRow)
     };
     for (const Case& c : cases) {
         Place(kArcher);
-        player->action = 11;
-        player->animRow = 11;
-        player->frameIndex = 2; // the first stage's last pose
-        player->actionTime = 0;
+        InCombo(2, 0); // the first stage's last pose
         AttackLatch[0] = { c.weak, c.strong };
         UpdateArcher(player);
         EXPECT_EQ(player->action, c.action) << c.what;

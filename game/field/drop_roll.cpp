@@ -64,101 +64,88 @@ struct Drop {
     }
 };
 
-// The enemies' rolls before their money; returns the money level.
+// One roll of an enemy's table: an item, or a piece of gear for each job in the party. A step
+// with a stage rolls only in that stage.
+struct DropStep {
+    enum Kind { kNone, kItem, kGear, kGearApart } kind = kNone;
+    int32_t chance = 0;
+    int32_t what = 0; // the item type, or the gear's place in each job's set
+    int32_t sordmanChance = -1;
+    int32_t stage = 0; // 0: every stage
+};
+
+constexpr DropStep Item(int32_t chance, int32_t type, int32_t stage = 0)
+{
+    return { DropStep::kItem, chance, type, -1, stage };
+}
+constexpr DropStep Gear(int32_t chance, int32_t k, int32_t sordmanChance = -1, int32_t stage = 0)
+{
+    return { DropStep::kGear, chance, k, sordmanChance, stage };
+}
+// The thief and the novice each roll on their own.
+constexpr DropStep GearApart(int32_t chance, int32_t k, int32_t stage)
+{
+    return { DropStep::kGearApart, chance, k, -1, stage };
+}
+
+constexpr int32_t kHpPotion = 82;
+constexpr int32_t kSpPotion = 85;
+
+struct EnemyDrops {
+    int32_t type;
+    int32_t moneyLevel;
+    DropStep steps[3];
+};
+
+// Rolled in the order written, before the money: the order of the draws is part of the game
+// (seeded runs repeat it).
+constexpr EnemyDrops kEnemyDrops[] = {
+    { 32, 0, { Item(80, kHpPotion), Item(80, kSpPotion) } },
+    { 33, 0, { Item(1000, 80, 1), Item(100, kHpPotion) } },
+    { 34, 2, { Item(1000, 81, 2) } },
+    { 37, 1, { Gear(100, 1) } },
+    { 38, 1, { Item(70, kHpPotion) } },
+    { 39, 3, { Item(80, kSpPotion) } },
+    { 40, 2, { Item(80, kSpPotion) } },
+    { 42, 0, { Item(80, kSpPotion), Item(100, kHpPotion) } },
+    { 43, 2, { Item(80, kSpPotion), Item(70, kHpPotion) } },
+    { 44, 1, { Item(70, kHpPotion) } },
+    { 45, 3, { Gear(100, 2) } },
+    { 46, 4, { Gear(200, 2, 100) } },
+    { 47, 3, { Item(70, kHpPotion) } },
+    { 48, 2, { Item(70, kHpPotion) } },
+    { 49, 4, { Gear(10, 3) } },
+    { 51, 4, { Gear(100, 2), Gear(5, 5) } },
+    { 52, 5, { Gear(200, 7, -1, 8), GearApart(1000, 4, 7), GearApart(200, 6, 7) } },
+    { 54, 4, { Item(80, kSpPotion) } },
+    { 55, 3, { Item(80, kHpPotion) } },
+    { 56, 5, {} },
+    { 57, 4, { Item(80, kSpPotion) } },
+    { 58, 5, { Item(80, kSpPotion) } },
+    { 59, 5, {} },
+    { 60, 3, { Item(70, kHpPotion), Item(70, kSpPotion) } },
+    { 61, 5, { Item(80, kSpPotion), Gear(100, 3) } },
+    { 62, 4, {} },
+    { 64, 4, { Item(1000, 81, 2) } },
+};
+
+// The enemies' rolls before their money; returns the money level (0 for a type not listed).
 int32_t EnemyRolls(const Drop& d, int32_t type, int32_t stage)
 {
-    switch (type) {
-    case 32:
-        d.Roll(80, 82);
-        d.Roll(80, 85);
-        return 0;
-    case 33:
-        if (stage == 1)
-            d.Roll(1000, 80);
-        d.Roll(100, 82);
-        return 0;
-    case 34:
-        if (stage == 2)
-            d.Roll(1000, 81);
-        return 2;
-    case 37:
-        d.PartyRolls(100, 1);
-        return 1;
-    case 38:
-    case 44:
-        d.Roll(70, 82);
-        return 1;
-    case 39:
-        d.Roll(80, 85);
-        return 3;
-    case 40:
-        d.Roll(80, 85);
-        return 2;
-    case 42:
-        d.Roll(80, 85);
-        d.Roll(100, 82);
-        return 0;
-    case 43:
-        d.Roll(80, 85);
-        d.Roll(70, 82);
-        return 2;
-    case 45:
-        d.PartyRolls(100, 2);
-        return 3;
-    case 46:
-        d.PartyRolls(200, 2, 100);
-        return 4;
-    case 47:
-        d.Roll(70, 82);
-        return 3;
-    case 48:
-        d.Roll(70, 82);
-        return 2;
-    case 49:
-        d.PartyRolls(10, 3);
-        return 4;
-    case 51:
-        d.PartyRolls(100, 2);
-        d.PartyRolls(5, 5);
-        return 4;
-    case 52:
-        if (stage == 8) {
-            d.PartyRolls(200, 7);
-        } else if (stage == 7) {
-            d.PartyRolls(1000, 4, -1, true);
-            d.PartyRolls(200, 6, -1, true);
+    for (const EnemyDrops& row : kEnemyDrops) {
+        if (row.type != type)
+            continue;
+        for (const DropStep& step : row.steps) {
+            if (step.kind == DropStep::kNone || (step.stage != 0 && step.stage != stage))
+                continue;
+            if (step.kind == DropStep::kItem)
+                d.Roll(step.chance, step.what);
+            else
+                d.PartyRolls(step.chance, step.what, step.sordmanChance, step.kind == DropStep::kGearApart);
         }
-        return 5;
-    case 54:
-    case 57:
-        d.Roll(80, 85);
-        return 4;
-    case 55:
-        d.Roll(80, 82);
-        return 3;
-    case 56:
-    case 59:
-        return 5;
-    case 58:
-        d.Roll(80, 85);
-        return 5;
-    case 60:
-        d.Roll(70, 82);
-        d.Roll(70, 85);
-        return 3;
-    case 61:
-        d.Roll(80, 85);
-        d.PartyRolls(100, 3);
-        return 5;
-    case 62:
-        return 4;
-    case 64:
-        if (stage == 2)
-            d.Roll(1000, 81);
-        return 4;
-    default:
-        return 0;
+        return row.moneyLevel;
     }
+    return 0;
 }
 
 // The potion crates grow richer with the stage: c is 1000, 2000, ... thousandths.

@@ -16,7 +16,9 @@
 #include "game/field/ring_menu_state.h"
 #include "game/field/shop.h"
 #include "game/field/spawn_queue.h"
+#include "game/framework/option_switches.h"
 #include "game/framework/scene_globals.h"
+#include "game/framework/se_bank.h"
 #include "platform/rand/rand.h"
 
 namespace fieldtest {
@@ -74,6 +76,28 @@ class FieldTest : public ::testing::Test {
 protected:
     void SetUp() override { ResetField(); }
     void TearDown() override { ResetField(); }
+};
+
+// Stage 1's first field entered, the sounds counted from zero, and an options overlay of the
+// test's own: the fights read its switches (invincible, hit boxes, ...).
+class OptionsFieldTest : public FieldTest {
+protected:
+    void SetUp() override
+    {
+        FieldTest::SetUp();
+        SeBank::Reset();
+        PublishOptionOverlay(&options_, &overlayState_);
+        EnterField(1, 0, 0);
+    }
+    void TearDown() override
+    {
+        PublishOptionOverlay(nullptr, nullptr);
+        SeBank::Reset();
+        FieldTest::TearDown();
+    }
+
+    OptinoData options_;
+    uint32_t overlayState_ = 0;
 };
 
 } // namespace fieldtest

@@ -14,21 +14,8 @@ namespace {
 
 using fieldtest::PlacePlayer;
 
-class HitTest : public fieldtest::FieldTest {
+class HitTest : public fieldtest::OptionsFieldTest {
 protected:
-    void SetUp() override
-    {
-        FieldTest::SetUp();
-        SeBank::Reset();
-        PublishOptionOverlay(&options_, &overlayState_);
-        fieldtest::EnterField(1, 0, 0);
-    }
-    void TearDown() override
-    {
-        PublishOptionOverlay(nullptr, nullptr);
-        SeBank::Reset();
-        FieldTest::TearDown();
-    }
     // An enemy in a slot, facing left toward a player at its left.
     GameObject* PlaceEnemy(size_t slot, int32_t type, int32_t x, int32_t hp, int32_t exp = 0)
     {
@@ -40,9 +27,6 @@ protected:
     }
     // A plain hit of the player's weak-attack size.
     static void Swing(GameObject* attacker) { ResolveHit(attacker, 40, 0, 40, 40, 20, 1, 1, 5.0f, 0.0f); }
-
-    OptinoData options_;
-    uint32_t overlayState_ = 0;
 };
 
 TEST_F(HitTest, ComputeDamageStaysWithinItsRangeAndFloor)

@@ -89,6 +89,24 @@ protected:
             Frame();
         }
     }
+    // Slot 0's player in the weak combo's row, at this pose and time into it.
+    void InCombo(int32_t frameIndex, int32_t actionTime)
+    {
+        player->action = 11;
+        player->animRow = 11;
+        player->frameIndex = frameIndex;
+        player->actionTime = actionTime;
+    }
+    // The shortcut held four frames, then the button pushed: plays up to eight frames until slot
+    // 0's player is in the skill (the keys stay down).
+    void StartShortcutSkill(uint32_t button, int32_t skill)
+    {
+        Keys({ DIK_LCONTROL }, true);
+        Step(4);
+        Keys({ button }, true);
+        for (int i = 0; i < 8 && player->action != skill; ++i)
+            Step();
+    }
     // Slot 0's direction history, oldest entry first and the last one the newest.
     void SetHistory(const std::vector<int32_t>& entries)
     {

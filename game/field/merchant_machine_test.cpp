@@ -163,10 +163,7 @@ TEST_F(MerchantTest, TheAttacksChainOnlyWithinTheirOwnRow)
 {
     Place(kMerchant);
     // Strong alone at the end of the combo's first stage: the sordman would be thrown up.
-    player->action = 11;
-    player->animRow = 11;
-    player->frameIndex = 2;
-    player->actionTime = 20;
+    InCombo(2, 20);
     AttackLatch[0] = { 0, 1 };
     UpdateMerchant(player);
     EXPECT_EQ(player->action, 11);

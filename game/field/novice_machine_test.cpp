@@ -99,11 +99,7 @@ TEST_F(NoviceTest, TheFlurryWalksForwardAndRunsItsWholeRow)
     player->facing = 1;
     player->stats.maxSp = 40;
     player->stats.sp = 20;
-    Keys({ DIK_LCONTROL }, true);
-    Step(4);
-    Keys({ DIK_X }, true);
-    for (int i = 0; i < 8 && player->action != 15; ++i)
-        Step();
+    StartShortcutSkill(DIK_X, 15);
     ASSERT_EQ(player->action, 15);
     ReleaseAll();
     const int32_t x = player->x;
@@ -125,10 +121,7 @@ TEST_F(NoviceTest, TheFlurryWalksForwardAndRunsItsWholeRow)
 TEST_F(NoviceTest, ACombosStageThatGoesOnStartsItsTimeAgain)
 {
     Place(kNovice);
-    player->action = 11;
-    player->animRow = 11;
-    player->frameIndex = 2;
-    player->actionTime = 20;
+    InCombo(2, 20);
     AttackLatch[0] = { 1, 0 };
     UpdateNovice(player);
     EXPECT_EQ(player->frameIndex, 4);

@@ -13,21 +13,12 @@ namespace {
 
 using fieldtest::PlacePlayer;
 
-class ShotTest : public fieldtest::FieldTest {
+class ShotTest : public fieldtest::OptionsFieldTest {
 protected:
     void SetUp() override
     {
-        FieldTest::SetUp();
-        SeBank::Reset();
-        PublishOptionOverlay(&options_, &overlayState_);
-        fieldtest::EnterField(1, 0, 0);
+        OptionsFieldTest::SetUp();
         CameraX = 0;
-    }
-    void TearDown() override
-    {
-        PublishOptionOverlay(nullptr, nullptr);
-        SeBank::Reset();
-        FieldTest::TearDown();
     }
     // A tough enemy standing on the ground, so every hit shows as lost HP.
     static GameObject* PlaceEnemy(size_t slot, int32_t x, int32_t depth = 300, int32_t type = 40)
@@ -57,9 +48,6 @@ protected:
             n += s != nullptr && s->type == type ? 1 : 0;
         return n;
     }
-
-    OptinoData options_;
-    uint32_t overlayState_ = 0;
 };
 
 TEST_F(ShotTest, ArrowCellsFollowTheirClimbAndPower)

@@ -32,35 +32,13 @@ constexpr uint64_t kPlace = kEnter + 2;
 constexpr uint64_t kArrowsPicture = 20; // two arrows on their way to the hopper
 constexpr uint64_t kHealPicture = 88; // six frames into the heal particle
 
-int64_t Slot0(int32_t GameObject::*field)
-{
-    const GameObject* p = PartyObjects[0];
-    return p != nullptr ? p->*field : -1;
-}
-
-int64_t Slot0Stat(int32_t StatBlock::*field)
-{
-    const GameObject* p = PartyObjects[0];
-    return p != nullptr ? p->stats.*field : -1;
-}
-
-// The first frame (counted from 1) in first..last showing the value, 0 when none does.
-uint64_t FirstSeen(const std::vector<int64_t>& values, uint64_t first, uint64_t last, int64_t value)
-{
-    for (uint64_t f = first; f <= last && f <= values.size(); ++f)
-        if (values[f - 1] == value)
-            return f;
-    return 0;
-}
+using scenario::FirstSeen;
 
 TEST(AcolyteArcherScenario, AnAcolyteHealsHimselfWithTheShortcutAndLetsGoAtOnce)
 {
     scenario::Script script;
     script.frame_limit = 110;
-    scenario::PartyMember acolyte;
-    acolyte.job = 1;
-    acolyte.level = 12;
-    acolyte.stats = StatBlock(300, 60, 1, 1, 1, 25, 1, 1, 0);
+    const scenario::PartyMember acolyte { .job = 1, .level = 12, .stats = StatBlock(300, 60, 1, 1, 1, 25, 1, 1, 0) };
     script.enter_field(kEnter, scenario::FieldParty { 1, kQuestRunning, { acolyte } });
     script.on_frame(30, [](const scenario::FrameView&) {
         if (PartyObjects[0] != nullptr)
@@ -70,19 +48,16 @@ TEST(AcolyteArcherScenario, AnAcolyteHealsHimselfWithTheShortcutAndLetsGoAtOnce)
     script.hold(40, 46, DIK_LCONTROL);
     script.hold(42, 44, DIK_Z);
     script.capture(kHealPicture);
-    script.watch("action", [] { return Slot0(&GameObject::action); });
-    script.watch("hp", [] { return Slot0Stat(&StatBlock::hp); });
-    script.watch("sp", [] { return Slot0Stat(&StatBlock::sp); });
+    script.watch("action", [] { return scenario::PlayerValue(0, &GameObject::action); });
+    script.watch("hp", [] { return scenario::PlayerStat(0, &StatBlock::hp); });
+    script.watch("sp", [] { return scenario::PlayerStat(0, &StatBlock::sp); });
     script.watch("charge", [] { return int64_t(ChargeLevel[0]); });
     script.watch("heal", [] { return int64_t(SeBank::PlayCount(28)); });
     script.watch("amount", [] {
         GameObject* p = PartyObjects[0];
         return p != nullptr ? int64_t(std::max(1, (p->stats.level + p->GetInt()) * 16 / 20)) : -1;
     });
-    script.watch("effect", [] {
-        const GameObject* p = PartyObjects[0];
-        return p != nullptr && p->effect != nullptr ? int64_t(p->effect->type) : -1;
-    });
+    script.watch("effect", [] { return scenario::PlayerEffect(0); });
     scenario::Scenario game(script);
     const scenario::Result& result = game.run();
 
@@ -119,12 +94,9 @@ TEST(AcolyteArcherScenario, AnArchersArrowsEndAtTheHopperTheyHitAndTheKillPays12
         OptinoData options;
         options.autoFire = 1;
         options.invincible = 1;
-        std::filesystem::create_directories("Save");
-        ASSERT_TRUE(WriteOptionFileAt(options, kOptionFileName));
+        scenario::WriteOptions(options);
     });
-    scenario::PartyMember archer;
-    archer.job = 3;
-    archer.stats = StatBlock(300, 60, 30, 1, 1, 1, 30, 1, 0);
+    const scenario::PartyMember archer { .job = 3, .stats = StatBlock(300, 60, 30, 1, 1, 1, 30, 1, 0) };
     script.enter_field(kEnter, scenario::FieldParty { 1, kQuestRunning, { archer } });
     // The field's own requests are set aside: one hopper waits a little way ahead.
     script.every_frame([](const scenario::FrameView& frame) {
@@ -142,7 +114,7 @@ TEST(AcolyteArcherScenario, AnArchersArrowsEndAtTheHopperTheyHitAndTheKillPays12
     script.watch("arrows", LiveArrows);
     script.watch("hopperHp", [] { return int64_t(EnemyObjects[0] != nullptr ? EnemyObjects[0]->stats.hp : -1); });
     script.watch("loosed", [] { return int64_t(SeBank::PlayCount(7)); });
-    script.watch("exp", [] { return int64_t(PartyObjects[0] != nullptr ? PartyObjects[0]->stats.exp : -1); });
+    script.watch("exp", [] { return scenario::PlayerStat(0, &StatBlock::exp); });
     script.capture(kArrowsPicture);
     scenario::Scenario game(script);
     const scenario::Result& result = game.run();

@@ -24,28 +24,13 @@ constexpr uint64_t kEnter = 5;
 constexpr uint64_t kPushFrom = 68; // in the heal's casting pose, as the keys below play it
 constexpr uint64_t kCursorPicture = 74;
 
-int64_t Stat(size_t slot, int32_t StatBlock::*field)
-{
-    const GameObject* p = PartyObjects[slot];
-    return p != nullptr ? p->stats.*field : -1;
-}
-
-uint64_t FirstSeen(const std::vector<int64_t>& values, uint64_t first, uint64_t last, int64_t value)
-{
-    for (uint64_t f = first; f <= last && f <= values.size(); ++f)
-        if (values[f - 1] == value)
-            return f;
-    return 0;
-}
+using scenario::FirstSeen;
 
 TEST(AllyTargetScenario, AnAcolyteHealsTheSordmanHePushedTo)
 {
     scenario::Script script;
     script.frame_limit = 110;
-    scenario::PartyMember acolyte;
-    acolyte.job = 1;
-    acolyte.level = 12;
-    acolyte.stats = StatBlock(300, 60, 1, 1, 1, 25, 1, 1, 0);
+    const scenario::PartyMember acolyte { .job = 1, .level = 12, .stats = StatBlock(300, 60, 1, 1, 1, 25, 1, 1, 0) };
     scenario::PartyMember sordman;
     sordman.stats = StatBlock(300, 40, 1, 1, 1, 1, 1, 1, 0);
     script.enter_field(kEnter, scenario::FieldParty { 1, kQuestRunning, { acolyte, sordman } });
@@ -74,9 +59,9 @@ TEST(AllyTargetScenario, AnAcolyteHealsTheSordmanHePushedTo)
         return int64_t(-1);
     });
     script.watch("charge", [] { return int64_t(ChargeLevel[0]); });
-    script.watch("hp1", [] { return Stat(1, &StatBlock::hp); });
-    script.watch("hp0", [] { return Stat(0, &StatBlock::hp); });
-    script.watch("exp0", [] { return Stat(0, &StatBlock::exp); });
+    script.watch("hp1", [] { return scenario::PlayerStat(1, &StatBlock::hp); });
+    script.watch("hp0", [] { return scenario::PlayerStat(0, &StatBlock::hp); });
+    script.watch("exp0", [] { return scenario::PlayerStat(0, &StatBlock::exp); });
     scenario::Scenario game(script);
     const scenario::Result& result = game.run();
 

@@ -66,16 +66,10 @@ TEST(CoinScenario, BreakingTheCoinBoxFillsThePurse)
     script.before_start([](const std::filesystem::path&) {
         OptinoData options;
         options.autoFire = 1;
-        std::filesystem::create_directories("Save");
-        ASSERT_TRUE(WriteOptionFileAt(options, kOptionFileName));
+        scenario::WriteOptions(options);
         // The first field of stage 1 with nothing on it but one coin box just ahead of the
         // sordman's arrival (x 120, depth 360).
-        MapPartImage parts;
-        ASSERT_TRUE(LoadMapParts(parts, 1, 0, 0));
-        parts.parts = {};
-        parts.parts[0] = MapPart { kBreakable, 180, 0, 360 };
-        parts.count = 1;
-        ASSERT_TRUE(SaveMapParts(parts, 1, 0, 0));
+        scenario::KeepOnlyParts(1, 0, 0, { MapPart { kBreakable, 180, 0, 360 } });
     });
     script.enter_field(kEnter, scenario::FieldParty { 1, kQuestRunning, { scenario::PartyMember {} } });
     // Hack at the box, then walk a round over where the coins came to rest.

@@ -45,14 +45,8 @@ TEST(EnemyScenario, AHeldWeakAttackKillsAHopperAndLevelsTheSordmanOnce)
         options.autoFire = 1;
         options.invincible = 1;
         options.drawHitBoxes = 1;
-        std::filesystem::create_directories("Save");
-        ASSERT_TRUE(WriteOptionFileAt(options, kOptionFileName));
-        MapPartImage parts;
-        ASSERT_TRUE(LoadMapParts(parts, 1, 0, 0));
-        parts.parts = {};
-        parts.parts[0] = MapPart { 32, kEntryX + 60, 0, kEntryDepth };
-        parts.count = 1;
-        ASSERT_TRUE(SaveMapParts(parts, 1, 0, 0));
+        scenario::WriteOptions(options);
+        scenario::KeepOnlyParts(1, 0, 0, { MapPart { 32, kEntryX + 60, 0, kEntryDepth } });
     });
     StatBlock strong = NewCharacterStats;
     strong.str = 60;
@@ -62,8 +56,8 @@ TEST(EnemyScenario, AHeldWeakAttackKillsAHopperAndLevelsTheSordmanOnce)
     script.capture(kHitShown);
     script.watch("enemies", LiveEnemies);
     script.watch("hopperHp", [] { return int64_t(EnemyObjects[0] != nullptr ? EnemyObjects[0]->stats.hp : -1); });
-    script.watch("exp", [] { return int64_t(PartyObjects[0] != nullptr ? PartyObjects[0]->stats.exp : -1); });
-    script.watch("level", [] { return int64_t(PartyObjects[0] != nullptr ? PartyObjects[0]->stats.level : -1); });
+    script.watch("exp", [] { return scenario::PlayerStat(0, &StatBlock::exp); });
+    script.watch("level", [] { return scenario::PlayerStat(0, &StatBlock::level); });
     script.watch("levelUpSound", [] { return int64_t(SeBank::PlayCount(4)); });
     scenario::Scenario game(script);
     const scenario::Result& result = game.run();

@@ -52,11 +52,7 @@ TEST(EnemyShotScenario, TheShootersShotHitsTheSordmanOnceAndFliesOn)
     script.frame_limit = kFrames;
     script.before_start([](const std::filesystem::path&) {
         // Nothing on the field but the party.
-        MapPartImage parts;
-        ASSERT_TRUE(LoadMapParts(parts, 1, 0, 0));
-        parts.parts = {};
-        parts.count = 0;
-        ASSERT_TRUE(SaveMapParts(parts, 1, 0, 0));
+        scenario::KeepOnlyParts(1, 0, 0, {});
     });
     script.enter_field(kEnter, scenario::FieldParty { 1, kQuestRunning, { scenario::PartyMember {} } });
     script.on_frame(kPlace, [](const scenario::FrameView&) {
@@ -65,7 +61,7 @@ TEST(EnemyShotScenario, TheShootersShotHitsTheSordmanOnceAndFliesOn)
     });
     FirstShot tracked;
     script.watch("x", [&tracked] { return tracked.Follow(); });
-    script.watch("hp", [] { return int64_t(PartyObjects[0] != nullptr ? PartyObjects[0]->stats.hp : -1); });
+    script.watch("hp", [] { return scenario::PlayerStat(0, &StatBlock::hp); });
     scenario::Scenario game(script);
     const scenario::Result& result = game.run();
 

@@ -96,8 +96,7 @@ TEST(FieldDrawScenario, TheHitBoxSwitchOutlinesEveryBody)
     script.before_start([](const std::filesystem::path&) {
         OptinoData options;
         options.drawHitBoxes = 1;
-        std::filesystem::create_directories("Save");
-        ASSERT_TRUE(WriteOptionFileAt(options, kOptionFileName));
+        scenario::WriteOptions(options);
     });
     script.enter_field(kEnter, TwoPlayers(1, kQuestExplained));
     scenario::Scenario game(script);

@@ -30,14 +30,8 @@ void OneHopperAhead(float ahead)
 {
     OptinoData options;
     options.invincible = 1;
-    std::filesystem::create_directories("Save");
-    ASSERT_TRUE(WriteOptionFileAt(options, kOptionFileName));
-    MapPartImage parts;
-    ASSERT_TRUE(LoadMapParts(parts, 1, 0, 0));
-    parts.parts = {};
-    parts.parts[0] = MapPart { 32, kEntryX + ahead, 0, kEntryDepth };
-    parts.count = 1;
-    ASSERT_TRUE(SaveMapParts(parts, 1, 0, 0));
+    scenario::WriteOptions(options);
+    scenario::KeepOnlyParts(1, 0, 0, { MapPart { 32, kEntryX + ahead, 0, kEntryDepth } });
 }
 
 int64_t ShotsOfType(int32_t type)
@@ -48,13 +42,7 @@ int64_t ShotsOfType(int32_t type)
     return count;
 }
 
-uint64_t FirstSeen(const std::vector<int64_t>& values, uint64_t first, int64_t value)
-{
-    for (uint64_t f = first; f <= values.size(); ++f)
-        if (values[f - 1] == value)
-            return f;
-    return 0;
-}
+using scenario::FirstSeen;
 
 TEST(MerchantMagicianScenario, TheMagiciansWaveCastAtOnceHitsTheHopperOnce)
 {
@@ -62,9 +50,7 @@ TEST(MerchantMagicianScenario, TheMagiciansWaveCastAtOnceHitsTheHopperOnce)
     scenario::Script script;
     script.frame_limit = 90;
     script.before_start([](const std::filesystem::path&) { OneHopperAhead(200); });
-    scenario::PartyMember magician;
-    magician.job = 5;
-    magician.stats = StatBlock(300, 60, 1, 1, 1, 1, 1, 1, 0);
+    const scenario::PartyMember magician { .job = 5, .stats = StatBlock(300, 60, 1, 1, 1, 1, 1, 1, 0) };
     script.enter_field(kEnter, scenario::FieldParty { 1, kQuestRunning, { magician } });
     // The shortcut and the strong button: the second spell, let go at once.
     script.hold(14, 20, DIK_LCONTROL);
@@ -72,7 +58,7 @@ TEST(MerchantMagicianScenario, TheMagiciansWaveCastAtOnceHitsTheHopperOnce)
     script.capture(kWaveShown);
     script.watch("waves", [] { return ShotsOfType(11); });
     script.watch("hopperHp", [] { return int64_t(EnemyObjects[0] != nullptr ? EnemyObjects[0]->stats.hp : -1); });
-    script.watch("action", [] { return int64_t(PartyObjects[0] != nullptr ? PartyObjects[0]->action : -1); });
+    script.watch("action", [] { return scenario::PlayerValue(0, &GameObject::action); });
     scenario::Scenario game(script);
     const scenario::Result& result = game.run();
 
@@ -102,15 +88,13 @@ TEST(MerchantMagicianScenario, ANewMerchantSendsOneObjectAlongTheGround)
     scenario::Script script;
     script.frame_limit = 70;
     script.before_start([](const std::filesystem::path&) { OneHopperAhead(500); });
-    scenario::PartyMember merchant;
-    merchant.job = 4;
-    merchant.stats = StatBlock(300, 40, 1, 1, 1, 1, 1, 1, 0);
+    const scenario::PartyMember merchant { .job = 4, .stats = StatBlock(300, 40, 1, 1, 1, 1, 1, 1, 0) };
     script.enter_field(kEnter, scenario::FieldParty { 1, kQuestRunning, { merchant } });
     script.hold(14, 20, DIK_LCONTROL);
     script.hold(16, 18, DIK_X);
     script.capture(kObjectShown);
     script.watch("objects", [] { return ShotsOfType(8); });
-    script.watch("sp", [] { return int64_t(PartyObjects[0] != nullptr ? PartyObjects[0]->stats.sp : -1); });
+    script.watch("sp", [] { return scenario::PlayerStat(0, &StatBlock::sp); });
     scenario::Scenario game(script);
     const scenario::Result& result = game.run();
 

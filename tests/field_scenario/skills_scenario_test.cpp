@@ -25,20 +25,7 @@ using namespace plat::input::dik;
 
 constexpr uint64_t kEnter = 5;
 
-int64_t Slot0(int32_t GameObject::*field)
-{
-    const GameObject* p = PartyObjects[0];
-    return p != nullptr ? p->*field : -1;
-}
-
-// The first frame (counted from 1) in first..last showing the value, 0 when none does.
-uint64_t FirstSeen(const std::vector<int64_t>& values, uint64_t first, uint64_t last, int64_t value)
-{
-    for (uint64_t f = first; f <= last && f <= values.size(); ++f)
-        if (values[f - 1] == value)
-            return f;
-    return 0;
-}
+using scenario::FirstSeen;
 
 // Each key down three frames and up at least two, which the pads' debounce takes as one push.
 void Tap(scenario::Script& script, uint64_t frame, uint32_t key) { script.hold(frame, frame + 2, key); }
@@ -70,14 +57,11 @@ TEST(SkillsScenario, ASordmanPaysForHisSkillsByCommandAndChainsAGroundCombo)
         = { { 36, "skill-sordman-slash" }, { 117, "skill-sordman-wave" }, { 179, "skill-sordman-guard" } };
     for (const auto& [at, name] : pictures)
         script.capture(at);
-    script.watch("action", [] { return Slot0(&GameObject::action); });
-    script.watch("sp", [] { return PartyObjects[0] != nullptr ? int64_t(PartyObjects[0]->stats.sp) : -1; });
-    script.watch("guard", [] { return Slot0(&GameObject::guardTimer); });
-    script.watch("frame", [] { return Slot0(&GameObject::frameIndex); });
-    script.watch("effect", [] {
-        const GameObject* p = PartyObjects[0];
-        return p != nullptr && p->effect != nullptr ? int64_t(p->effect->type) : -1;
-    });
+    script.watch("action", [] { return scenario::PlayerValue(0, &GameObject::action); });
+    script.watch("sp", [] { return scenario::PlayerStat(0, &StatBlock::sp); });
+    script.watch("guard", [] { return scenario::PlayerValue(0, &GameObject::guardTimer); });
+    script.watch("frame", [] { return scenario::PlayerValue(0, &GameObject::frameIndex); });
+    script.watch("effect", [] { return scenario::PlayerEffect(0); });
     scenario::Scenario game(script);
     const scenario::Result& result = game.run();
 
@@ -116,9 +100,7 @@ TEST(SkillsScenario, AThiefJumpsTwiceDashesInTheAirAndGuardsBySkill)
 {
     scenario::Script script;
     script.frame_limit = 160;
-    scenario::PartyMember thief;
-    thief.job = 2;
-    thief.stats = StatBlock(50, 40, 1, 1, 1, 1, 1, 1, 0);
+    const scenario::PartyMember thief { .job = 2, .stats = StatBlock(50, 40, 1, 1, 1, 1, 1, 1, 0) };
     script.enter_field(kEnter, scenario::FieldParty { 1, kQuestRunning, { thief } });
     Tap(script, 20, DIK_C);
     Tap(script, 28, DIK_C);
@@ -128,9 +110,9 @@ TEST(SkillsScenario, AThiefJumpsTwiceDashesInTheAirAndGuardsBySkill)
     Tap(script, 122, DIK_X);
     script.capture(43);
     script.watch("bounces", [] { return int64_t(PartySpriteSets[0].airBounces); });
-    script.watch("vx", [] { return Slot0(&GameObject::vx); });
-    script.watch("action", [] { return Slot0(&GameObject::action); });
-    script.watch("guard", [] { return Slot0(&GameObject::guardTimer); });
+    script.watch("vx", [] { return scenario::PlayerValue(0, &GameObject::vx); });
+    script.watch("action", [] { return scenario::PlayerValue(0, &GameObject::action); });
+    script.watch("guard", [] { return scenario::PlayerValue(0, &GameObject::guardTimer); });
     scenario::Scenario game(script);
     const scenario::Result& result = game.run();
 

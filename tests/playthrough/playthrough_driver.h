@@ -142,9 +142,12 @@ Driver::Step Fight(int kills, bool skill);
 // Walks player 0 over every pick-up lying in the field until none is left (or `frames` have
 // passed).
 Driver::Step PickUpDrops(int frames);
-// Stand-in for a long collecting: a collect quest running on the stage (stage 1 asks for a
-// hundred tokens, more than a short run's fight drops) takes the rest of its count as gathered
-// and is achieved, as the last token picked up would leave it. Any other quest is left alone.
+// Stand-in for a long collecting: a collect quest running on the stage takes the rest of its
+// count as gathered and is achieved, as the last token picked up would leave it. Any other quest
+// is left alone. Stage 1 asks for a hundred tokens, and only one enemy kind drops them there;
+// the sample maps draw that kind one time in ten from two of their random codes and place only
+// hoppers otherwise, so a scripted fight through the fields gathers a token or two per ten
+// thousand frames: far too slow to play out in a test.
 Driver::Step QuestItemsStandIn();
 // Party slot `slot` holds its shortcut key and pushes an attack key with it, as often as needed
 // until its object shows the skill's action.

@@ -3,10 +3,14 @@
 #include "game/field/field_state.h"
 #include "game/field/item_database.h"
 #include "game/field/object_tables.h"
+#include "game/field/particles.h"
 #include "game/field/player_sprite_set.h"
 #include "game/framework/scene_globals.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
+#include <filesystem>
 
 namespace scenario {
 
@@ -49,6 +53,40 @@ void EnterField(const FieldParty& party)
     FieldSubState = kFieldSetUp;
     CurrentScene = kSceneField;
     SceneInitialized = 0;
+}
+
+void WriteOptions(const OptinoData& options)
+{
+    std::filesystem::create_directories("Save");
+    ASSERT_TRUE(WriteOptionFileAt(options, kOptionFileName));
+}
+
+void KeepOnlyParts(int32_t stage, int32_t quest, int32_t field, std::initializer_list<MapPart> parts)
+{
+    MapPartImage image;
+    ASSERT_TRUE(LoadMapParts(image, stage, quest, field));
+    image.parts = {};
+    std::copy(parts.begin(), parts.end(), image.parts.begin());
+    image.count = static_cast<int32_t>(parts.size());
+    ASSERT_TRUE(SaveMapParts(image, stage, quest, field));
+}
+
+int64_t PlayerValue(size_t slot, int32_t GameObject::*field)
+{
+    const GameObject* p = PartyObjects[slot];
+    return p != nullptr ? p->*field : -1;
+}
+
+int64_t PlayerStat(size_t slot, int32_t StatBlock::*field)
+{
+    const GameObject* p = PartyObjects[slot];
+    return p != nullptr ? p->stats.*field : -1;
+}
+
+int64_t PlayerEffect(size_t slot)
+{
+    const GameObject* p = PartyObjects[slot];
+    return p != nullptr && p->effect != nullptr ? int64_t(p->effect->type) : -1;
 }
 
 } // namespace scenario

@@ -1,8 +1,13 @@
 #pragma once
 // A party made in code for scenarios that start in the field, without the front end's scenes.
+#include "game/field/game_object.h"
+#include "game/field/map_parts.h"
 #include "game/field/stat_block.h"
+#include "game/framework/option_file.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,5 +31,18 @@ struct FieldParty {
 // Makes the members save characters 0.. (skills and starting equipment of their jobs), joins them
 // to the party with no player objects yet, and starts scene 9 on the stage from its set-up.
 void EnterField(const FieldParty& party);
+
+// For a before_start callback, run in the game's folder: the option switches the game reads as
+// it starts (a failed write fails the test).
+void WriteOptions(const OptinoData& options);
+// For a before_start callback: the field's part file holding only these parts, the rest of the
+// file (the picture's size) as it was.
+void KeepOnlyParts(int32_t stage, int32_t quest, int32_t field, std::initializer_list<MapPart> parts);
+
+// Watches of the player in a party slot, -1 while the slot has none.
+int64_t PlayerValue(size_t slot, int32_t GameObject::*field);
+int64_t PlayerStat(size_t slot, int32_t StatBlock::*field);
+// The type of the particle the player's skill shows, -1 while there is none (or no player).
+int64_t PlayerEffect(size_t slot);
 
 } // namespace scenario

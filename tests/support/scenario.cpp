@@ -354,4 +354,17 @@ fs::path Scenario::path_of(std::string_view name) const
 
 std::string Scenario::read_file(std::string_view name) const { return ReadWholeFile(path_of(name)); }
 
+uint64_t FirstSeen(const std::vector<int64_t>& values, uint64_t first, uint64_t last, int64_t value)
+{
+    for (uint64_t f = first; f <= last && f <= values.size(); ++f)
+        if (values[f - 1] == value)
+            return f;
+    return 0;
+}
+
+uint64_t FirstSeen(const std::vector<int64_t>& values, uint64_t first, int64_t value)
+{
+    return FirstSeen(values, first, values.size(), value);
+}
+
 } // namespace scenario

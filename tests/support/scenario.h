@@ -125,6 +125,11 @@ struct Result {
     bool log_contains(std::string_view cp932) const { return log.find(cp932) != std::string::npos; }
 };
 
+// The first frame (counted from 1) in first..last at which a watch shows the value, 0 when none
+// does; without last, up to the run's end.
+uint64_t FirstSeen(const std::vector<int64_t>& values, uint64_t first, uint64_t last, int64_t value);
+uint64_t FirstSeen(const std::vector<int64_t>& values, uint64_t first, int64_t value);
+
 class Scenario {
 public:
     explicit Scenario(Script script = {});
