@@ -11,7 +11,6 @@
 #include "game/field/hit_resolution.h"
 #include "game/field/object_tables.h"
 #include "game/field/party.h"
-#include "game/field/pending_field_parts.h"
 #include "game/field/player_control.h"
 #include "game/field/shots.h"
 #include "platform/rand/rand.h"

@@ -11,7 +11,6 @@
 #include "game/field/field_sprites.h"
 #include "game/field/field_state.h"
 #include "game/field/object_tables.h"
-#include "game/field/pending_field_parts.h"
 #include "game/field/player_sprite_set.h"
 #include "game/framework/option_switches.h"
 #include "game/framework/scene_globals.h"

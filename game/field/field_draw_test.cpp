@@ -6,7 +6,6 @@
 #include "game/field/field_draw_test_support.h"
 #include "game/field/field_sprites.h"
 #include "game/field/field_test_support.h"
-#include "game/field/pending_field_parts.h"
 #include "game/framework/option_switches.h"
 #include "game/framework/text_writer.h"
 

@@ -12,7 +12,6 @@
 #include "game/field/map_parts.h"
 #include "game/field/object_tables.h"
 #include "game/field/particles.h"
-#include "game/field/pending_field_parts.h"
 #include "game/field/pickups.h"
 #include "game/field/spawn_queue.h"
 #include "game/framework/bgm.h"

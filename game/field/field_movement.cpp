@@ -7,7 +7,6 @@
 #include "game/field/field_tables.h"
 #include "game/field/object_tables.h"
 #include "game/field/party.h"
-#include "game/field/pending_field_parts.h"
 #include "game/field/player_control.h"
 #include "game/field/spawn_queue.h"
 #include "game/framework/scene_globals.h"

@@ -17,7 +17,6 @@
 #include "game/field/object_tables.h"
 #include "game/field/particles.h"
 #include "game/field/party.h"
-#include "game/field/pending_field_parts.h"
 #include "game/field/pickups.h"
 #include "game/field/player_control.h"
 #include "game/field/player_sprite_set.h"

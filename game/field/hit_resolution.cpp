@@ -15,7 +15,6 @@
 #include "game/field/hud.h"
 #include "game/field/object_tables.h"
 #include "game/field/particles.h"
-#include "game/field/pending_field_parts.h"
 #include "game/field/pickups.h"
 #include "game/field/player_control.h"
 #include "game/field/player_sprite_set.h"

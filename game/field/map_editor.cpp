@@ -10,7 +10,6 @@
 #include "game/field/enemy_data.h"
 #include "game/field/field_sprites.h"
 #include "game/field/field_state.h"
-#include "game/field/pending_field_parts.h"
 #include "game/field/player_sprite_set.h"
 #include "game/framework/game_callbacks.h"
 #include "game/framework/se_bank.h"

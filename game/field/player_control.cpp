@@ -18,7 +18,6 @@
 #include "game/field/object_tables.h"
 #include "game/field/particles.h"
 #include "game/field/party.h"
-#include "game/field/pending_field_parts.h"
 #include "game/field/player_anim_table.h"
 #include "game/field/player_sprite_set.h"
 #include "game/field/ring_menu.h"

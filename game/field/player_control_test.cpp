@@ -8,7 +8,6 @@
 
 #include "game/field/command_input.h"
 #include "game/field/conversation_test_support.h"
-#include "game/field/pending_field_parts.h"
 #include "game/field/player_anim_table.h"
 #include "game/framework/option_switches.h"
 #include "platform/input/dik_codes.h"

@@ -10,7 +10,6 @@
 #include "game/field/item_names.h"
 #include "game/field/item_record.h"
 #include "game/field/object_tables.h"
-#include "game/field/pending_field_parts.h"
 #include "game/field/player_control.h"
 #include "game/field/ring_images.h"
 #include "game/field/shop_images.h"

@@ -7,7 +7,6 @@
 #include "game/field/field_tables.h"
 #include "game/field/map_parts.h"
 #include "game/field/object_tables.h"
-#include "game/field/pending_field_parts.h"
 
 std::array<SpawnRequest, kSpawnQueueSize> SpawnQueue {};
 

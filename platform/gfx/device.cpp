@@ -8,9 +8,32 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace plat::gfx {
 
 namespace {
+    // The presented copy is written once a frame and read, if at all, by the presenter or a
+    // test long after: it is streamed past the cache, which keeps the sheets the next frame
+    // draws from where they were. or_bits is or-ed into every pixel.
+    void copy_presented(uint32_t* to, const uint32_t* from, size_t n, uint32_t or_bits)
+    {
+        size_t i = 0;
+#if defined(__SSE2__)
+        if (reinterpret_cast<uintptr_t>(to) % 16 == 0) {
+            const __m128i bits = _mm_set1_epi32(int(or_bits));
+            for (; i + 4 <= n; i += 4)
+                _mm_stream_si128(reinterpret_cast<__m128i*>(to + i),
+                    _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)), bits));
+            _mm_sfence();
+        }
+#endif
+        for (; i < n; ++i)
+            to[i] = from[i] | or_bits;
+    }
+
     constexpr uint32_t kMaxSurfaceSize = 8192;
     constexpr uint64_t kVideoMemory = uint64_t(1) << 30;
 
@@ -194,10 +217,7 @@ Result Device::present(const Rect* source, const Rect* dest, void*, const void* 
     const Surface& bb = *back_buffer_;
     const uint32_t* from = bb.pixels();
     // An X8 back buffer's top byte means nothing: it is made opaque in the same pass as the copy.
-    if (bb.format() == Format::X8R8G8B8)
-        std::transform(from, from + presented_.size(), presented_.begin(), [](uint32_t p) { return p | 0xFF000000u; });
-    else
-        std::memcpy(presented_.data(), from, presented_.size() * sizeof(uint32_t));
+    copy_presented(presented_.data(), from, presented_.size(), bb.format() == Format::X8R8G8B8 ? 0xFF000000u : 0u);
     ++present_count_;
     if (presenter_)
         presenter_->present(presented_.data(), bb.width(), bb.height());

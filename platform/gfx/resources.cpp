@@ -2,10 +2,41 @@
 #include "platform/gfx/raster.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <utility>
 
+#include <sys/mman.h>
+
 namespace plat::gfx {
+
+namespace {
+    constexpr size_t kHugePage = size_t(2) << 20;
+    // Below this a store stays on ordinary pages; a huge page would waste too much of itself.
+    constexpr size_t kHugeFrom = size_t(1) << 20;
+    size_t huge_size(size_t bytes) { return (bytes + kHugePage - 1) / kHugePage * kHugePage; }
+} // namespace
+
+void* detail::allocate_pixels(size_t bytes)
+{
+    if (bytes < kHugeFrom)
+        return ::operator new(bytes);
+    void* at = std::aligned_alloc(kHugePage, huge_size(bytes));
+    if (!at)
+        throw std::bad_alloc();
+    // Only advice: where the system has no huge pages to give, ordinary ones serve as before.
+    madvise(at, huge_size(bytes), MADV_HUGEPAGE);
+    return at;
+}
+
+void detail::free_pixels(void* at, size_t bytes) noexcept
+{
+    if (bytes < kHugeFrom)
+        ::operator delete(at);
+    else
+        std::free(at);
+}
 
 // ---- Resource -----------------------------------------------------------------------------
 

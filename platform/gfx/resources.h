@@ -59,6 +59,22 @@ private:
     bool counted_ = false;
 };
 
+namespace detail {
+    // Large pixel stores are asked to live on huge pages: a sprite reads a few hundred bytes from
+    // each of many rows of its sheet, rows kilobytes apart, and on small pages nearly every such
+    // row costs a page-table walk of its own.
+    void* allocate_pixels(size_t bytes);
+    void free_pixels(void* at, size_t bytes) noexcept;
+    template <class T> struct PixelAllocator {
+        using value_type = T;
+        PixelAllocator() = default;
+        template <class U> PixelAllocator(const PixelAllocator<U>&) noexcept { }
+        T* allocate(size_t n) { return static_cast<T*>(allocate_pixels(n * sizeof(T))); }
+        void deallocate(T* at, size_t n) noexcept { free_pixels(at, n * sizeof(T)); }
+        template <class U> bool operator==(const PixelAllocator<U>&) const noexcept { return true; }
+    };
+} // namespace detail
+
 enum class SurfaceKind { Plain, RenderTarget, DepthStencil, TextureLevel, BackBuffer };
 
 // A 2D array of 32-bit ARGB texels (colour formats) or of depth values (depth formats).
@@ -109,7 +125,7 @@ private:
     Rect lock_rect_ {};
     Texture* texture_ = nullptr;
     uint32_t level_ = 0;
-    std::vector<uint32_t> colour_;
+    std::vector<uint32_t, detail::PixelAllocator<uint32_t>> colour_;
     std::vector<float> depth_;
     void changed(const Rect& r)
     {
@@ -121,7 +137,7 @@ private:
             std::max(stale_.bottom, r.bottom) };
     }
     mutable Rect stale_ {}; // texels of blend_ready_ not yet worked out again, empty when none
-    mutable std::vector<uint32_t> blend_ready_;
+    mutable std::vector<uint32_t, detail::PixelAllocator<uint32_t>> blend_ready_;
 };
 
 class Texture : public Resource {

@@ -461,6 +461,26 @@ namespace {
         void next_row() { }
     };
 
+    // Or one texture row read backwards one texel a pixel (a mirrored sprite at its own size):
+    // texel i of the span is row[last - i], so eight of them are one load turned round.
+    struct ReversedTexels {
+        const uint32_t* row;
+        int last;
+        __attribute__((target("avx2"))) __m256i load(int i) const
+        {
+            const __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + (last - i - 7)));
+            return _mm256_permutevar8x32_epi32(t, _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0));
+        }
+        __attribute__((target("avx2"))) __m256i load_first(int i, int n) const
+        {
+            alignas(32) uint32_t t[8] = {};
+            for (int k = 0; k < n; ++k)
+                t[k] = row[last - i - k];
+            return _mm256_load_si256(reinterpret_cast<const __m256i*>(t));
+        }
+        void next_row() { }
+    };
+
     // How the alpha test enters the 8-pixel loop: none; "alpha > ref"; or "alpha > 0", the test
     // of colour-keyed sprites, which under blending changes only the alpha byte of an X8 target
     // (a clear texel blends to the target's own pixel).
@@ -553,6 +573,16 @@ namespace {
         const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
         const __m256i tail = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - whole), lanes);
         for (int y = 0; y < rows; ++y, dst += dst_pitch, src.next_row()) {
+            if constexpr (std::is_base_of_v<RowTexels, Source>) {
+                // Sprite rows are short and a sheet's rows lie far apart, so the next row's
+                // texels are asked for while this one is drawn rather than waited for.
+                if (y + 1 < rows) {
+                    const char* next = reinterpret_cast<const char*>(src.src + src.pitch);
+                    for (int b = 0; b < n * 4; b += 64)
+                        _mm_prefetch(next + b, _MM_HINT_T0);
+                    _mm_prefetch(next + n * 4 - 1, _MM_HINT_T0);
+                }
+            }
             for (int i = 0; i < whole; i += 8) {
                 __m256i* d = reinterpret_cast<__m256i*>(dst + i);
                 __m256i out;
@@ -570,7 +600,7 @@ namespace {
             if (whole < n) {
                 int* d = reinterpret_cast<int*>(dst + whole);
                 __m256i t;
-                if constexpr (std::is_same_v<Source, SteppedTexels>)
+                if constexpr (std::is_same_v<Source, SteppedTexels> || std::is_same_v<Source, ReversedTexels>)
                     t = src.load_first(whole, n - whole);
                 else
                     t = src.load_first(whole, tail);
@@ -667,6 +697,18 @@ void fast_stepped_span(
 {
 #if defined(__x86_64__) || defined(__i386__)
     if (use_wide) {
+        // A sprite at its own size reads consecutive texels, forwards or backwards; those need
+        // no column worked out per pixel.
+        constexpr int64_t one = int64_t(1) << 32;
+        if (du == one) {
+            fast_span(p, dst, row + (u >> 32), n, diffuse);
+            return;
+        }
+        if (du == -one && n > 0) {
+            pick_avx2<ReversedTexels>(p.fast, diffuse)(p.fast, dst, 0, ReversedTexels { row, int(u >> 32) }, n, 1,
+                diffuse, p.stages[0].tex_x8 ? 0xFF000000u : 0u, p.target_x8 ? 0xFF000000u : 0u);
+            return;
+        }
         pick_avx2<SteppedTexels>(p.fast, diffuse)(p.fast, dst, 0, SteppedTexels { row, u, du }, n, 1, diffuse,
             p.stages[0].tex_x8 ? 0xFF000000u : 0u, p.target_x8 ? 0xFF000000u : 0u);
         return;
