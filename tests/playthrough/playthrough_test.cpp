@@ -54,7 +54,7 @@ constexpr int32_t kItemKeeper = 27;
 constexpr int32_t kSaveKeeper = 28;
 constexpr uint32_t kPotion = 82;
 // Stage 1's hundred tokens, earned in its later fields where the dropper lives: the hunt takes
-// some twenty thousand frames, and this is where it gives up and says so.
+// some seventeen thousand frames, and this is where it gives up and says so.
 constexpr int kCollectFrames = 24000;
 
 int64_t Potions() { return PartyStatus[0].CountItem(ItemKindConsumable, kPotion); }
@@ -314,7 +314,7 @@ TEST(Playthrough, OnePlayerFromTheOpeningToQuitThenTheSaveLoadsAsItWasLeft)
     int32_t lastAction = 0;
     uint64_t combatShot = 0;
     script.every_frame([&](const scenario::FrameView& view) {
-        // The sordman's first skill (action 14), as often as it starts.
+        // The sordman's first skill (action 14), as often as it starts in the scripted fight.
         const int32_t action = Me() != nullptr && CurrentScene == kSceneField ? Me()->action : 0;
         if (action == 14 && lastAction != 14 && !collecting) {
             skillsSeen += 1;
