@@ -1,6 +1,7 @@
 #include "tools/soak/soak_input.h"
 
 #include "game/framework/scene_globals.h"
+#include "game/frontend/title_scene.h"
 
 #include "platform/input/dik_codes.h"
 
@@ -78,7 +79,12 @@ void RandomInput::ChooseMenu(uint32_t scene)
     static constexpr uint32_t kArrows[] = { DIK_UP, DIK_DOWN, DIK_LEFT, DIK_RIGHT };
     // The opening and the ending only wait for a confirm.
     const uint32_t confirmShare = scene == kSceneOpening || scene == kSceneEnding ? 900 : 420;
-    if (roll < confirmShare) {
+    // The title's last entry ends the program at once; the soak is to keep playing, so on that entry
+    // it only ever moves the cursor back up (any button would choose it).
+    if (scene == kSceneTitle && Title.cursor == kTitleQuit) {
+        held_ = { DIK_UP };
+        holdLeft_ = 3;
+    } else if (roll < confirmShare) {
         const uint32_t pick = Roll(4);
         held_ = { pick == 0 ? DIK_RETURN : pick == 1 ? DIK_SPACE : DIK_Z };
         holdLeft_ = 3;
@@ -91,7 +97,7 @@ void RandomInput::ChooseMenu(uint32_t scene)
     } else if (roll < 995) {
         held_ = { Roll(2) == 0 ? DIK_C : DIK_V };
         holdLeft_ = 3;
-    } else {
+    } else if (scene != kSceneTitle) { // Escape at the title asks to leave the program
         escape_ = true;
     }
 }

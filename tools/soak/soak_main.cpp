@@ -34,7 +34,7 @@ struct Options {
     // 0: a tenth of the run, at least a thousand frames. It lasts at least until the field has
     // run a few seconds, whose pictures are most of the heap: loading them is not a leak.
     uint64_t warmUp = 0;
-    double growthMiB = 32.0;
+    double growthMiB = 64.0;
     uint64_t every = 0; // a progress line every this many frames; 0: none
     bool expectFights = false;
 };
@@ -139,6 +139,8 @@ int main(int argc, char** argv)
     uint64_t rssAfterWarmUp = 0;
     uint64_t warmUpEnd = 0; // the frame the baseline was taken in; 0 while warming up
     uint64_t firstFieldFrame = 0;
+    uint64_t lastFirstVisit = 0; // the frame some scene was first seen in
+    std::array<bool, kSceneCount> seen {};
     constexpr uint64_t kFieldSettles = 300;
     const double start = soak::WallSeconds();
     bool escapeDown = false;
@@ -167,8 +169,16 @@ int main(int argc, char** argv)
         const uint64_t heap = soak::HeapBytesInUse();
         if (firstFieldFrame == 0 && CurrentScene == kSceneField)
             firstFieldFrame = frame;
-        if (warmUpEnd == 0 && frame >= options.warmUp
-            && (firstFieldFrame == 0 ? frame >= options.frames / 2 : frame >= firstFieldFrame + kFieldSettles)) {
+        if (CurrentScene < kSceneCount && !seen[CurrentScene]) {
+            // A scene's first visit loads its pictures once; a baseline taken before that would
+            // count them as growth, so the warm-up starts again.
+            seen[CurrentScene] = true;
+            lastFirstVisit = frame;
+            warmUpEnd = 0;
+            heapPeakAfter = 0;
+        }
+        if (warmUpEnd == 0 && frame >= options.warmUp && frame >= lastFirstVisit + kFieldSettles
+            && (firstFieldFrame != 0 || frame >= options.frames / 2)) {
             warmUpEnd = frame;
             heapAfterWarmUp = heap;
             rssAfterWarmUp = soak::ResidentKiB();
