@@ -34,7 +34,12 @@ endfunction()
 
 # tessaly_room(<target> [DEPS libs...] [TEST_DEPS libs...])
 function(tessaly_room target)
-    cmake_parse_arguments(ROOM "" "" "DEPS;TEST_DEPS" ${ARGN})
+    # COST: how long the room's tests take, relative to a quick test (1): CTest starts costly tests
+    # first, so that on a fresh clone, with no timings kept yet, a long one does not start last.
+    cmake_parse_arguments(ROOM "" "COST" "DEPS;TEST_DEPS" ${ARGN})
+    if(NOT ROOM_COST)
+        set(ROOM_COST 1)
+    endif()
     # The header check compiles the room's headers with what the room and its tests see.
     set_property(GLOBAL APPEND PROPERTY TESSALY_ROOM_LINKS ${target} ${ROOM_TEST_DEPS})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
@@ -60,6 +65,7 @@ function(tessaly_room target)
             WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
             # One value per property: the discovery script splits list values apart.
             PROPERTIES ENVIRONMENT "TESSALY_HEADLESS=1"
-                ENVIRONMENT_MODIFICATION "TESSALY_SOURCE_DIR=set:${PROJECT_SOURCE_DIR}")
+                ENVIRONMENT_MODIFICATION "TESSALY_SOURCE_DIR=set:${PROJECT_SOURCE_DIR}"
+                COST ${ROOM_COST})
     endif()
 endfunction()
