@@ -87,23 +87,18 @@ uint32_t CFontSprite3D::GetStringColumns(const char* text)
 bool CFontSprite3D::Create(const char* text, uint32_t maxVertices, CFont* font, bool antialias)
 {
     LogPrintBlue("CFontSprite3D::Create");
-    if (!CBaseFontSheet::Create(text, font, antialias)) {
-        LogPrintRed("Failed!");
-        LogNewLine();
-        return false;
-    }
-    if (!MakeSprites(maxVertices))
-        return false;
-    LogPrint(" : SHEET COUNT [ %u ] : ", sheetCount_);
-    LogPrintGreen("Success!");
-    LogNewLine();
-    return true;
+    return FinishCreate(CBaseFontSheet::Create(text, font, antialias), maxVertices);
 }
 
 bool CFontSprite3D::CreateFromFile(const char* lfdFile, const char* texturePath, uint32_t maxVertices)
 {
     LogPrintBlue("CFontSprite3D::CreateFromFile");
-    if (!LoadFromFile(lfdFile, texturePath)) {
+    return FinishCreate(LoadFromFile(lfdFile, texturePath), maxVertices);
+}
+
+bool CFontSprite3D::FinishCreate(bool sheetsLoaded, uint32_t maxVertices)
+{
+    if (!sheetsLoaded) {
         LogPrintRed("Failed!");
         LogNewLine();
         return false;

@@ -44,6 +44,9 @@ protected:
 
 private:
     bool MakeSprites(uint32_t maxVertices);
+    // The tail of both creations: the red line when the sheets did not load, else the sheet
+    // sprites and the green line.
+    bool FinishCreate(bool sheetsLoaded, uint32_t maxVertices);
     void ReleaseSprites();
     bool Layout(const char* text, const CStyle* style, float height, uint32_t colour, bool fixedPitch);
 

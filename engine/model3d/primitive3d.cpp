@@ -3,6 +3,7 @@
 #include "engine/core/frame_link.h"
 #include "engine/core/log.h"
 #include "engine/model3d/animation.h"
+#include "engine/render2d/primitive2d_base.h"
 #include "engine/render2d/zoro3d.h"
 #include "engine/render2d/zoro_device.h"
 #include "platform/gfx/resources.h"
@@ -16,7 +17,6 @@ namespace gfx = plat::gfx;
 namespace {
 
 // Dynamic and write-only: refilled every frame with a discarding lock.
-constexpr uint32_t kVertexBufferUsage = gfx::usage_write_only | gfx::usage_dynamic;
 constexpr uint32_t kFvfXyzDiffuse = 0x42;
 
 CPrimitive3DBaseMgr* g_primitiveManager = nullptr;
@@ -72,19 +72,10 @@ uint32_t CPrimitive3DBase::GetCount() { return requestedCount_; }
 
 uint32_t CPrimitive3DBase::CreateVertexBuffer()
 {
-    ZoroDevice* device = GetDevicePointer();
-    if (!device)
-        return gfx::res::invalid_call;
-    return device->create_vertex_buffer(bufferBytes_, kVertexBufferUsage, fvf_, gfx::Pool::Default, &vertexBuffer_);
+    return CreateStreamingVertexBuffer(GetDevicePointer(), bufferBytes_, fvf_, &vertexBuffer_);
 }
 
-void CPrimitive3DBase::ReleaseVertexBuffer()
-{
-    if (vertexBuffer_) {
-        vertexBuffer_->release();
-        vertexBuffer_ = nullptr;
-    }
-}
+void CPrimitive3DBase::ReleaseVertexBuffer() { ReleaseStreamingVertexBuffer(vertexBuffer_); }
 
 void CPrimitive3DBase::MakeEmpty()
 {

@@ -140,21 +140,27 @@ void CPrimitive2DBase::TransformVertex(Vertex2D& v) const
     v.y = AppScaleY(v.y) - 0.5f;
 }
 
-uint32_t CPrimitive2DBase::CreateVertexBuffer()
+uint32_t CreateStreamingVertexBuffer(ZoroDevice* device, uint32_t bytes, uint32_t fvf, gfx::VertexBuffer** buffer)
 {
-    ZoroDevice* device = GetDevicePointer();
     if (!device)
         return gfx::res::invalid_call;
-    return device->create_vertex_buffer(bufferLength_, kVertexBufferUsage, fvf_, gfx::Pool::Default, &vertexBuffer_);
+    return device->create_vertex_buffer(bytes, kVertexBufferUsage, fvf, gfx::Pool::Default, buffer);
 }
 
-void CPrimitive2DBase::ReleaseVertexBuffer()
+void ReleaseStreamingVertexBuffer(gfx::VertexBuffer*& buffer)
 {
-    if (vertexBuffer_) {
-        vertexBuffer_->release();
-        vertexBuffer_ = nullptr;
+    if (buffer) {
+        buffer->release();
+        buffer = nullptr;
     }
 }
+
+uint32_t CPrimitive2DBase::CreateVertexBuffer()
+{
+    return CreateStreamingVertexBuffer(GetDevicePointer(), bufferLength_, fvf_, &vertexBuffer_);
+}
+
+void CPrimitive2DBase::ReleaseVertexBuffer() { ReleaseStreamingVertexBuffer(vertexBuffer_); }
 
 bool CPrimitive2DBase::Allocate(std::vector<std::byte>& block, size_t bytes)
 {

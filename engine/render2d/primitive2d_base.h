@@ -22,6 +22,13 @@ uint32_t Vertex2DFvf(uint32_t vertexType);
 // interpolated on its own and truncated.
 void LerpVertex2D(const Vertex2D* a, const Vertex2D* b, Vertex2D* out, float t);
 
+// The write-only dynamic vertex buffer in the default pool that the 2D and 3D primitives stream
+// their vertices through; invalid_call without a device.
+uint32_t CreateStreamingVertexBuffer(
+    ZoroDevice* device, uint32_t bytes, uint32_t fvf, plat::gfx::VertexBuffer** buffer);
+// Gives the buffer back and forgets it; nothing for null.
+void ReleaseStreamingVertexBuffer(plat::gfx::VertexBuffer*& buffer);
+
 // Base of every 2D drawable that keeps its own vertex buffer. Each frame: Clear, any number of
 // pushes, Flush (the CPU store into the dynamic vertex buffer), Render.
 //
