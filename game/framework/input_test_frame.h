@@ -1,6 +1,10 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
 #include "engine/core/zoro_input.h"
 #include "game/framework/game_input.h"
 #include "game/framework/key_config_table.h"
@@ -50,4 +54,25 @@ class InputTestFrame : public ::testing::Test, protected ScriptedGameInput {
 protected:
     void SetUp() override { ASSERT_NO_FATAL_FAILURE(StartInput()); }
     void TearDown() override { StopInput(); }
+
+    // A fresh current folder with an empty "Save" in it, so the files a scene writes are the
+    // test's own; named after the process and the test, as checkouts may run the same test at once.
+    void EnterTestFolder(const char* prefix)
+    {
+        folder_ = std::filesystem::temp_directory_path()
+            / (prefix + std::to_string(::getpid()) + "_"
+                + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_ / "Save");
+        previous_ = std::filesystem::current_path();
+        std::filesystem::current_path(folder_);
+    }
+    void LeaveTestFolder()
+    {
+        std::filesystem::current_path(previous_);
+        std::filesystem::remove_all(folder_);
+    }
+
+    std::filesystem::path folder_;
+    std::filesystem::path previous_;
 };

@@ -30,13 +30,7 @@ class FrontEndTestFrame : public InputTestFrame {
 protected:
     void SetUp() override
     {
-        folder_ = std::filesystem::temp_directory_path()
-            / ("tessaly_front_end_" + std::to_string(::getpid()) + "_"
-                + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_ / "Save");
-        previous_ = std::filesystem::current_path();
-        std::filesystem::current_path(folder_);
+        EnterTestFolder("tessaly_front_end_");
         InputTestFrame::SetUp();
         ResetAll();
     }
@@ -44,8 +38,7 @@ protected:
     {
         ResetAll();
         InputTestFrame::TearDown();
-        std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(folder_);
+        LeaveTestFolder();
     }
     static void ResetAll()
     {
@@ -137,6 +130,4 @@ protected:
     }
 
     SceneRunFunction run_ = nullptr;
-    std::filesystem::path folder_;
-    std::filesystem::path previous_;
 };

@@ -14,13 +14,7 @@ class SceneTestFrame : public InputTestFrame {
 protected:
     void SetUp() override
     {
-        folder_ = std::filesystem::temp_directory_path()
-            / ("tessaly_scene_" + std::to_string(::getpid()) + "_"
-                + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_ / "Save");
-        previous_ = std::filesystem::current_path();
-        std::filesystem::current_path(folder_);
+        EnterTestFolder("tessaly_scene_");
         InputTestFrame::SetUp();
         ResetSceneDispatcher();
         GetOptionOverlay().Reset();
@@ -30,8 +24,7 @@ protected:
         GetOptionOverlay().Reset();
         ResetSceneDispatcher();
         InputTestFrame::TearDown();
-        std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(folder_);
+        LeaveTestFolder();
     }
     // One whole frame of the game: input, then the dispatcher.
     static void GameFrame()
@@ -52,6 +45,4 @@ protected:
         plat::input::set_key(key, false);
         GameFrames(3);
     }
-    std::filesystem::path folder_;
-    std::filesystem::path previous_;
 };
