@@ -2,6 +2,7 @@
 // Test helpers for the field's drawing: small sheets whose every cell is one solid colour of its
 // own, written as PNG files and loaded into a field image.
 #include "engine/render2d/render2d_test_support.h"
+#include "game/field/field_test_support.h"
 #include "game/framework/cell_image.h"
 
 #include <fstream>
@@ -9,6 +10,21 @@
 #include <vector>
 
 namespace fieldtest {
+
+// A headless device with the field's tables fresh before and after each test.
+class FieldDeviceTest : public r2dtest::DeviceTest {
+protected:
+    void SetUp() override
+    {
+        r2dtest::DeviceTest::SetUp();
+        ResetField();
+    }
+    void TearDown() override
+    {
+        ResetField();
+        r2dtest::DeviceTest::TearDown();
+    }
+};
 
 // The colour of a cell: `sheet` tells sheets apart, `cell` the cells within one.
 inline uint32_t CellColour(uint32_t sheet, uint32_t cell)

@@ -6,23 +6,13 @@
 
 #include "engine/render2d/render2d_test_support.h"
 #include "game/field/conversation.h"
+#include "game/field/field_draw_test_support.h"
 #include "game/field/field_test_support.h"
 
 namespace {
 
-class LoadFieldTest : public r2dtest::DeviceTest {
+class LoadFieldTest : public fieldtest::FieldDeviceTest {
 protected:
-    void SetUp() override
-    {
-        r2dtest::DeviceTest::SetUp();
-        fieldtest::ResetField();
-    }
-    void TearDown() override
-    {
-        fieldtest::ResetField();
-        r2dtest::DeviceTest::TearDown();
-    }
-
     void WriteParts(const char* path, const MapPartImage& image)
     {
         const auto bytes = SerializeMapParts(image);

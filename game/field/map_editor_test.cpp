@@ -8,6 +8,7 @@
 #include "engine/render2d/render2d_test_support.h"
 #include "engine/render2d/sheet.h"
 #include "engine/render2d/texture_api.h"
+#include "game/field/field_draw_test_support.h"
 #include "game/field/field_test_support.h"
 
 namespace {
@@ -142,19 +143,8 @@ TEST_F(MapEditorTest, RightClicksRemoveTheFirstPartInReach)
     EXPECT_EQ(image.count, full.count) << "a full image takes nothing";
 }
 
-class MapEditorSaveTest : public r2dtest::DeviceTest {
+class MapEditorSaveTest : public fieldtest::FieldDeviceTest {
 protected:
-    void SetUp() override
-    {
-        r2dtest::DeviceTest::SetUp();
-        fieldtest::ResetField();
-    }
-    void TearDown() override
-    {
-        fieldtest::ResetField();
-        r2dtest::DeviceTest::TearDown();
-    }
-
     static MapPartImage Saved()
     {
         MapPartImage read;

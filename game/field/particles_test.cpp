@@ -12,18 +12,12 @@ namespace {
 using fieldtest::CellColour;
 using fieldtest::LoadSolidSheet;
 
-class ParticleTest : public r2dtest::DeviceTest {
+class ParticleTest : public fieldtest::FieldDeviceTest {
 protected:
-    void SetUp() override
-    {
-        r2dtest::DeviceTest::SetUp();
-        fieldtest::ResetField();
-    }
     void TearDown() override
     {
-        fieldtest::ResetField();
         ResetFieldSprites();
-        r2dtest::DeviceTest::TearDown();
+        fieldtest::FieldDeviceTest::TearDown();
     }
 
     static int CountActive()

@@ -1,6 +1,7 @@
 #include "game/field/party.h"
 
 #include "engine/render2d/render2d_test_support.h"
+#include "game/field/field_draw_test_support.h"
 #include "game/field/field_map.h"
 #include "game/field/field_test_support.h"
 
@@ -125,18 +126,12 @@ TEST_F(FieldTest, ThePartyLeavesOnlyWhenEveryMemberAsksForTheSameExit)
     }
 }
 
-class PartySheets : public r2dtest::DeviceTest {
+class PartySheets : public fieldtest::FieldDeviceTest {
 protected:
-    void SetUp() override
-    {
-        r2dtest::DeviceTest::SetUp();
-        fieldtest::ResetField();
-    }
     void TearDown() override
     {
-        fieldtest::ResetField();
         ResetPartySpriteSets();
-        r2dtest::DeviceTest::TearDown();
+        fieldtest::FieldDeviceTest::TearDown();
     }
 };
 
