@@ -227,9 +227,13 @@ bool Device::build_pipeline(raster::Pipeline& p) const
     raster::prepare_fast_path(p);
     // Sprites blended by their own alpha take the source half of the blend ready-made from the
     // texture, unless they are drawn onto that very texture (which would outdate it mid-draw).
+    // Only small textures: their twins stay in the cache from draw to draw, where a big sheet's
+    // would be a second stream of memory for the few partly clear texels of its cells.
+    constexpr size_t kTwinTexels = 256 * 256;
     raster::Stage& st0 = p.stages[0];
     st0.blend_texels = nullptr;
-    if (p.fast.eligible && p.fast.blend && st0.texels && !st0.tex_x8 && textures_[0].get()->level(0) != rt)
+    if (p.fast.eligible && p.fast.blend && st0.texels && !st0.tex_x8 && textures_[0].get()->level(0) != rt
+        && size_t(st0.tex_w) * size_t(st0.tex_h) <= kTwinTexels)
         st0.blend_texels = textures_[0].get()->level(0)->blend_ready_texels();
     // A clear texel fails the alpha test, and blends to the target's own pixel where the target
     // keeps an alpha byte (an X8 target's is made opaque by the general loop): the pixel loop may

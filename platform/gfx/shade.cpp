@@ -625,12 +625,16 @@ namespace {
         for (int y = 0; y < rows; ++y, dst += dst_pitch, src.next_row()) {
             int lo, hi;
             src.span(n, lo, hi);
-            if constexpr (std::is_base_of_v<RowTexels, Source>) {
-                // Sprite rows are short and a sheet's rows lie far apart, so the next row's
-                // texels are asked for while this one is drawn rather than waited for (those
-                // below this row's cover are taken to be clear too).
-                if (y + 1 < rows && lo < hi) {
-                    const char* next = reinterpret_cast<const char*>(src.src + src.pitch + lo);
+            // Sprite rows are short and a sheet's rows lie far apart, so the next row's texels are
+            // asked for while this one is drawn rather than waited for (those outside this row's
+            // cover are taken to be clear there too).
+            if (y + 1 < rows && lo < hi) {
+                const char* next = nullptr;
+                if constexpr (std::is_base_of_v<RowTexels, Source>)
+                    next = reinterpret_cast<const char*>(src.src + src.pitch + lo);
+                else if constexpr (std::is_same_v<Source, ReversedTexels>)
+                    next = reinterpret_cast<const char*>(src.row + src.pitch + src.last - (hi - 1));
+                if (next) {
                     for (int b = 0; b < (hi - lo) * 4; b += 64)
                         _mm_prefetch(next + b, _MM_HINT_T0);
                     _mm_prefetch(next + (hi - lo) * 4 - 1, _MM_HINT_T0);
