@@ -11,6 +11,7 @@
 #include "game/field/message_script.h"
 #include "game/field/object_tables.h"
 #include "game/field/party_state.h"
+#include "game/field/pickups.h"
 #include "game/field/player_control.h"
 #include "game/field/result_screen.h"
 #include "game/field/ring_menu.h"
@@ -512,13 +513,27 @@ namespace {
             d.Hold(key, false);
     }
 
-    // The living field enemy nearest the member, depth counting double.
-    const GameObject* NearestEnemy(const GameObject& me)
+    // How far from player 0 the others go after an enemy or a drop. The view follows the middle
+    // of the party and holds everyone in it, so a member who went farther would hold player 0
+    // back, and be held back by him.
+    constexpr int32_t kKeepUp = 400;
+    // Tokens and potions: any member who touches one takes it.
+    constexpr int32_t kFirstCommonPickup = 80;
+    constexpr int32_t kLastCommonPickup = 85;
+
+    bool NearLead(const GameObject& o, const GameObject* lead)
+    {
+        return lead == nullptr || std::abs(int64_t(o.x) - lead->x) < kKeepUp;
+    }
+
+    // The living field enemy nearest the member, depth counting double; with a lead, only one
+    // near him.
+    const GameObject* NearestEnemy(const GameObject& me, const GameObject* lead = nullptr)
     {
         const GameObject* target = nullptr;
         int64_t best = std::numeric_limits<int64_t>::max();
         for (const GameObject* o : EnemyObjects) {
-            if (!IsEnemy(o))
+            if (!IsEnemy(o) || !NearLead(*o, lead))
                 continue;
             const int64_t far = std::abs(int64_t(o->x) - me.x) + 2 * std::abs(int64_t(o->depth) - me.depth);
             if (far < best) {
@@ -750,20 +765,25 @@ namespace {
                 WalkTowards(d, *me, keys, x, lead->depth, sideways ? 0 : 8, sideways ? 1000 : 0);
                 return false;
             }
-            if (const GameObject* target = NearestEnemy(*me)) {
+            if (const GameObject* target = NearestEnemy(*me, lead)) {
                 if (InReach(d, *me, *target, keys))
                     Strike(d, *target, keys);
                 return false;
             }
-            // The quest's items only: every member takes them, while equipment for another
-            // job would keep him standing on it.
+            // The quest's items first, then potions and coins: anyone takes those, while
+            // equipment for another job would keep a member standing on it.
             const GameObject* item = nullptr;
             int64_t best = std::numeric_limits<int64_t>::max();
             for (const GameObject* p : PickupObjects) {
-                if (p == nullptr || p->active == 0 || CurrentStage < 0 || CurrentStage >= kStageCount
-                    || p->type != QuestTable[size_t(CurrentStage)].target)
+                if (p == nullptr || p->active == 0 || CurrentStage < 0 || CurrentStage >= kStageCount)
                     continue;
-                const int64_t far = std::abs(int64_t(p->x) - me->x) + std::abs(int64_t(p->depth) - me->depth);
+                const bool wanted = p->type == QuestTable[size_t(CurrentStage)].target;
+                const bool anyones = (p->type >= kFirstCommonPickup && p->type <= kLastCommonPickup)
+                    || (p->type >= kFirstMoneyPickup && p->type < kFirstMoneyPickup + kMoneyKinds);
+                if ((!wanted && !anyones) || !NearLead(*p, lead))
+                    continue;
+                const int64_t far
+                    = std::abs(int64_t(p->x) - me->x) + std::abs(int64_t(p->depth) - me->depth) + (wanted ? 0 : 100000);
                 if (far < best) {
                     best = far;
                     item = p;

@@ -174,9 +174,10 @@ struct MemberKeys {
 MemberKeys KeyboardMember(size_t slot, int block);
 MemberKeys ControllerMember(size_t slot, int controller);
 // The members play beside player 0 from now until the party leaves the field scene: each fights
-// the enemy nearest him, walks over the quest's items lying about, and otherwise keeps up with
-// player 0; when player 0 stands in an exit (the party leaves a field only when every member
-// does) they all walk into it after him. Dead members need nothing: they ride along with a
+// the enemy nearest him, picks up the quest's items and then potions and coins, all of them only
+// near player 0 (the view holds the party together), and otherwise keeps up with him; when
+// player 0 stands in an exit (the party leaves a field only when every member does) they all
+// walk into it after him. Dead members need nothing: they ride along with a
 // living one. Done at once; the members run beside the steps that follow.
 Driver::Step FightAlongside(std::vector<MemberKeys> members);
 // Party slot `slot` holds its shortcut key and pushes an attack key with it, as often as needed
