@@ -5,7 +5,8 @@
 // rising numbers, and the players are kept alive, so each timed frame carries the same load.
 //
 // Reported besides the time: frames per second and the share of a 60 fps frame (16.7 ms).
-// `--png PATH` writes the last frame drawn, to see what was measured.
+// `--png PATH` writes the last frame drawn, to see what was measured; with `--frames N` exactly
+// N frames are timed, so that two builds' pictures can be compared byte for byte.
 #include "tools/soak/game_run.h"
 
 #include "tests/support/back_buffer.h"
@@ -28,6 +29,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -127,15 +129,17 @@ void FieldFrame(benchmark::State& state)
     state.counters["particles"] = CountLive(ParticlePool, [](const Particle& p) { return p.active != 0; });
     state.counters["popups"] = CountLive(PopupRing, [](const NumberPopup& p) { return p.life > 0; });
 }
-BENCHMARK(FieldFrame)->Unit(benchmark::kMicrosecond);
 
-std::string TakePngArgument(int& argc, char** argv)
+// Takes `--png PATH` and `--frames N` out of the arguments, leaving the benchmark's own.
+std::string TakeOwnArguments(int& argc, char** argv, long& frames)
 {
     std::string path;
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
         if (std::string(argv[i]) == "--png" && i + 1 < argc)
             path = argv[++i];
+        else if (std::string(argv[i]) == "--frames" && i + 1 < argc)
+            frames = std::strtol(argv[++i], nullptr, 10);
         else
             argv[kept++] = argv[i];
     }
@@ -147,7 +151,12 @@ std::string TakePngArgument(int& argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    const std::string png = TakePngArgument(argc, argv);
+    long frames = 0;
+    const std::string png = TakeOwnArguments(argc, argv, frames);
+    benchmark::internal::Benchmark* timed = benchmark::RegisterBenchmark("FieldFrame", FieldFrame);
+    timed->Unit(benchmark::kMicrosecond);
+    if (frames > 0)
+        timed->Iterations(frames);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 2;

@@ -231,6 +231,13 @@ bool Device::build_pipeline(raster::Pipeline& p) const
     st0.blend_texels = nullptr;
     if (p.fast.eligible && p.fast.blend && st0.texels && !st0.tex_x8 && textures_[0].get()->level(0) != rt)
         st0.blend_texels = textures_[0].get()->level(0)->blend_ready_texels();
+    // A clear texel fails the alpha test, and blends to the target's own pixel where the target
+    // keeps an alpha byte (an X8 target's is made opaque by the general loop): the pixel loop may
+    // then skip a row's clear margins unread.
+    st0.covers = nullptr;
+    if (p.fast.eligible && st0.texels && !st0.tex_x8 && (p.fast.alpha_test || (p.fast.blend && !p.target_x8))
+        && textures_[0].get()->level(0) != rt)
+        st0.covers = textures_[0].get()->level(0)->row_covers();
     return p.clip.left < p.clip.right && p.clip.top < p.clip.bottom;
 }
 

@@ -34,6 +34,9 @@ struct Stage {
     // Level 0's blend-ready twin (Surface::blend_ready_texels), when the device has one for
     // the draw; same layout as texels.
     const uint32_t* blend_texels = nullptr;
+    // Level 0's row covers (Surface::row_covers), when clear texels leave the target as it is
+    // (the colour-key test, or blending onto a target with an alpha channel); nullptr otherwise.
+    const RowCover* covers = nullptr;
 };
 
 // The common sprite case that has a vectorised pixel loop: one texture stage whose result is

@@ -472,8 +472,9 @@ TEST_P(Raster, FastAndGeneralPathsAgree)
 
 // A sprite quad drawn as one rectangle gives the same bytes as its two triangles walked edge by
 // edge and as the general pixel loop: odd sizes, clipping, negative positions, sub-pixel
-// offsets, either diagonal, either winding, mirrored or scaled texture coordinates (which stay
-// on the triangle path), colour-keyed texels, blending, the alpha test and diffuse modulation.
+// offsets, either diagonal, either winding, mirrored texture coordinates (read backwards along
+// each row), scaled ones (which stay on the triangle path), colour-keyed texels, blending, the
+// alpha test and diffuse modulation.
 TEST_P(Raster, QuadPathMatchesTrianglePath)
 {
     if (!GetParam())
@@ -505,6 +506,11 @@ TEST_P(Raster, QuadPathMatchesTrianglePath)
         { 0.5f, 0.5f, 32.5f, 32.5f, 0, 0, 1, 1 }, // scaled twice
         { 1.5f, 1.5f, 9.5f, 9.5f, 0, 0, 1, 1 }, // scaled down
         { 10.5f, 5.5f, 26.5f, 21.5f, -0.5f, 0.25f, 0.5f, 1.25f }, // reads past the texture's edges
+        { -5.5f, 3.5f, 10.5f, 19.5f, 1, 0, 0, 1 }, // mirrored, clipped on the left
+        { 30.5f, 1.5f, 46.5f, 17.5f, 1, 1, 0, 0 }, // mirrored both ways, clipped on the right
+        { 4.5f, 6.5f, 9.5f, 13.5f, 8 / 16.f, 2 / 16.f, 3 / 16.f, 9 / 16.f }, // mirrored odd inner part
+        { 3.3f, 4.7f, 19.3f, 20.7f, 1, 0, 0, 1 }, // mirrored at a sub-pixel offset
+        { 10.5f, 5.5f, 26.5f, 21.5f, 1.5f, 0, 0.5f, 1 }, // mirrored, reading past the right edge
     };
     // Corner orders: a fan split along one diagonal, a list split along the other, and the
     // fan wound the other way.

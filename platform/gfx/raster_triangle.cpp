@@ -390,23 +390,28 @@ namespace {
     // together they cover exactly the rectangle's pixels (top and left edges in, bottom and right
     // out). When both halves also read texels 1:1 through the same planes, with no rounding in
     // u = c + x, a pixel's texel depends only on its column and row; the rectangle then goes
-    // through the vectorised loop row by row with no edge walking, giving the same bytes.
+    // through the vectorised loop row by row with no edge walking, giving the same bytes. A
+    // sprite mirrored left to right (u = c - x) reads its rows backwards the same way.
     bool draw_screen_quad(const Pipeline& p, const Triangle& a, const Triangle& b)
     {
-        if (!quad_path || !a.fast || !b.fast || a.fast_diffuse != b.fast_diffuse)
+        if (!quad_path || a.fast_diffuse != b.fast_diffuse)
             return false;
         auto same = [](const Plane& x, const Plane& y) { return x.c == y.c && x.dx == y.dx && x.dy == y.dy; };
         if (!same(a.tu[0], b.tu[0]) || !same(a.tv[0], b.tv[0]))
             return false;
         const Plane& u = a.tu[0];
         const Plane& v = a.tv[0];
+        // Mirrored halves are gathered, each row stepping back one texel a pixel from c - xs.
+        const bool mirrored = u.dx == -1.0 && a.gather && b.gather;
+        if (!mirrored && !(a.fast && b.fast))
+            return false;
         // c a multiple of 2^-20 and well inside the fixed-point range: c + x is exact for any column.
         // Scaling by 2^20 is exact in this range, so a multiply stands in for the library's ldexp.
         auto coarse = [](double c) {
             const double scaled = c * 1048576.0;
             return std::fabs(c) < 268435456.0 && std::floor(scaled) == scaled;
         };
-        if (u.dx != 1.0 || u.dy != 0.0 || v.dx != 0.0 || !coarse(u.c))
+        if ((u.dx != 1.0 && !mirrored) || u.dy != 0.0 || v.dx != 0.0 || !coarse(u.c))
             return false;
 
         const int64_t xl = std::min({ a.X[0], a.X[1], a.X[2], b.X[0], b.X[1], b.X[2] });
@@ -450,7 +455,8 @@ namespace {
         // Every texel read must sit inside the texture without addressing. Rows follow v
         // monotonically, so checking the first and last row covers the ones between.
         const Stage& st = p.stages[0];
-        const int64_t col0 = int64_t(std::floor(u.c)) + x0, col1 = int64_t(std::floor(u.c)) + x1;
+        const int64_t col0 = mirrored ? int64_t(std::floor(u.c)) - (x1 - 1) : int64_t(std::floor(u.c)) + x0;
+        const int64_t col1 = col0 + (x1 - x0);
         if (col0 < 0 || col1 > st.tex_w)
             return false;
         auto texel_row = [&](int y) { return to_fixed(v.at(double(x0), double(y))) >> 32; };
@@ -459,14 +465,24 @@ namespace {
             return false;
 
         const int n = x1 - x0;
+        const int last = int(col1) - 1; // the column the first pixel of a mirrored row reads
+        uint32_t* dst = p.target + size_t(y0) * p.target_pitch + x0;
         if (v.dy == 1.0 && coarse(v.c)) { // texture rows follow screen rows one to one
-            fast_rect(p, p.target + size_t(y0) * p.target_pitch + x0, p.target_pitch,
-                st.texels + size_t(r0) * st.tex_w + col0, st.tex_w, n, y1 - y0, a.fast_diffuse);
+            if (mirrored)
+                fast_rect_mirrored(p, dst, p.target_pitch, st.texels + size_t(r0) * st.tex_w, st.tex_w, last, n,
+                    y1 - y0, a.fast_diffuse);
+            else
+                fast_rect(p, dst, p.target_pitch, st.texels + size_t(r0) * st.tex_w + col0, st.tex_w, n, y1 - y0,
+                    a.fast_diffuse);
             return true;
         }
-        uint32_t* dst = p.target + size_t(y0) * p.target_pitch + x0;
-        for (int y = y0; y < y1; ++y, dst += p.target_pitch)
-            fast_span(p, dst, st.texels + size_t(texel_row(y)) * st.tex_w + col0, n, a.fast_diffuse);
+        for (int y = y0; y < y1; ++y, dst += p.target_pitch) {
+            const uint32_t* row = st.texels + size_t(texel_row(y)) * st.tex_w;
+            if (mirrored)
+                fast_rect_mirrored(p, dst, 0, row, 0, last, n, 1, a.fast_diffuse);
+            else
+                fast_span(p, dst, row + col0, n, a.fast_diffuse);
+        }
         return true;
     }
 

@@ -189,6 +189,27 @@ const uint32_t* Surface::blend_ready_texels() const
     return blend_ready_.data();
 }
 
+const RowCover* Surface::row_covers() const
+{
+    if (colour_.size() != size_t(width_) * height_)
+        return nullptr;
+    if (covers_.size() != height_) {
+        covers_.assign(height_, RowCover {});
+        covers_stale_ = { 0, 0, int32_t(width_), int32_t(height_) };
+    }
+    for (int32_t y = covers_stale_.top; y < covers_stale_.bottom && covers_stale_.left < covers_stale_.right; ++y) {
+        const uint32_t* row = colour_.data() + size_t(y) * width_;
+        int32_t first = 0, end = int32_t(width_);
+        while (first < end && (row[first] >> 24) == 0)
+            ++first;
+        while (end > first && (row[end - 1] >> 24) == 0)
+            --end;
+        covers_[size_t(y)] = first < end ? RowCover { first, end } : RowCover {};
+    }
+    covers_stale_ = {};
+    return covers_.data();
+}
+
 Result Surface::unlock_rect()
 {
     if (!locked_)

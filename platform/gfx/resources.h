@@ -106,6 +106,10 @@ public:
     // inverse source alpha" blending, worked out once. Texels written since (through a lock or
     // pixels()) are worked out again on the next call, only within the rectangle they span.
     const uint32_t* blend_ready_texels() const;
+    // One RowCover a row: where each row's texels are not all clear. A sprite's clear margins
+    // leave the target as it is under blending or the colour-key test, so the pixel loop need
+    // not read them. Kept up to date as blend_ready_texels() is, row by row.
+    const RowCover* row_covers() const;
     float* depth() { return depth_.data(); }
     const float* depth() const { return depth_.data(); }
 
@@ -127,16 +131,23 @@ private:
     uint32_t level_ = 0;
     std::vector<uint32_t, detail::PixelAllocator<uint32_t>> colour_;
     std::vector<float> depth_;
-    void changed(const Rect& r)
+    static void widen(Rect& stale, const Rect& r)
     {
-        if (stale_.left >= stale_.right) {
-            stale_ = r;
+        if (stale.left >= stale.right) {
+            stale = r;
             return;
         }
-        stale_ = { std::min(stale_.left, r.left), std::min(stale_.top, r.top), std::max(stale_.right, r.right),
-            std::max(stale_.bottom, r.bottom) };
+        stale = { std::min(stale.left, r.left), std::min(stale.top, r.top), std::max(stale.right, r.right),
+            std::max(stale.bottom, r.bottom) };
+    }
+    void changed(const Rect& r)
+    {
+        widen(stale_, r);
+        widen(covers_stale_, r);
     }
     mutable Rect stale_ {}; // texels of blend_ready_ not yet worked out again, empty when none
+    mutable Rect covers_stale_ {}; // the same for covers_ (whole rows are worked out again)
+    mutable std::vector<RowCover> covers_;
     mutable std::vector<uint32_t, detail::PixelAllocator<uint32_t>> blend_ready_;
 };
 

@@ -405,10 +405,29 @@ namespace {
         return _mm256_shuffle_epi8(v, pick);
     }
 
-    // Where the 8-pixel loop reads its texels: rows of consecutive texels, pitches apart.
+    // The part [lo, hi) of a span of n pixels whose texels lie in columns [first, end) of their
+    // texture row, pixel i reading column at + step * i (step 1 or -1).
+    inline void cover_span(const RowCover& c, int at, int step, int n, int& lo, int& hi)
+    {
+        if (step > 0) {
+            lo = std::clamp(c.first - at, 0, n);
+            hi = std::clamp(c.end - at, 0, n);
+        } else {
+            lo = std::clamp(at - c.end + 1, 0, n);
+            hi = std::clamp(at - c.first + 1, 0, n);
+        }
+        if (lo > hi)
+            hi = lo;
+    }
+
+    // Where the 8-pixel loop reads its texels: rows of consecutive texels, pitches apart. With
+    // covers, src[0] is in column col of its row and cover is that row's; each row's pixels
+    // outside the cover read clear texels, which the caller has made sure change nothing.
     struct RowTexels {
         const uint32_t* src;
         int pitch;
+        const RowCover* cover = nullptr;
+        int col = 0;
         __attribute__((target("avx2"))) __m256i load(int i) const
         {
             return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
@@ -417,7 +436,19 @@ namespace {
         {
             return _mm256_maskload_epi32(reinterpret_cast<const int*>(src + i), mask);
         }
-        void next_row() { src += pitch; }
+        void span(int n, int& lo, int& hi) const
+        {
+            lo = 0;
+            hi = n;
+            if (cover)
+                cover_span(*cover, col, 1, n, lo, hi);
+        }
+        void next_row()
+        {
+            src += pitch;
+            if (cover)
+                ++cover;
+        }
     };
 
     // Rows of consecutive texels with their blend-ready twins (see Surface::blend_ready_texels)
@@ -434,7 +465,7 @@ namespace {
         }
         void next_row()
         {
-            src += pitch;
+            RowTexels::next_row();
             ready += pitch;
         }
     };
@@ -458,14 +489,23 @@ namespace {
                 t[k] = row[at >> 32];
             return _mm256_load_si256(reinterpret_cast<const __m256i*>(t));
         }
+        void span(int n, int& lo, int& hi) const
+        {
+            lo = 0;
+            hi = n;
+        }
         void next_row() { }
     };
 
-    // Or one texture row read backwards one texel a pixel (a mirrored sprite at its own size):
-    // texel i of the span is row[last - i], so eight of them are one load turned round.
+    // Or texture rows read backwards one texel a pixel (a mirrored sprite at its own size):
+    // texel i of the span is row[last - i], so eight of them are one load turned round. Covers
+    // as for RowTexels, row[0] being in column col.
     struct ReversedTexels {
         const uint32_t* row;
         int last;
+        int pitch = 0;
+        const RowCover* cover = nullptr;
+        int col = 0;
         __attribute__((target("avx2"))) __m256i load(int i) const
         {
             const __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + (last - i - 7)));
@@ -478,7 +518,19 @@ namespace {
                 t[k] = row[last - i - k];
             return _mm256_load_si256(reinterpret_cast<const __m256i*>(t));
         }
-        void next_row() { }
+        void span(int n, int& lo, int& hi) const
+        {
+            lo = 0;
+            hi = n;
+            if (cover)
+                cover_span(*cover, col + last, -1, n, lo, hi);
+        }
+        void next_row()
+        {
+            row += pitch;
+            if (cover)
+                ++cover;
+        }
     };
 
     // How the alpha test enters the 8-pixel loop: none; "alpha > ref"; or "alpha > 0", the test
@@ -569,21 +621,23 @@ namespace {
             }
             return true;
         };
-        const int whole = n & ~7;
         const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-        const __m256i tail = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - whole), lanes);
         for (int y = 0; y < rows; ++y, dst += dst_pitch, src.next_row()) {
+            int lo, hi;
+            src.span(n, lo, hi);
             if constexpr (std::is_base_of_v<RowTexels, Source>) {
                 // Sprite rows are short and a sheet's rows lie far apart, so the next row's
-                // texels are asked for while this one is drawn rather than waited for.
-                if (y + 1 < rows) {
-                    const char* next = reinterpret_cast<const char*>(src.src + src.pitch);
-                    for (int b = 0; b < n * 4; b += 64)
+                // texels are asked for while this one is drawn rather than waited for (those
+                // below this row's cover are taken to be clear too).
+                if (y + 1 < rows && lo < hi) {
+                    const char* next = reinterpret_cast<const char*>(src.src + src.pitch + lo);
+                    for (int b = 0; b < (hi - lo) * 4; b += 64)
                         _mm_prefetch(next + b, _MM_HINT_T0);
-                    _mm_prefetch(next + n * 4 - 1, _MM_HINT_T0);
+                    _mm_prefetch(next + (hi - lo) * 4 - 1, _MM_HINT_T0);
                 }
             }
-            for (int i = 0; i < whole; i += 8) {
+            const int whole = lo + ((hi - lo) & ~7);
+            for (int i = lo; i < whole; i += 8) {
                 __m256i* d = reinterpret_cast<__m256i*>(dst + i);
                 __m256i out;
                 auto target = [&]() __attribute__((target("avx2"))) { return _mm256_loadu_si256(d); };
@@ -597,11 +651,12 @@ namespace {
                 if (block(src.load(i), target, twin, out))
                     _mm256_storeu_si256(d, out);
             }
-            if (whole < n) {
+            if (whole < hi) {
                 int* d = reinterpret_cast<int*>(dst + whole);
+                const __m256i tail = _mm256_cmpgt_epi32(_mm256_set1_epi32(hi - whole), lanes);
                 __m256i t;
                 if constexpr (std::is_same_v<Source, SteppedTexels> || std::is_same_v<Source, ReversedTexels>)
-                    t = src.load_first(whole, n - whole);
+                    t = src.load_first(whole, hi - whole);
                 else
                     t = src.load_first(whole, tail);
                 __m256i out;
@@ -670,6 +725,24 @@ namespace {
             return nullptr;
         return st.blend_texels + offset;
     }
+
+    // The row cover of texel src of stage 0 and its column, when the stage has covers and src
+    // lies in its texture (gathered texels do not).
+    struct Place {
+        const RowCover* cover = nullptr;
+        int col = 0;
+    };
+    Place place(const Pipeline& p, const uint32_t* src)
+    {
+        const Stage& st = p.stages[0];
+        if (!st.covers)
+            return {};
+        const uintptr_t at = reinterpret_cast<uintptr_t>(src), base = reinterpret_cast<uintptr_t>(st.texels);
+        const size_t offset = (at - base) / sizeof(uint32_t);
+        if (at < base || offset >= size_t(st.tex_w) * size_t(st.tex_h))
+            return {};
+        return { st.covers + offset / size_t(st.tex_w), int(offset % size_t(st.tex_w)) };
+    }
 } // namespace
 #endif
 
@@ -678,12 +751,15 @@ void fast_rect(const Pipeline& p, uint32_t* dst, int dst_pitch, const uint32_t* 
 {
 #if defined(__x86_64__) || defined(__i386__)
     if (use_wide) {
+        // Covers step one row a row, so they go with the texture's own pitch only.
+        const Place at = src_pitch == p.stages[0].tex_w || rows == 1 ? place(p, src) : Place {};
+        const RowTexels texels { src, src_pitch, at.cover, at.col };
         if (const uint32_t* ready = ready_twin(p, src, diffuse)) {
-            pick_avx2<ReadyRowTexels>(p.fast, diffuse)(p.fast, dst, dst_pitch,
-                ReadyRowTexels { { src, src_pitch }, ready }, n, rows, diffuse, 0u, p.target_x8 ? 0xFF000000u : 0u);
+            pick_avx2<ReadyRowTexels>(p.fast, diffuse)(p.fast, dst, dst_pitch, ReadyRowTexels { texels, ready }, n,
+                rows, diffuse, 0u, p.target_x8 ? 0xFF000000u : 0u);
             return;
         }
-        pick_avx2<RowTexels>(p.fast, diffuse)(p.fast, dst, dst_pitch, RowTexels { src, src_pitch }, n, rows, diffuse,
+        pick_avx2<RowTexels>(p.fast, diffuse)(p.fast, dst, dst_pitch, texels, n, rows, diffuse,
             p.stages[0].tex_x8 ? 0xFF000000u : 0u, p.target_x8 ? 0xFF000000u : 0u);
         return;
     }
@@ -705,8 +781,10 @@ void fast_stepped_span(
             return;
         }
         if (du == -one && n > 0) {
-            pick_avx2<ReversedTexels>(p.fast, diffuse)(p.fast, dst, 0, ReversedTexels { row, int(u >> 32) }, n, 1,
-                diffuse, p.stages[0].tex_x8 ? 0xFF000000u : 0u, p.target_x8 ? 0xFF000000u : 0u);
+            const Place at = place(p, row);
+            pick_avx2<ReversedTexels>(p.fast, diffuse)(p.fast, dst, 0,
+                ReversedTexels { row, int(u >> 32), 0, at.cover, at.col }, n, 1, diffuse,
+                p.stages[0].tex_x8 ? 0xFF000000u : 0u, p.target_x8 ? 0xFF000000u : 0u);
             return;
         }
         pick_avx2<SteppedTexels>(p.fast, diffuse)(p.fast, dst, 0, SteppedTexels { row, u, du }, n, 1, diffuse,
@@ -723,16 +801,37 @@ void fast_stepped_span(
     }
 }
 
+void fast_rect_mirrored(const Pipeline& p, uint32_t* dst, int dst_pitch, const uint32_t* row, int src_pitch, int last,
+    int n, int rows, uint32_t diffuse)
+{
+    if (n <= 0)
+        return;
+#if defined(__x86_64__) || defined(__i386__)
+    if (use_wide) {
+        const Place at = src_pitch == p.stages[0].tex_w || rows == 1 ? place(p, row) : Place {};
+        pick_avx2<ReversedTexels>(p.fast, diffuse)(p.fast, dst, dst_pitch,
+            ReversedTexels { row, last, src_pitch, at.cover, at.col }, n, rows, diffuse,
+            p.stages[0].tex_x8 ? 0xFF000000u : 0u, p.target_x8 ? 0xFF000000u : 0u);
+        return;
+    }
+#endif
+    constexpr int64_t one = int64_t(1) << 32;
+    for (int y = 0; y < rows; ++y, dst += dst_pitch, row += src_pitch)
+        fast_stepped_span(p, dst, row, int64_t(last) * one, -one, n, diffuse);
+}
+
 void fast_span(const Pipeline& p, uint32_t* dst, const uint32_t* src, int n, uint32_t diffuse)
 {
 #if defined(__x86_64__) || defined(__i386__)
     if (use_wide) {
+        const Place at = place(p, src);
+        const RowTexels texels { src, 0, at.cover, at.col };
         if (const uint32_t* ready = ready_twin(p, src, diffuse)) {
-            pick_avx2<ReadyRowTexels>(p.fast, diffuse)(p.fast, dst, 0, ReadyRowTexels { { src, 0 }, ready }, n, 1,
-                diffuse, 0u, p.target_x8 ? 0xFF000000u : 0u);
+            pick_avx2<ReadyRowTexels>(p.fast, diffuse)(
+                p.fast, dst, 0, ReadyRowTexels { texels, ready }, n, 1, diffuse, 0u, p.target_x8 ? 0xFF000000u : 0u);
             return;
         }
-        pick_avx2<RowTexels>(p.fast, diffuse)(p.fast, dst, 0, RowTexels { src, 0 }, n, 1, diffuse,
+        pick_avx2<RowTexels>(p.fast, diffuse)(p.fast, dst, 0, texels, n, 1, diffuse,
             p.stages[0].tex_x8 ? 0xFF000000u : 0u, p.target_x8 ? 0xFF000000u : 0u);
         return;
     }

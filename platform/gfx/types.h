@@ -376,6 +376,12 @@ struct Point {
     int32_t x = 0, y = 0;
 };
 
+// Columns [first, end) of one row of texels; every texel of the row outside them is fully
+// clear (alpha 0). first == end when the whole row is.
+struct RowCover {
+    int32_t first = 0, end = 0;
+};
+
 struct Viewport {
     uint32_t x = 0, y = 0, width = 0, height = 0;
     float min_z = 0.0f, max_z = 1.0f;
