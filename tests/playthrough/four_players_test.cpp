@@ -1,9 +1,10 @@
 // Four players of four jobs on one machine: a sordman and a thief on the two keyboard blocks, an
 // archer and an acolyte on two controllers. Each joins the file select from his own pad and takes
 // his own save character; the party goes from the board into stage 1, the sordman takes the
-// request and fights, the other three start a skill each from their blocks and controllers, and
-// the report clears the quest: the result screen rewards all four, and the party is back on the
-// board.
+// request, the other three start a skill each from their blocks and controllers, and then all
+// four hunt the quest's hundred tokens through the stage's fields, fighting and picking up side
+// by side and going from field to field together. The report clears the quest: the result screen
+// rewards all four, and the party is back on the board.
 #include "tests/playthrough/playthrough_driver.h"
 #include "tests/support/scenario.h"
 
@@ -42,6 +43,9 @@ constexpr int32_t kQuestGiver = 28;
 constexpr uint32_t kPotion = 82;
 constexpr std::array<int32_t, 4> kJobs = { 0, 2, 3, 1 }; // sordman, thief, archer, acolyte
 constexpr std::array<const char*, 4> kNames = { "Aki", "Ben", "Cai", "Dee" };
+// The four take some twelve thousand frames over stage 1's hundred tokens; this is where the
+// hunt gives up and says where it stopped.
+constexpr int kCollectFrames = 20000;
 
 void WriteParty()
 {
@@ -99,8 +103,11 @@ TEST(FourPlayers, FourJobsOnTwoKeyboardBlocksAndTwoControllersClearStageOnesQues
             playthrough::SkillByShortcut(2, Driver::ControllerButton(2, 4), Driver::ControllerButton(2, 0), 14))
         .Then("acolyte's skill",
             playthrough::SkillByShortcut(3, Driver::ControllerButton(3, 4), Driver::ControllerButton(3, 0), 14))
+        .Then("the others fight beside",
+            playthrough::FightAlongside({ playthrough::KeyboardMember(1, 1), playthrough::ControllerMember(2, 2),
+                playthrough::ControllerMember(3, 3) }))
         .Then("fight", playthrough::Fight(1, true))
-        .Then("rest of the quest tokens (stand-in)", playthrough::QuestItemsStandIn())
+        .Then("quest tokens collected", playthrough::CollectForQuest(kCollectFrames))
         .Then("report", playthrough::TalkTo(kQuestGiver))
         .Then("before the result",
             [&](Driver&) {
@@ -122,7 +129,7 @@ TEST(FourPlayers, FourJobsOnTwoKeyboardBlocksAndTwoControllersClearStageOnesQues
         });
     scenario::Script script;
     script.start_scene = kSceneTitle;
-    script.frame_limit = 6000;
+    script.frame_limit = kCollectFrames + 6000;
     script.pads.resize(4);
     script.before_start([](const std::filesystem::path&) { WriteParty(); });
     driver.Attach(script);

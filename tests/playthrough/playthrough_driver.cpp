@@ -11,6 +11,7 @@
 #include "game/field/message_script.h"
 #include "game/field/object_tables.h"
 #include "game/field/party_state.h"
+#include "game/field/pickups.h"
 #include "game/field/player_control.h"
 #include "game/field/result_screen.h"
 #include "game/field/ring_menu.h"
@@ -47,6 +48,8 @@ namespace {
     constexpr uint32_t kControllerKeys = 0x10000;
     constexpr uint32_t kRightCode = 0x80;
     constexpr uint32_t kLeftCode = 0x81;
+    constexpr uint32_t kUpCode = 0x82;
+    constexpr uint32_t kDownCode = 0x83;
 
 } // namespace
 
@@ -87,6 +90,17 @@ void Driver::Frame(const scenario::FrameView& view)
             counters_.clear();
         }
     }
+    // Steps beside may start more of their kind: the list keeps each in place while it runs.
+    for (auto track = beside_.begin(); track != beside_.end();) {
+        if (number < track->busyUntil) {
+            ++track;
+            continue;
+        }
+        busy_ = &track->busyUntil;
+        const bool done = track->step(*this);
+        busy_ = &busyUntil_;
+        track = done ? beside_.erase(track) : std::next(track);
+    }
     view_ = nullptr;
     // The keys as the next frame reads them.
     const uint64_t next = number + 1;
@@ -112,6 +126,10 @@ void Driver::Frame(const scenario::FrameView& view)
             raw.axes[0] = 32767;
         else if (code == kLeftCode)
             raw.axes[0] = -32768;
+        else if (code == kDownCode)
+            raw.axes[1] = 32767;
+        else if (code == kUpCode)
+            raw.axes[1] = -32768;
         else if (code < raw.buttons.size())
             raw.buttons[code] = plat::input::kKeyDown;
     }
@@ -125,13 +143,15 @@ uint32_t Driver::ControllerButton(int controller, int button)
 }
 uint32_t Driver::ControllerRight(int controller) { return kControllerKeys + uint32_t(controller) * 0x100 + kRightCode; }
 uint32_t Driver::ControllerLeft(int controller) { return kControllerKeys + uint32_t(controller) * 0x100 + kLeftCode; }
+uint32_t Driver::ControllerUp(int controller) { return kControllerKeys + uint32_t(controller) * 0x100 + kUpCode; }
+uint32_t Driver::ControllerDown(int controller) { return kControllerKeys + uint32_t(controller) * 0x100 + kDownCode; }
 
 void Driver::Schedule(uint32_t key, int from, int to)
 {
     const uint64_t next = frame_ + 1;
     windows_.push_back({ key, next + uint64_t(from), next + uint64_t(to) });
     touched_.insert(key);
-    busyUntil_ = std::max(busyUntil_, next + uint64_t(to) + 1);
+    *busy_ = std::max(*busy_, next + uint64_t(to) + 1);
 }
 
 void Driver::Push(uint32_t key, int spacing) { PushTogether({ key }, spacing); }
@@ -140,10 +160,12 @@ void Driver::PushTogether(std::initializer_list<uint32_t> keys, int spacing)
 {
     for (uint32_t key : keys)
         Schedule(key, 0, 2);
-    busyUntil_ = std::max(busyUntil_, frame_ + uint64_t(spacing));
+    *busy_ = std::max(*busy_, frame_ + uint64_t(spacing));
 }
 
-void Driver::Wait(int frames) { busyUntil_ = std::max(busyUntil_, frame_ + uint64_t(frames)); }
+void Driver::Wait(int frames) { *busy_ = std::max(*busy_, frame_ + uint64_t(frames)); }
+
+void Driver::Beside(Step step) { beside_.push_back({ std::move(step), 0 }); }
 
 void Driver::Hold(uint32_t key, bool down)
 {
@@ -423,6 +445,21 @@ Driver::Step BoardTo(int32_t stage)
 
 GameObject* Me() { return PartyObjects[0]; }
 
+MemberKeys KeyboardMember(size_t slot, int block)
+{
+    if (block == 0)
+        return { slot, DIK_UP, DIK_DOWN, DIK_LEFT, DIK_RIGHT, DIK_Z, DIK_C };
+    return { slot, DIK_Y, DIK_H, DIK_G, DIK_J, DIK_W, DIK_R };
+}
+
+MemberKeys ControllerMember(size_t slot, int controller)
+{
+    // Buttons 0 and 2 are the pads' weak attack and jump.
+    return { slot, Driver::ControllerUp(controller), Driver::ControllerDown(controller),
+        Driver::ControllerLeft(controller), Driver::ControllerRight(controller),
+        Driver::ControllerButton(controller, 0), Driver::ControllerButton(controller, 2) };
+}
+
 namespace {
 
     bool IsEnemy(const GameObject* o)
@@ -443,10 +480,12 @@ namespace {
         return nullptr;
     }
 
-    // Holds the arrows that take player 0 towards (x, depth); true once he stands within the
+    const MemberKeys kFirstBlock = KeyboardMember(0, 0);
+
+    // Holds the arrows that take the member towards (x, depth); true once he stands within the
     // tolerances. The arrows are let go on arrival.
-    bool WalkTowards(
-        Driver& d, const GameObject& me, int32_t x, int32_t depth, int32_t xTolerance, int32_t depthTolerance)
+    bool WalkTowards(Driver& d, const GameObject& me, const MemberKeys& keys, int32_t x, int32_t depth,
+        int32_t xTolerance, int32_t depthTolerance)
     {
         const int32_t dx = x - me.x;
         const int32_t dz = depth - me.depth;
@@ -454,17 +493,89 @@ namespace {
         const bool left = dx < -xTolerance;
         const bool down = dz > depthTolerance;
         const bool up = dz < -depthTolerance;
-        d.Hold(DIK_RIGHT, right);
-        d.Hold(DIK_LEFT, left);
-        d.Hold(DIK_DOWN, down);
-        d.Hold(DIK_UP, up);
+        d.Hold(keys.right, right);
+        d.Hold(keys.left, left);
+        d.Hold(keys.down, down);
+        d.Hold(keys.up, up);
         return !right && !left && !down && !up;
     }
 
-    void LetGoOfArrows(Driver& d)
+    // Player 0 on the first keyboard block.
+    bool WalkTowards(
+        Driver& d, const GameObject& me, int32_t x, int32_t depth, int32_t xTolerance, int32_t depthTolerance)
     {
-        for (uint32_t key : { DIK_RIGHT, DIK_LEFT, DIK_DOWN, DIK_UP })
+        return WalkTowards(d, me, kFirstBlock, x, depth, xTolerance, depthTolerance);
+    }
+
+    void LetGoOfArrows(Driver& d, const MemberKeys& keys = kFirstBlock)
+    {
+        for (uint32_t key : { keys.right, keys.left, keys.down, keys.up })
             d.Hold(key, false);
+    }
+
+    // How far from player 0 the others go after an enemy or a drop. The view follows the middle
+    // of the party and holds everyone in it, so a member who went farther would hold player 0
+    // back, and be held back by him.
+    constexpr int32_t kKeepUp = 400;
+    // Tokens and potions: any member who touches one takes it.
+    constexpr int32_t kFirstCommonPickup = 80;
+    constexpr int32_t kLastCommonPickup = 85;
+
+    bool NearLead(const GameObject& o, const GameObject* lead)
+    {
+        return lead == nullptr || std::abs(int64_t(o.x) - lead->x) < kKeepUp;
+    }
+
+    // The living field enemy nearest the member, depth counting double; with a lead, only one
+    // near him.
+    const GameObject* NearestEnemy(const GameObject& me, const GameObject* lead = nullptr)
+    {
+        const GameObject* target = nullptr;
+        int64_t best = std::numeric_limits<int64_t>::max();
+        for (const GameObject* o : EnemyObjects) {
+            if (!IsEnemy(o) || !NearLead(*o, lead))
+                continue;
+            const int64_t far = std::abs(int64_t(o->x) - me.x) + 2 * std::abs(int64_t(o->depth) - me.depth);
+            if (far < best) {
+                best = far;
+                target = o;
+            }
+        }
+        return target;
+    }
+
+    // Closes in to 40 pixels of the target on the side the member stands, or on the other where
+    // that side lies past the field's ends (the left one asks whether to leave), and turns to
+    // face it: true once he stands there, facing it, free to act.
+    bool InReach(Driver& d, const GameObject& me, const GameObject& target, const MemberKeys& keys)
+    {
+        const int32_t width = MapWidthTiles * kTileSize;
+        int32_t side = me.x < target.x ? -1 : 1;
+        if (target.x + side * 40 < 110 || target.x + side * 40 > width - 60)
+            side = -side;
+        if (!WalkTowards(d, me, keys, target.x + side * 40, target.depth, 14, 6))
+            return false;
+        if (me.action != kActionNone)
+            return false;
+        const int32_t facing = side < 0 ? 0 : 1; // 0 faces right
+        if (me.facing != facing) {
+            d.Push(facing == 0 ? keys.right : keys.left, 4);
+            return false;
+        }
+        return true;
+    }
+
+    // A weak attack at the target in reach; one hovering above the ground is met with a jump
+    // and the attack near its top.
+    void Strike(Driver& d, const GameObject& target, const MemberKeys& keys)
+    {
+        if (Flying(target)) {
+            d.Schedule(keys.jump, 0, 2);
+            d.Schedule(keys.attack, 8, 10);
+            d.Wait(40);
+            return;
+        }
+        d.Push(keys.attack, 5);
     }
 
     const MessagePage* PageShown()
@@ -504,20 +615,6 @@ Driver::Step PickUpDrops(int frames)
         // Onto it; the pick-up's own box and the body's make touching generous.
         WalkTowards(d, *me, nearest->x, nearest->depth, 6, 4);
         return false;
-    };
-}
-
-Driver::Step QuestItemsStandIn()
-{
-    return [](Driver&) {
-        if (CurrentScene != kSceneField || CurrentStage < 0 || CurrentStage >= kStageCount)
-            return false;
-        const QuestRow& row = QuestTable[size_t(CurrentStage)];
-        if (row.kind == kQuestCollect && QuestState[size_t(CurrentStage)] == kQuestRunning) {
-            QuestCounter = row.count;
-            SetQuestState(CurrentStage, kQuestAchieved);
-        }
-        return true;
     };
 }
 
@@ -642,6 +739,75 @@ Driver::Step CollectForQuest(int frames)
     };
 }
 
+namespace {
+
+    // One member beside player 0; see FightAlongside.
+    Driver::Step Alongside(MemberKeys keys)
+    {
+        return [keys](Driver& d) {
+            if (CurrentScene != kSceneField) {
+                LetGoOfArrows(d, keys);
+                return true;
+            }
+            const GameObject* me = keys.slot < PartyObjects.size() ? PartyObjects[keys.slot] : nullptr;
+            const GameObject* lead = Me();
+            if (me == nullptr || lead == nullptr || me->stats.hp <= 0 || ConvActive != 0
+                || FieldSubState != kFieldPlay) {
+                LetGoOfArrows(d, keys);
+                return false;
+            }
+            const int32_t width = MapWidthTiles * kTileSize;
+            if (lead->exitTarget >= 0) {
+                // Player 0 waits in an exit for everyone: past the same end, or to the same
+                // spot of a passage at the back or the front.
+                const bool sideways = lead->x >= width || lead->x <= 0;
+                const int32_t x = lead->x >= width ? width + 200 : lead->x <= 0 ? -200 : lead->x;
+                WalkTowards(d, *me, keys, x, lead->depth, sideways ? 0 : 8, sideways ? 1000 : 0);
+                return false;
+            }
+            if (const GameObject* target = NearestEnemy(*me, lead)) {
+                if (InReach(d, *me, *target, keys))
+                    Strike(d, *target, keys);
+                return false;
+            }
+            // The quest's items first, then potions and coins: anyone takes those, while
+            // equipment for another job would keep a member standing on it.
+            const GameObject* item = nullptr;
+            int64_t best = std::numeric_limits<int64_t>::max();
+            for (const GameObject* p : PickupObjects) {
+                if (p == nullptr || p->active == 0 || CurrentStage < 0 || CurrentStage >= kStageCount)
+                    continue;
+                const bool wanted = p->type == QuestTable[size_t(CurrentStage)].target;
+                const bool anyones = (p->type >= kFirstCommonPickup && p->type <= kLastCommonPickup)
+                    || (p->type >= kFirstMoneyPickup && p->type < kFirstMoneyPickup + kMoneyKinds);
+                if ((!wanted && !anyones) || !NearLead(*p, lead))
+                    continue;
+                const int64_t far
+                    = std::abs(int64_t(p->x) - me->x) + std::abs(int64_t(p->depth) - me->depth) + (wanted ? 0 : 100000);
+                if (far < best) {
+                    best = far;
+                    item = p;
+                }
+            }
+            if (item != nullptr)
+                WalkTowards(d, *me, keys, item->x, item->depth, 6, 4);
+            else
+                WalkTowards(d, *me, keys, lead->x, lead->depth, 60, 30);
+            return false;
+        };
+    }
+
+} // namespace
+
+Driver::Step FightAlongside(std::vector<MemberKeys> members)
+{
+    return [members](Driver& d) {
+        for (const MemberKeys& keys : members)
+            d.Beside(Alongside(keys));
+        return true;
+    };
+}
+
 Driver::Step WaitFieldPlay()
 {
     return [](Driver&) { return CurrentScene == kSceneField && FieldSubState == kFieldPlay && Me() != nullptr; };
@@ -728,18 +894,7 @@ Driver::Step Fight(int kills, bool skill)
             }
             return false;
         }
-        // The nearest enemy.
-        const GameObject* target = nullptr;
-        int64_t best = std::numeric_limits<int64_t>::max();
-        for (const GameObject* o : EnemyObjects) {
-            if (!IsEnemy(o))
-                continue;
-            const int64_t far = std::abs(int64_t(o->x) - me->x) + 2 * std::abs(int64_t(o->depth) - me->depth);
-            if (far < best) {
-                best = far;
-                target = o;
-            }
-        }
+        const GameObject* target = NearestEnemy(*me);
         if (target == nullptr) {
             // None in sight: on to the right, where the field goes on.
             d.Hold(DIK_LEFT, false);
@@ -748,21 +903,8 @@ Driver::Step Fight(int kills, bool skill)
             d.Hold(DIK_RIGHT, true);
             return false;
         }
-        // Close in to 40 pixels on the side he stands, or on the other where that side lies past
-        // the field's ends (the left one asks whether to leave).
-        const int32_t width = MapWidthTiles * kTileSize;
-        int32_t side = me->x < target->x ? -1 : 1;
-        if (target->x + side * 40 < 110 || target->x + side * 40 > width - 60)
-            side = -side;
-        if (!WalkTowards(d, *me, target->x + side * 40, target->depth, 14, 6))
+        if (!InReach(d, *me, *target, kFirstBlock))
             return false;
-        if (me->action != kActionNone)
-            return false;
-        const int32_t facing = side < 0 ? 0 : 1;
-        if (me->facing != facing) {
-            d.Push(facing == 0 ? DIK_RIGHT : DIK_LEFT, 4);
-            return false;
-        }
         if (!s.skillDone && me->stats.sp >= 8) {
             // The shortcut button held with the weak attack: the first skill. (Its arrow command
             // starts with down, which right after a step down reads as a hop.)
@@ -771,14 +913,7 @@ Driver::Step Fight(int kills, bool skill)
             s.skillDone = true;
             return false;
         }
-        if (Flying(*target)) {
-            // A jump, and the weak attack near its top.
-            d.Schedule(DIK_C, 0, 2);
-            d.Schedule(DIK_Z, 8, 10);
-            d.Wait(40);
-            return false;
-        }
-        d.Push(DIK_Z, 5);
+        Strike(d, *target, kFirstBlock);
         return false;
     };
 }

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <list>
 #include <map>
 #include <optional>
 #include <set>
@@ -47,11 +48,17 @@ public:
     static uint32_t ControllerButton(int controller, int button);
     static uint32_t ControllerRight(int controller);
     static uint32_t ControllerLeft(int controller);
+    static uint32_t ControllerUp(int controller);
+    static uint32_t ControllerDown(int controller);
     // The step runs again only after this many frames.
     void Wait(int frames);
     // A key held from the next frame until let go.
     void Hold(uint32_t key, bool down);
     void ReleaseAll();
+    // Starts a step that runs on every frame beside the listed ones until it says it is done,
+    // with waits of its own: what it pushes or waits for holds up neither the listed steps nor
+    // other steps beside. It has no StepFrames() or Counter() of its own.
+    void Beside(Step step);
     // Frames the current step has run.
     int StepFrames() const { return stepFrames_; }
     uint64_t FrameNumber() const { return frame_; }
@@ -75,12 +82,18 @@ private:
         uint32_t key;
         uint64_t first, last;
     };
+    struct Track {
+        Step step;
+        uint64_t busyUntil = 0;
+    };
     std::vector<Entry> steps_;
+    std::list<Track> beside_;
     size_t current_ = 0;
     int stepFrames_ = 0;
     uint64_t frame_ = 0;
     const scenario::FrameView* view_ = nullptr;
     uint64_t busyUntil_ = 0; // the step waits until this frame has been read
+    uint64_t* busy_ = &busyUntil_; // the wait of the step running now, listed or beside
     std::vector<Window> windows_;
     std::set<uint32_t> held_;
     std::set<uint32_t> touched_; // every key the driver ever set
@@ -142,21 +155,31 @@ Driver::Step Fight(int kills, bool skill);
 // Walks player 0 over every pick-up lying in the field until none is left (or `frames` have
 // passed).
 Driver::Step PickUpDrops(int frames);
-// Stand-in for a long collecting: a collect quest running on the stage takes the rest of its
-// count as gathered and is achieved, as the last token picked up would leave it. Any other quest
-// is left alone. Stage 1 asks for a hundred tokens, and only one enemy kind drops them there;
-// the sample maps draw that kind one time in ten from two of their random codes and place only
-// hoppers otherwise, so a scripted fight through the fields gathers a token or two per ten
-// thousand frames: far too slow to play out in a test.
-Driver::Step QuestItemsStandIn();
 // Plays a collect quest running on the stage to its count: fights the nearest enemies (a skill
 // now and then), walks over the quest's items first and then the other drops, drinks a healing
 // potion from the items ring when low on life, and when a field is empty goes on through its
 // left or right exit to the next, where enemies wait again. It turns round at a way's end, or
 // before a field it played that gave none of the quest's items while the other way may. Done
 // when the quest is achieved; after `frames` frames it fails the test, naming itself, the count
-// so far, the frame and the field, and ends the run.
+// so far, the frame and the field, and ends the run. Members started by FightAlongside hunt
+// beside player 0 and follow him from field to field.
 Driver::Step CollectForQuest(int frames);
+// The keys a party member plays with: a keyboard block's (0 or 1) or a controller's.
+struct MemberKeys {
+    size_t slot = 0;
+    uint32_t up = 0, down = 0, left = 0, right = 0;
+    uint32_t attack = 0; // the weak attack
+    uint32_t jump = 0;
+};
+MemberKeys KeyboardMember(size_t slot, int block);
+MemberKeys ControllerMember(size_t slot, int controller);
+// The members play beside player 0 from now until the party leaves the field scene: each fights
+// the enemy nearest him, picks up the quest's items and then potions and coins, all of them only
+// near player 0 (the view holds the party together), and otherwise keeps up with him; when
+// player 0 stands in an exit (the party leaves a field only when every member does) they all
+// walk into it after him. Dead members need nothing: they ride along with a
+// living one. Done at once; the members run beside the steps that follow.
+Driver::Step FightAlongside(std::vector<MemberKeys> members);
 // Party slot `slot` holds its shortcut key and pushes an attack key with it, as often as needed
 // until its object shows the skill's action.
 Driver::Step SkillByShortcut(size_t slot, uint32_t shortcut, uint32_t attack, int32_t action);
