@@ -10,15 +10,17 @@ namespace {
 constexpr uint32_t kW = 24, kH = 12;
 
 // Rows with clear margins of every shape: all clear, one texel at either end, wide margins with
-// clear and half-clear texels inside, no margin at all. The margins keep colour bits, so a
-// margin texel drawn by mistake would show.
+// clear and half-clear texels inside or with none (copied whole), no margin at all. The margins
+// keep colour bits, so a margin texel drawn by mistake would show.
 std::vector<uint32_t> margined_texels()
 {
     struct Cover {
         uint32_t first, end;
+        bool opaque;
     };
-    const Cover rows[kH] = { { 0, 0 }, { 0, 1 }, { 23, 24 }, { 5, 19 }, { 0, 24 }, { 1, 23 }, { 9, 10 }, { 0, 0 },
-        { 2, 17 }, { 7, 24 }, { 0, 13 }, { 3, 4 } };
+    const Cover rows[kH]
+        = { { 0, 0, false }, { 0, 1, true }, { 23, 24, true }, { 5, 19, false }, { 0, 24, false }, { 1, 23, true },
+              { 9, 10, true }, { 0, 0, false }, { 2, 17, false }, { 7, 24, true }, { 0, 13, false }, { 0, 24, true } };
     std::vector<uint32_t> t(size_t(kW) * kH);
     uint32_t seed = 31337;
     auto next = [&] {
@@ -32,7 +34,7 @@ std::vector<uint32_t> margined_texels()
             const bool edge = x == rows[y].first || x + 1 == rows[y].end;
             if (x < rows[y].first || x >= rows[y].end)
                 continue; // alpha 0
-            const uint32_t kind = edge ? 1 : next() % 4;
+            const uint32_t kind = edge || rows[y].opaque ? 1 : next() % 4;
             texel |= kind == 0 ? 0u : kind == 1 ? 0xFF000000u : (next() % 254 + 1) << 24;
         }
     return t;
@@ -73,6 +75,7 @@ TEST_F(DeviceFixture, ClearMarginsMatchGeneralPath)
         { true, true, cmp_greater_equal, 1 },
         { false, true, cmp_greater, 0 },
         { true, true, cmp_greater, 0x60 },
+        { false, true, cmp_greater_equal, 0xFF },
         { true, false, cmp_always, 0 },
         { false, false, cmp_always, 0 },
     };

@@ -204,7 +204,10 @@ const RowCover* Surface::row_covers() const
             ++first;
         while (end > first && (row[end - 1] >> 24) == 0)
             --end;
-        covers_[size_t(y)] = first < end ? RowCover { first, end } : RowCover {};
+        bool opaque = first < end;
+        for (int32_t x = first; x < end && opaque; ++x)
+            opaque = (row[x] >> 24) == 0xFF;
+        covers_[size_t(y)] = first < end ? RowCover { first, end, opaque } : RowCover {};
     }
     covers_stale_ = {};
     return covers_.data();

@@ -106,9 +106,10 @@ public:
     // inverse source alpha" blending, worked out once. Texels written since (through a lock or
     // pixels()) are worked out again on the next call, only within the rectangle they span.
     const uint32_t* blend_ready_texels() const;
-    // One RowCover a row: where each row's texels are not all clear. A sprite's clear margins
-    // leave the target as it is under blending or the colour-key test, so the pixel loop need
-    // not read them. Kept up to date as blend_ready_texels() is, row by row.
+    // One RowCover a row: where each row's texels are not all clear, and whether those are all
+    // opaque. A sprite's clear margins leave the target as it is under blending or the
+    // colour-key test, so the pixel loop need not read them, and an opaque row between them is
+    // a copy. Kept up to date as blend_ready_texels() is, row by row.
     const RowCover* row_covers() const;
     float* depth() { return depth_.data(); }
     const float* depth() const { return depth_.data(); }

@@ -641,6 +641,24 @@ namespace {
                 }
             }
             const int whole = lo + ((hi - lo) & ~7);
+            if constexpr (!Modulate && !std::is_same_v<Source, SteppedTexels>) {
+                // A row whose covered texels are all opaque is copied: every block of it would
+                // take the opaque branch below.
+                if (opaque_passes && src.cover && src.cover->opaque) {
+                    for (int i = lo; i < whole; i += 8)
+                        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_or_si256(src.load(i), vdst_or));
+                    if (whole < hi) {
+                        const __m256i tail = _mm256_cmpgt_epi32(_mm256_set1_epi32(hi - whole), lanes);
+                        __m256i t;
+                        if constexpr (std::is_same_v<Source, ReversedTexels>)
+                            t = src.load_first(whole, hi - whole);
+                        else
+                            t = src.load_first(whole, tail);
+                        _mm256_maskstore_epi32(reinterpret_cast<int*>(dst + whole), tail, _mm256_or_si256(t, vdst_or));
+                    }
+                    continue;
+                }
+            }
             for (int i = lo; i < whole; i += 8) {
                 __m256i* d = reinterpret_cast<__m256i*>(dst + i);
                 __m256i out;

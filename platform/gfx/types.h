@@ -380,6 +380,7 @@ struct Point {
 // clear (alpha 0). first == end when the whole row is.
 struct RowCover {
     int32_t first = 0, end = 0;
+    bool opaque = false; // every texel in [first, end) has alpha 255
 };
 
 struct Viewport {
