@@ -214,12 +214,15 @@ Result Device::present(const Rect* source, const Rect* dest, void*, const void* 
         return res::invalid_call;
     if (state_ != State::Operational)
         return res::device_lost;
-    const Surface& bb = *back_buffer_;
-    const uint32_t* from = bb.pixels();
-    // An X8 back buffer's top byte means nothing: it is made opaque in the same pass as the copy.
-    copy_presented(presented_.data(), from, presented_.size(), bb.format() == Format::X8R8G8B8 ? 0xFF000000u : 0u);
     ++present_count_;
-    if (presenter_)
+    const bool shown = presenter_ && presenter_->shows_frames();
+    if (!shown && !keep_presented_)
+        return res::ok;
+    const Surface& bb = *back_buffer_;
+    // An X8 back buffer's top byte means nothing: it is made opaque in the same pass as the copy.
+    copy_presented(
+        presented_.data(), bb.pixels(), presented_.size(), bb.format() == Format::X8R8G8B8 ? 0xFF000000u : 0u);
+    if (shown)
         presenter_->present(presented_.data(), bb.width(), bb.height());
     return res::ok;
 }

@@ -168,8 +168,11 @@ public:
     void simulate_device_loss(uint32_t lost_polls = 0);
     // The back buffer without adding a reference.
     Surface* back_buffer() const { return back_buffer_; }
-    // The pixels of the last presented frame (ARGB, back-buffer size, row after row).
+    // The pixels of the last presented frame (ARGB, back-buffer size, row after row). Headless,
+    // nothing is shown and the copy costs a full-screen pass a frame, so it is made only after
+    // keep_presented_frames(true); in a window it always is.
     const std::vector<uint32_t>& presented_frame() const { return presented_; }
+    void keep_presented_frames(bool on) { keep_presented_ = on; }
     uint32_t present_count() const { return present_count_; }
     // Turns the vectorised sprite path off, so tests can compare it with the general path.
     void set_fast_paths(bool on) { fast_paths_ = on; }
@@ -203,6 +206,7 @@ private:
     bool in_scene_ = false;
     bool fast_paths_ = true;
     bool software_vertex_processing_ = false;
+    bool keep_presented_ = false;
     uint32_t present_count_ = 0;
     std::vector<uint32_t> presented_;
 

@@ -352,6 +352,11 @@ TEST_F(DeviceBehaviour, APresentedFrameIsTheBackBufferMadeOpaque)
     // Whatever the top byte of an X8 pixel holds, the frame shown is opaque with the same colour.
     for (size_t i = 0; i < count; ++i)
         pixels[i] = uint32_t(i * 0x01020305u);
+    // Headless, a frame is copied only for a caller that asked to keep them.
+    const std::vector<uint32_t> before = dev().presented_frame();
+    ASSERT_EQ(dev().present(nullptr, nullptr, nullptr, nullptr), res::ok);
+    EXPECT_EQ(dev().presented_frame(), before);
+    dev().keep_presented_frames(true);
     ASSERT_EQ(dev().present(nullptr, nullptr, nullptr, nullptr), res::ok);
     const std::vector<uint32_t>& shown = dev().presented_frame();
     ASSERT_EQ(shown.size(), count);

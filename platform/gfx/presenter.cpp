@@ -11,6 +11,7 @@ namespace {
     class HeadlessPresenter final : public Presenter {
     public:
         bool present(const uint32_t*, uint32_t, uint32_t) override { return true; }
+        bool shows_frames() const override { return false; }
     };
 
     struct RendererDeleter {

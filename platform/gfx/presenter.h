@@ -14,6 +14,8 @@ public:
     virtual ~Presenter() = default;
     // pixels: ARGB, width * height, row after row.
     virtual bool present(const uint32_t* pixels, uint32_t width, uint32_t height) = 0;
+    // False when nothing is shown, so the device need not make a copy of each frame for it.
+    virtual bool shows_frames() const { return true; }
 };
 
 struct PresenterSetup {
