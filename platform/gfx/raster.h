@@ -93,6 +93,9 @@ void draw_triangle_pair(const Pipeline& p, const Vertex (&first)[3], const Verte
 // Pairs that form a screen-aligned sprite rectangle are drawn as one; tests turn that off to
 // compare against the pair walked triangle by triangle.
 void allow_quad_path(bool on);
+// Rows where both halves of a scaled sprite step along one texture row go through the vectorised
+// loop in one pass; tests turn that off to compare against the halves drawn one by one.
+void allow_pair_rows(bool on);
 void draw_line(const Pipeline& p, const Vertex& a, const Vertex& b);
 void draw_point(const Pipeline& p, const Vertex& a);
 

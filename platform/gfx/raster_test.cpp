@@ -560,6 +560,75 @@ TEST_P(Raster, QuadPathMatchesTrianglePath)
     }
 }
 
+// The two halves of a scaled sprite's row drawn in one pass give the same bytes as the halves
+// drawn one by one and as the general loop: scales whose steps do not come out even (so the
+// second half starts a little off the first half's steps), shrinking and growing, mirrored
+// ones, sub-pixel positions, either diagonal and clipping.
+TEST_P(Raster, ScaledSpriteRowsMatchHalvesAndGeneralPath)
+{
+    if (!GetParam())
+        GTEST_SKIP() << "compares all paths in one run";
+    std::vector<uint32_t> texels(16 * 16);
+    uint32_t seed = 4242;
+    auto next = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 8;
+    };
+    for (uint32_t& t : texels) {
+        t = next() | (next() << 24);
+        if (next() % 3 == 0)
+            t &= 0x00FFFFFF;
+    }
+    struct Quad {
+        float x0, y0, x1, y1, u0, u1;
+    };
+    const Quad quads[] = {
+        { 2.5f, 1.5f, 23.5f, 22.5f, 0, 1 }, // 16 texels over 21 pixels
+        { 3.2f, 2.9f, 16.9f, 16.1f, 0, 1 }, // about 0.86, sub-pixel corners
+        { 1.5f, 1.5f, 38.5f, 30.5f, 0.1f, 0.93f }, // grown, inner part
+        { 5.5f, 4.5f, 12.5f, 11.5f, 0, 1 }, // shrunk to 7 pixels
+        { 2.5f, 1.5f, 23.5f, 22.5f, 1, 0 }, // mirrored
+        { 4.7f, 3.3f, 17.1f, 19.9f, 0.95f, 0.02f }, // mirrored inner part, sub-pixel
+        { -6.5f, 2.5f, 14.5f, 23.5f, 0, 1 }, // clipped on the left
+        { 25.5f, 10.5f, 46.5f, 31.5f, 1, 0 }, // mirrored, clipped right and bottom
+    };
+    for (int variant = 0; variant < 8; ++variant) {
+        std::vector<uint32_t> results[3]; // general, halves one by one, rows in one pass
+        for (int path = 0; path < 3; ++path) {
+            open(40, 32, variant & 4 ? Format::X8R8G8B8 : Format::A8R8G8B8);
+            dev().set_fast_paths(path > 0);
+            raster::allow_pair_rows(path == 2);
+            auto tex = make_texture(16, 16, texels);
+            dev().set_texture(0, tex.get());
+            alpha_blend(variant & 1);
+            dev().set_render_state(RenderState::AlphaTestEnable, (variant & 2) != 0);
+            dev().set_render_state(RenderState::AlphaFunc, cmp_greater);
+            dev().set_render_state(RenderState::AlphaRef, 0x30);
+            dev().set_texture_stage_state(0, TextureStageState::AlphaOp, top_modulate);
+            dev().set_texture_stage_state(0, TextureStageState::AlphaArg2, ta_diffuse);
+            for (const Quad& q : quads)
+                for (bool other_diagonal : { false, true }) {
+                    fill(0x80402010u);
+                    const uint32_t colour = variant & 4 ? 0xC0FF8040u : 0xFFFFFFFFu;
+                    const TVertex a { q.x0, q.y0, 0, 1, colour, q.u0, 0 }, b { q.x1, q.y0, 0, 1, colour, q.u1, 0 };
+                    const TVertex c { q.x1, q.y1, 0, 1, colour, q.u1, 1 }, d { q.x0, q.y1, 0, 1, colour, q.u0, 1 };
+                    if (other_diagonal) {
+                        const TVertex v[6] = { b, c, d, d, a, b };
+                        ASSERT_EQ(draw(PrimitiveType::TriangleList, 2, v, 6), res::ok);
+                    } else {
+                        const TVertex v[4] = { a, b, c, d };
+                        ASSERT_EQ(draw(PrimitiveType::TriangleFan, 2, v, 4), res::ok);
+                    }
+                    const Surface& bb = *dev().back_buffer();
+                    results[path].insert(results[path].end(), bb.pixels(), bb.pixels() + bb.width() * bb.height());
+                }
+        }
+        raster::allow_pair_rows(true);
+        ASSERT_EQ(results[0], results[1]) << "variant " << variant;
+        ASSERT_EQ(results[0], results[2]) << "variant " << variant;
+    }
+}
+
 // Scaled, mirrored and turned sprites have their texels gathered before the vectorised loop;
 // that gives the same bytes as the general loop for every addressing mode that reads only
 // texels, both texture formats, blending, the alpha test and diffuse colours.

@@ -305,6 +305,44 @@ namespace {
         }
     }
 
+    // Where a gathering triangle's row reads one texture row inside the texture (what gather_row
+    // hands to fast_stepped_span): that row and the start of the span in 32.32 fixed point.
+    struct SteppedRow {
+        const uint32_t* row = nullptr;
+        int64_t u = 0;
+    };
+    SteppedRow stepped_row(const Pipeline& p, const Triangle& t, int y, int64_t xs, int64_t xe)
+    {
+        const Stage& st = p.stages[0];
+        if (t.fast || !t.gather || t.dV[0] != 0)
+            return {};
+        const int64_t U = to_fixed(t.tu[0].at(double(xs), double(y)));
+        const int64_t V = to_fixed(t.tv[0].at(double(xs), double(y)));
+        const int64_t first = U >> 32, last = (U + t.dU[0] * (xe - xs - 1)) >> 32;
+        if (first < 0 || first >= st.tex_w || last < 0 || last >= st.tex_w)
+            return {};
+        return { st.texels + size_t(address_texel(int(V >> 32), st.tex_h, st.address_v)) * st.tex_w, U };
+    }
+
+    // The two halves of a scaled sprite's row, side by side on one texture row with one step:
+    // one pass of the vectorised loop instead of two, each half still stepping from its own
+    // start, so every pixel reads the texel it would read alone.
+    bool draw_stepped_pair(
+        const Pipeline& p, const Triangle& l, const Triangle& r, int y, int64_t xs, int64_t split, int64_t xe)
+    {
+        constexpr int64_t one = int64_t(1) << 32;
+        const int64_t du = l.dU[0];
+        if (du != r.dU[0] || du == one || du == -one || l.fast_diffuse != r.fast_diffuse)
+            return false;
+        const SteppedRow a = stepped_row(p, l, y, xs, split);
+        const SteppedRow b = stepped_row(p, r, y, split, xe);
+        if (!a.row || a.row != b.row)
+            return false;
+        fast_stepped_pair(p, p.target + size_t(y) * p.target_pitch + xs, a.row, a.u, int(split - xs), b.u, du,
+            int(xe - xs), l.fast_diffuse);
+        return true;
+    }
+
     void shade_row(const Pipeline& p, const Triangle& t, int y, int64_t xs, int64_t xe, SpanPixels& px)
     {
         if (t.fast) {
@@ -384,6 +422,7 @@ namespace {
     }
 
     bool quad_path = true;
+    bool pair_rows = true;
 
     // The two halves of a screen-aligned sprite. When the pair covers an axis-aligned rectangle
     // split along a diagonal, the shared diagonal gives each of its pixels to exactly one half, so
@@ -489,6 +528,7 @@ namespace {
 } // namespace
 
 void allow_quad_path(bool on) { quad_path = on; }
+void allow_pair_rows(bool on) { pair_rows = on; }
 
 void draw_triangle(const Pipeline& p, const Vertex& a, const Vertex& b, const Vertex& c)
 {
@@ -533,6 +573,11 @@ void draw_triangle_pair(const Pipeline& p, const Vertex (&first)[3], const Verte
             if (y >= t[i].y_lo && y < t[i].y_hi)
                 row_span(t[i], y, xs[i], xe[i]);
         const bool has[2] = { xs[0] < xe[0], xs[1] < xe[1] };
+        if (has[0] && has[1] && t[0].gather && t[1].gather && (xe[0] == xs[1] || xe[1] == xs[0]) && pair_rows) {
+            const int l = xe[0] == xs[1] ? 0 : 1;
+            if (draw_stepped_pair(p, t[l], t[1 - l], y, xs[l], xe[l], xe[1 - l]))
+                continue;
+        }
         if (has[0] && has[1] && t[0].fast && t[1].fast && (xe[0] == xs[1] || xe[1] == xs[0])) {
             const int l = xe[0] == xs[1] ? 0 : 1;
             const int r = 1 - l;

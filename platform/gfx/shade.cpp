@@ -1,5 +1,7 @@
 #include "platform/gfx/shade.h"
 
+#include <climits>
+
 #include <algorithm>
 #include <type_traits>
 
@@ -472,22 +474,28 @@ namespace {
 
     // Or one texture row stepped through in 32.32 fixed point (scaled or mirrored sprites), every
     // column read inside the row.
+    // From pixel split on, the position jumps by jump (the second half of a sprite's row starts
+    // from its own value, which rounding can leave a little off the first half's steps).
     struct SteppedTexels {
         const uint32_t* row;
         int64_t u, du;
+        int split = INT_MAX;
+        int64_t jump = 0;
+        int64_t at(int j) const { return (u + du * j + (j >= split ? jump : 0)) >> 32; }
         __attribute__((target("avx2"))) __m256i load(int i) const
         {
-            const int64_t at = u + du * i;
-            auto col = [&](int k) { return int(row[(at + du * k) >> 32]); };
+            auto col = [&](int k) { return int(row[at(i + k)]); };
             return _mm256_setr_epi32(col(0), col(1), col(2), col(3), col(4), col(5), col(6), col(7));
         }
+        // The lanes past n read the last texel again and are then cleared, so the block comes
+        // out as eight scalar stores would leave it, without reloading those stores as one
+        // vector (which waits on every one of them).
         __attribute__((target("avx2"))) __m256i load_first(int i, int n) const
         {
-            alignas(32) uint32_t t[8] = {};
-            int64_t at = u + du * i;
-            for (int k = 0; k < n; ++k, at += du)
-                t[k] = row[at >> 32];
-            return _mm256_load_si256(reinterpret_cast<const __m256i*>(t));
+            auto col = [&](int k) { return int(row[at(i + std::min(k, n - 1))]); };
+            const __m256i t = _mm256_setr_epi32(col(0), col(1), col(2), col(3), col(4), col(5), col(6), col(7));
+            const __m256i keep = _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+            return _mm256_and_si256(t, keep);
         }
         void span(int n, int& lo, int& hi) const
         {
@@ -511,12 +519,15 @@ namespace {
             const __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + (last - i - 7)));
             return _mm256_permutevar8x32_epi32(t, _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0));
         }
+        // The n texels end the eight before row[last - i] in memory; a masked load reads only
+        // those (the rest come back zero, as do the lanes past n) and turns them round.
         __attribute__((target("avx2"))) __m256i load_first(int i, int n) const
         {
-            alignas(32) uint32_t t[8] = {};
-            for (int k = 0; k < n; ++k)
-                t[k] = row[last - i - k];
-            return _mm256_load_si256(reinterpret_cast<const __m256i*>(t));
+            const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+            const __m256i mask = _mm256_cmpgt_epi32(lanes, _mm256_set1_epi32(7 - n));
+            const __m256i t = _mm256_maskload_epi32(
+                reinterpret_cast<const int*>(reinterpret_cast<uintptr_t>(row) + (intptr_t(last) - i - 7) * 4), mask);
+            return _mm256_permutevar8x32_epi32(t, _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0));
         }
         void span(int n, int& lo, int& hi) const
         {
@@ -821,6 +832,21 @@ void fast_stepped_span(
             texels[i] = row[u >> 32];
         fast_span(p, dst + x, texels, m, diffuse);
     }
+}
+
+void fast_stepped_pair(const Pipeline& p, uint32_t* dst, const uint32_t* row, int64_t u, int split, int64_t u2,
+    int64_t du, int n, uint32_t diffuse)
+{
+#if defined(__x86_64__) || defined(__i386__)
+    if (use_wide) {
+        const int64_t jump = u2 - (u + du * split);
+        pick_avx2<SteppedTexels>(p.fast, diffuse)(p.fast, dst, 0, SteppedTexels { row, u, du, split, jump }, n, 1,
+            diffuse, p.stages[0].tex_x8 ? 0xFF000000u : 0u, p.target_x8 ? 0xFF000000u : 0u);
+        return;
+    }
+#endif
+    fast_stepped_span(p, dst, row, u, du, split, diffuse);
+    fast_stepped_span(p, dst + split, row, u2, du, n - split, diffuse);
 }
 
 void fast_rect_mirrored(const Pipeline& p, uint32_t* dst, int dst_pitch, const uint32_t* row, int src_pitch, int last,

@@ -31,6 +31,10 @@ void fast_rect(const Pipeline& p, uint32_t* dst, int dst_pitch, const uint32_t* 
 void fast_stepped_span(
     const Pipeline& p, uint32_t* dst, const uint32_t* row, int64_t u, int64_t du, int n, uint32_t diffuse);
 
+// Two of those side by side in one call: pixels [0, split) step from u, [split, n) from u2.
+void fast_stepped_pair(const Pipeline& p, uint32_t* dst, const uint32_t* row, int64_t u, int split, int64_t u2,
+    int64_t du, int n, uint32_t diffuse);
+
 // The same over rows rows of n pixels read backwards: pixel i of a row takes row[last - i]
 // (a sprite mirrored left to right at its own size), the next row src_pitch texels on.
 void fast_rect_mirrored(const Pipeline& p, uint32_t* dst, int dst_pitch, const uint32_t* row, int src_pitch, int last,
