@@ -425,17 +425,7 @@ TEST_P(Raster, FastAndGeneralPathsAgree)
 {
     if (!GetParam())
         GTEST_SKIP() << "compares both paths in one run";
-    std::vector<uint32_t> texels(16 * 16);
-    uint32_t seed = 12345;
-    auto next = [&] {
-        seed = seed * 1103515245u + 12345u;
-        return seed >> 8;
-    };
-    for (uint32_t& t : texels) {
-        t = next() | (next() << 24);
-        if (next() % 4 == 0)
-            t &= 0x00FFFFFF; // transparent, as colour-keyed texels are
-    }
+    const std::vector<uint32_t> texels = random_texels(16 * 16, 12345, 4);
     for (Format target : { Format::A8R8G8B8, Format::X8R8G8B8 }) {
         for (int variant = 0; variant < 8; ++variant) {
             // General path, 4-pixel vectors, 8-pixel vectors where the processor has them.
@@ -446,12 +436,7 @@ TEST_P(Raster, FastAndGeneralPathsAgree)
                 raster::allow_wide_vectors(fast == 2);
                 auto tex = make_texture(16, 16, texels, variant & 4 ? Format::X8R8G8B8 : Format::A8R8G8B8);
                 dev().set_texture(0, tex.get());
-                alpha_blend(variant & 1);
-                dev().set_render_state(RenderState::AlphaTestEnable, (variant & 2) != 0);
-                dev().set_render_state(RenderState::AlphaFunc, cmp_greater);
-                dev().set_render_state(RenderState::AlphaRef, 0x40);
-                dev().set_texture_stage_state(0, TextureStageState::AlphaOp, top_modulate);
-                dev().set_texture_stage_state(0, TextureStageState::AlphaArg2, ta_diffuse);
+                sprite_states(variant & 1, (variant & 2) != 0, 0x40);
                 fill(0x80402010u);
                 uint32_t s = 99;
                 for (int i = 0; i < 40; ++i) {
@@ -479,17 +464,7 @@ TEST_P(Raster, QuadPathMatchesTrianglePath)
 {
     if (!GetParam())
         GTEST_SKIP() << "compares all paths in one run";
-    std::vector<uint32_t> texels(16 * 16);
-    uint32_t seed = 777;
-    auto next = [&] {
-        seed = seed * 1103515245u + 12345u;
-        return seed >> 8;
-    };
-    for (uint32_t& t : texels) {
-        t = next() | (next() << 24);
-        if (next() % 4 == 0)
-            t &= 0x00FFFFFF; // colour-keyed texels arrive with alpha 0
-    }
+    const std::vector<uint32_t> texels = random_texels(16 * 16, 777, 4);
     struct Quad {
         float x0, y0, x1, y1, u0, v0, u1, v1;
     };
@@ -524,12 +499,7 @@ TEST_P(Raster, QuadPathMatchesTrianglePath)
                 raster::allow_quad_path(path == 2);
                 auto tex = make_texture(16, 16, texels);
                 dev().set_texture(0, tex.get());
-                alpha_blend(variant & 1);
-                dev().set_render_state(RenderState::AlphaTestEnable, (variant & 2) != 0);
-                dev().set_render_state(RenderState::AlphaFunc, cmp_greater);
-                dev().set_render_state(RenderState::AlphaRef, 0x30);
-                dev().set_texture_stage_state(0, TextureStageState::AlphaOp, top_modulate);
-                dev().set_texture_stage_state(0, TextureStageState::AlphaArg2, ta_diffuse);
+                sprite_states(variant & 1, (variant & 2) != 0, 0x30);
                 int n = 0;
                 for (const Quad& q : quads)
                     for (Order order : { Fan, OtherDiagonal, Anticlockwise }) {
@@ -568,17 +538,7 @@ TEST_P(Raster, ScaledSpriteRowsMatchHalvesAndGeneralPath)
 {
     if (!GetParam())
         GTEST_SKIP() << "compares all paths in one run";
-    std::vector<uint32_t> texels(16 * 16);
-    uint32_t seed = 4242;
-    auto next = [&] {
-        seed = seed * 1103515245u + 12345u;
-        return seed >> 8;
-    };
-    for (uint32_t& t : texels) {
-        t = next() | (next() << 24);
-        if (next() % 3 == 0)
-            t &= 0x00FFFFFF;
-    }
+    const std::vector<uint32_t> texels = random_texels(16 * 16, 4242, 3);
     struct Quad {
         float x0, y0, x1, y1, u0, u1;
     };
@@ -600,12 +560,7 @@ TEST_P(Raster, ScaledSpriteRowsMatchHalvesAndGeneralPath)
             raster::allow_pair_rows(path == 2);
             auto tex = make_texture(16, 16, texels);
             dev().set_texture(0, tex.get());
-            alpha_blend(variant & 1);
-            dev().set_render_state(RenderState::AlphaTestEnable, (variant & 2) != 0);
-            dev().set_render_state(RenderState::AlphaFunc, cmp_greater);
-            dev().set_render_state(RenderState::AlphaRef, 0x30);
-            dev().set_texture_stage_state(0, TextureStageState::AlphaOp, top_modulate);
-            dev().set_texture_stage_state(0, TextureStageState::AlphaArg2, ta_diffuse);
+            sprite_states(variant & 1, (variant & 2) != 0, 0x30);
             for (const Quad& q : quads)
                 for (bool other_diagonal : { false, true }) {
                     fill(0x80402010u);
@@ -636,17 +591,7 @@ TEST_P(Raster, GatheredSpritesMatchGeneralPath)
 {
     if (!GetParam())
         GTEST_SKIP() << "compares all paths in one run";
-    std::vector<uint32_t> texels(16 * 8);
-    uint32_t seed = 4242;
-    auto next = [&] {
-        seed = seed * 1103515245u + 12345u;
-        return seed >> 8;
-    };
-    for (uint32_t& t : texels) {
-        t = next() | (next() << 24);
-        if (next() % 4 == 0)
-            t &= 0x00FFFFFF;
-    }
+    const std::vector<uint32_t> texels = random_texels(16 * 8, 4242, 4);
     struct Corner {
         float x, y, u, v;
     };
@@ -691,12 +636,7 @@ TEST_P(Raster, GatheredSpritesMatchGeneralPath)
                     dev().set_texture(0, tex.get());
                     dev().set_sampler_state(0, SamplerState::AddressU, mode);
                     dev().set_sampler_state(0, SamplerState::AddressV, mode);
-                    alpha_blend(variant & 1);
-                    dev().set_render_state(RenderState::AlphaTestEnable, (variant & 2) != 0);
-                    dev().set_render_state(RenderState::AlphaFunc, cmp_greater);
-                    dev().set_render_state(RenderState::AlphaRef, 0x30);
-                    dev().set_texture_stage_state(0, TextureStageState::AlphaOp, top_modulate);
-                    dev().set_texture_stage_state(0, TextureStageState::AlphaArg2, ta_diffuse);
+                    sprite_states(variant & 1, (variant & 2) != 0, 0x30);
                     int n = 0;
                     for (const Sprite& q : sprites) {
                         fill(0x80402010u);

@@ -90,6 +90,35 @@ protected:
         dev().set_render_state(RenderState::DestBlend, blend_inv_src_alpha);
     }
 
+    // A sprite's states in the path comparisons: blending by the texel's alpha or not, the test
+    // "alpha > ref" or none, and the texel's alpha modulated by the diffuse colour's.
+    void sprite_states(bool blend, bool alpha_test, uint32_t ref)
+    {
+        alpha_blend(blend);
+        dev().set_render_state(RenderState::AlphaTestEnable, alpha_test);
+        dev().set_render_state(RenderState::AlphaFunc, cmp_greater);
+        dev().set_render_state(RenderState::AlphaRef, ref);
+        dev().set_texture_stage_state(0, TextureStageState::AlphaOp, top_modulate);
+        dev().set_texture_stage_state(0, TextureStageState::AlphaArg2, ta_diffuse);
+    }
+
+    // Texels of random colour and alpha from a fixed seed, one in `clear_one_in` made clear (as
+    // colour-keyed texels arrive), so every path meets clear, partly clear and opaque ones.
+    static std::vector<uint32_t> random_texels(size_t count, uint32_t seed, uint32_t clear_one_in)
+    {
+        auto next = [&] {
+            seed = seed * 1103515245u + 12345u;
+            return seed >> 8;
+        };
+        std::vector<uint32_t> texels(count);
+        for (uint32_t& t : texels) {
+            t = next() | (next() << 24);
+            if (next() % clear_one_in == 0)
+                t &= 0x00FFFFFF;
+        }
+        return texels;
+    }
+
     std::unique_ptr<System> system_;
     std::unique_ptr<Device> device_;
     PresentParams params_;
