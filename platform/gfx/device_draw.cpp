@@ -231,17 +231,17 @@ bool Device::build_pipeline(raster::Pipeline& p) const
     // would be a second stream of memory for the few partly clear texels of its cells.
     constexpr size_t kTwinTexels = 256 * 256;
     raster::Stage& st0 = p.stages[0];
+    const Surface* level0 = st0.texels ? textures_[0].get()->level(0) : nullptr;
+    const bool by_own_alpha = p.fast.eligible && level0 && !st0.tex_x8 && level0 != rt;
     st0.blend_texels = nullptr;
-    if (p.fast.eligible && p.fast.blend && st0.texels && !st0.tex_x8 && textures_[0].get()->level(0) != rt
-        && size_t(st0.tex_w) * size_t(st0.tex_h) <= kTwinTexels)
-        st0.blend_texels = textures_[0].get()->level(0)->blend_ready_texels();
+    if (by_own_alpha && p.fast.blend && size_t(st0.tex_w) * size_t(st0.tex_h) <= kTwinTexels)
+        st0.blend_texels = level0->blend_ready_texels();
     // A clear texel fails the alpha test, and blends to the target's own pixel where the target
     // keeps an alpha byte (an X8 target's is made opaque by the general loop): the pixel loop may
     // then skip a row's clear margins unread.
     st0.covers = nullptr;
-    if (p.fast.eligible && st0.texels && !st0.tex_x8 && (p.fast.alpha_test || (p.fast.blend && !p.target_x8))
-        && textures_[0].get()->level(0) != rt)
-        st0.covers = textures_[0].get()->level(0)->row_covers();
+    if (by_own_alpha && (p.fast.alpha_test || (p.fast.blend && !p.target_x8)))
+        st0.covers = level0->row_covers();
     return p.clip.left < p.clip.right && p.clip.top < p.clip.bottom;
 }
 

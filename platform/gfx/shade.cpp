@@ -742,6 +742,21 @@ void allow_wide_vectors(bool on)
 
 #if defined(__x86_64__) || defined(__i386__)
 namespace {
+    // Where src lies in the stage's texture, in texels from its first; kOutside for texels
+    // gathered elsewhere.
+    constexpr size_t kOutside = SIZE_MAX;
+    size_t texel_offset(const Stage& st, const uint32_t* src)
+    {
+        const uintptr_t at = reinterpret_cast<uintptr_t>(src), base = reinterpret_cast<uintptr_t>(st.texels);
+        const size_t offset = (at - base) / sizeof(uint32_t);
+        return at < base || offset >= size_t(st.tex_w) * size_t(st.tex_h) ? kOutside : offset;
+    }
+
+    // The bits forced into every texel read (an X8 texture's alpha means nothing) and into every
+    // pixel written (nor does an X8 target's).
+    uint32_t texel_or(const Pipeline& p) { return p.stages[0].tex_x8 ? 0xFF000000u : 0u; }
+    uint32_t target_or(const Pipeline& p) { return p.target_x8 ? 0xFF000000u : 0u; }
+
     // The blend-ready twin of src when the stage has them, src lies in its texture and no
     // diffuse colour is multiplied in; nullptr otherwise.
     const uint32_t* ready_twin(const Pipeline& p, const uint32_t* src, uint32_t diffuse)
@@ -752,11 +767,8 @@ namespace {
         if ((p.fast.color_modulates && (diffuse & 0xFFFFFF) != 0xFFFFFF)
             || (p.fast.alpha_modulates && (diffuse >> 24) != 0xFF))
             return nullptr;
-        const uintptr_t at = reinterpret_cast<uintptr_t>(src), base = reinterpret_cast<uintptr_t>(st.texels);
-        const size_t offset = (at - base) / sizeof(uint32_t);
-        if (at < base || offset >= size_t(st.tex_w) * size_t(st.tex_h))
-            return nullptr;
-        return st.blend_texels + offset;
+        const size_t offset = texel_offset(st, src);
+        return offset == kOutside ? nullptr : st.blend_texels + offset;
     }
 
     // The row cover of texel src of stage 0 and its column, when the stage has covers and src
@@ -770,9 +782,8 @@ namespace {
         const Stage& st = p.stages[0];
         if (!st.covers)
             return {};
-        const uintptr_t at = reinterpret_cast<uintptr_t>(src), base = reinterpret_cast<uintptr_t>(st.texels);
-        const size_t offset = (at - base) / sizeof(uint32_t);
-        if (at < base || offset >= size_t(st.tex_w) * size_t(st.tex_h))
+        const size_t offset = texel_offset(st, src);
+        if (offset == kOutside)
             return {};
         return { st.covers + offset / size_t(st.tex_w), int(offset % size_t(st.tex_w)) };
     }
@@ -788,12 +799,12 @@ void fast_rect(const Pipeline& p, uint32_t* dst, int dst_pitch, const uint32_t* 
         const Place at = src_pitch == p.stages[0].tex_w || rows == 1 ? place(p, src) : Place {};
         const RowTexels texels { src, src_pitch, at.cover, at.col };
         if (const uint32_t* ready = ready_twin(p, src, diffuse)) {
-            pick_avx2<ReadyRowTexels>(p.fast, diffuse)(p.fast, dst, dst_pitch, ReadyRowTexels { texels, ready }, n,
-                rows, diffuse, 0u, p.target_x8 ? 0xFF000000u : 0u);
+            pick_avx2<ReadyRowTexels>(p.fast, diffuse)(
+                p.fast, dst, dst_pitch, ReadyRowTexels { texels, ready }, n, rows, diffuse, 0u, target_or(p));
             return;
         }
-        pick_avx2<RowTexels>(p.fast, diffuse)(p.fast, dst, dst_pitch, texels, n, rows, diffuse,
-            p.stages[0].tex_x8 ? 0xFF000000u : 0u, p.target_x8 ? 0xFF000000u : 0u);
+        pick_avx2<RowTexels>(p.fast, diffuse)(
+            p.fast, dst, dst_pitch, texels, n, rows, diffuse, texel_or(p), target_or(p));
         return;
     }
 #endif
@@ -816,12 +827,11 @@ void fast_stepped_span(
         if (du == -one && n > 0) {
             const Place at = place(p, row);
             pick_avx2<ReversedTexels>(p.fast, diffuse)(p.fast, dst, 0,
-                ReversedTexels { row, int(u >> 32), 0, at.cover, at.col }, n, 1, diffuse,
-                p.stages[0].tex_x8 ? 0xFF000000u : 0u, p.target_x8 ? 0xFF000000u : 0u);
+                ReversedTexels { row, int(u >> 32), 0, at.cover, at.col }, n, 1, diffuse, texel_or(p), target_or(p));
             return;
         }
-        pick_avx2<SteppedTexels>(p.fast, diffuse)(p.fast, dst, 0, SteppedTexels { row, u, du }, n, 1, diffuse,
-            p.stages[0].tex_x8 ? 0xFF000000u : 0u, p.target_x8 ? 0xFF000000u : 0u);
+        pick_avx2<SteppedTexels>(p.fast, diffuse)(
+            p.fast, dst, 0, SteppedTexels { row, u, du }, n, 1, diffuse, texel_or(p), target_or(p));
         return;
     }
 #endif
@@ -840,8 +850,8 @@ void fast_stepped_pair(const Pipeline& p, uint32_t* dst, const uint32_t* row, in
 #if defined(__x86_64__) || defined(__i386__)
     if (use_wide) {
         const int64_t jump = u2 - (u + du * split);
-        pick_avx2<SteppedTexels>(p.fast, diffuse)(p.fast, dst, 0, SteppedTexels { row, u, du, split, jump }, n, 1,
-            diffuse, p.stages[0].tex_x8 ? 0xFF000000u : 0u, p.target_x8 ? 0xFF000000u : 0u);
+        pick_avx2<SteppedTexels>(p.fast, diffuse)(
+            p.fast, dst, 0, SteppedTexels { row, u, du, split, jump }, n, 1, diffuse, texel_or(p), target_or(p));
         return;
     }
 #endif
@@ -858,8 +868,7 @@ void fast_rect_mirrored(const Pipeline& p, uint32_t* dst, int dst_pitch, const u
     if (use_wide) {
         const Place at = src_pitch == p.stages[0].tex_w || rows == 1 ? place(p, row) : Place {};
         pick_avx2<ReversedTexels>(p.fast, diffuse)(p.fast, dst, dst_pitch,
-            ReversedTexels { row, last, src_pitch, at.cover, at.col }, n, rows, diffuse,
-            p.stages[0].tex_x8 ? 0xFF000000u : 0u, p.target_x8 ? 0xFF000000u : 0u);
+            ReversedTexels { row, last, src_pitch, at.cover, at.col }, n, rows, diffuse, texel_or(p), target_or(p));
         return;
     }
 #endif
@@ -872,15 +881,7 @@ void fast_span(const Pipeline& p, uint32_t* dst, const uint32_t* src, int n, uin
 {
 #if defined(__x86_64__) || defined(__i386__)
     if (use_wide) {
-        const Place at = place(p, src);
-        const RowTexels texels { src, 0, at.cover, at.col };
-        if (const uint32_t* ready = ready_twin(p, src, diffuse)) {
-            pick_avx2<ReadyRowTexels>(p.fast, diffuse)(
-                p.fast, dst, 0, ReadyRowTexels { texels, ready }, n, 1, diffuse, 0u, p.target_x8 ? 0xFF000000u : 0u);
-            return;
-        }
-        pick_avx2<RowTexels>(p.fast, diffuse)(p.fast, dst, 0, texels, n, 1, diffuse,
-            p.stages[0].tex_x8 ? 0xFF000000u : 0u, p.target_x8 ? 0xFF000000u : 0u);
+        fast_rect(p, dst, 0, src, 0, n, 1, diffuse);
         return;
     }
 #endif
