@@ -4,6 +4,7 @@
 #include <deque>
 #include <optional>
 
+#include "platform/input/environment_script.h"
 #include "platform/input/joystick_backend.h"
 #include "platform/os/os.h"
 
@@ -119,6 +120,7 @@ size_t script_steps_left() { return state().script.size(); }
 
 void begin_frame()
 {
+    queue_environment_key_presses();
     auto& s = state();
     if (s.script.empty())
         return;

@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -88,6 +89,20 @@ namespace {
         return true;
     }
 
+    // A headless run with a frame bound (TESSALY_HEADLESS_FRAMES, set by CI and tests, never by a
+    // player) closes its window after that many pump steps, the way a user closing it would, so
+    // the whole program can be started and stopped unattended.
+    uint64_t headless_frame_bound()
+    {
+        const char* value = std::getenv("TESSALY_HEADLESS_FRAMES");
+        if (!value || !*value)
+            return 0;
+        uint64_t frames = 0;
+        const char* end = value + std::strlen(value);
+        const auto [stop, error] = std::from_chars(value, end, frames);
+        return error == std::errc() && stop == end ? frames : 0;
+    }
+
     void close_sdl_window(WindowState& s)
     {
         if (s.sdl) {
@@ -125,11 +140,14 @@ Handle create(const CreateParams& params)
     s.width = params.client_width;
     s.height = params.client_height;
     s.cursor = true;
-    if (s.sdl)
+    if (s.sdl) {
         SDL_ShowCursor(SDL_ENABLE);
-    else
+    } else {
         // A window that is shown becomes the active one; the real backend hears it from SDL.
         s.queue.post(Message { s.handle, WM_ACTIVATEAPP, 1, 0 });
+        if (const uint64_t bound = headless_frame_bound(); bound > 0)
+            s.queue.script(s.queue.steps() + bound - 1, Message { s.handle, WM_CLOSE, 0, 0 });
+    }
     send_message(s.handle, WM_CREATE, 0, 0);
     return s.handle;
 }

@@ -13,7 +13,9 @@ union SDL_Event;
 // and a default procedure that does what the system would do with what the engine leaves alone.
 //
 // Two backends behind one interface, chosen when the window is created: SDL2 with a real window,
-// or headless (plat::os::headless()): no window at all, the same queue, scripted messages.
+// or headless (plat::os::headless()): no window at all, the same queue, scripted messages. A
+// headless window closes itself after TESSALY_HEADLESS_FRAMES pump steps when that is set (CI's
+// bounded run of the player's start command).
 
 namespace plat::window {
 

@@ -143,4 +143,30 @@ TEST_F(HeadlessWindow, ScriptedMessagesCountPumpSteps)
     EXPECT_EQ(m.message, w::WM_CHAR);
 }
 
+TEST_F(HeadlessWindow, FrameBoundFromTheEnvironmentClosesTheWindow)
+{
+    struct Case {
+        const char* value;
+        int closes_at; // -1: never within the steps tried
+    };
+    // A bound of one still lets the activation posted at creation come out first.
+    const Case cases[] = { { "5", 4 }, { "1", 1 }, { "0", -1 }, { "", -1 }, { "5x", -1 }, { "-3", -1 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        w::reset_queue();
+        ::setenv("TESSALY_HEADLESS_FRAMES", c.value, 1);
+        w::Handle window = make();
+        ::unsetenv("TESSALY_HEADLESS_FRAMES");
+        ASSERT_NE(window, nullptr);
+        int closed_at = -1;
+        w::Message m;
+        for (int step = 0; step < 10 && closed_at < 0; ++step) {
+            if (w::peek_message(m) && m.message == w::WM_CLOSE)
+                closed_at = step;
+        }
+        EXPECT_EQ(closed_at, c.closes_at);
+        w::destroy(window);
+    }
+}
+
 } // namespace
