@@ -12,6 +12,7 @@
 #include "game/field/item_database.h"
 #include "game/field/item_record.h"
 #include "game/field/object_tables.h"
+#include "game/field/party_state.h"
 #include "platform/os/os.h"
 #include "platform/paths/paths.h"
 
@@ -155,7 +156,7 @@ TEST_F(CharacterSave, MissingOrDamagedFilesLeaveTheSlotAlone)
 {
     SaveCharacters[1].x = 4321;
     SaveCharStatus[1].money = 77;
-    EXPECT_EQ(LoadCharacter(&SaveCharacters[1], 1), 1u);
+    EXPECT_EQ(LoadCharacter(&SaveCharacters[1], 1), kCharacterMissing);
 
     GameObject o;
     CharStatus s;
@@ -175,7 +176,7 @@ TEST_F(CharacterSave, MissingOrDamagedFilesLeaveTheSlotAlone)
     };
     for (const auto& bytes : damaged) {
         WriteRaw(1, bytes);
-        EXPECT_EQ(LoadCharacter(&SaveCharacters[1], 1), 1u) << bytes.size();
+        EXPECT_EQ(LoadCharacter(&SaveCharacters[1], 1), kCharacterDamaged) << bytes.size();
         EXPECT_EQ(SaveCharacters[1].x, 4321);
         EXPECT_EQ(SaveCharStatus[1].money, 77);
     }
@@ -206,25 +207,90 @@ TEST_F(CharacterSave, AFailedWriteKeepsThePreviousFile)
     // the temporary file cannot be made: the old save must stay as it was
     fs::create_directory(SaveFile(2).string() + ".tmp");
     SaveCharacters[2].stats.level = 30;
-    SaveCharacter(&SaveCharacters[2], 2, nullptr);
+    const SaveResult failed = SaveCharacter(&SaveCharacters[2], 2, nullptr);
+    EXPECT_FALSE(failed.written);
+    EXPECT_EQ(failed.slot, 2);
+    EXPECT_FALSE(failed.reason.empty());
     EXPECT_EQ(fs::file_size(SaveFile(2)), before);
     ASSERT_EQ(LoadCharacter(&SaveCharacters[5], 2), 0u);
     EXPECT_EQ(SaveCharacters[5].stats.level, 0);
     fs::remove(SaveFile(2).string() + ".tmp");
 
-    SaveCharacter(&SaveCharacters[2], 2, nullptr);
+    EXPECT_TRUE(SaveCharacter(&SaveCharacters[2], 2, nullptr).written);
     ASSERT_EQ(LoadCharacter(&SaveCharacters[5], 2), 0u);
     EXPECT_EQ(SaveCharacters[5].stats.level, 30);
 }
 
-TEST_F(CharacterSave, MissingSaveFolderIsNotACrash)
+// Without a folder to write into, or with a plain file where it belongs, the save reports the
+// reason in the player's words and logs it; reading the slot then finds no file, not damage.
+TEST_F(CharacterSave, ASaveWithNoFolderToGoIntoSaysWhy)
 {
-    fs::remove_all(folder / "Save");
-    plat::paths::forget_cache();
+    struct Case {
+        const char* name;
+        void (*make)(const fs::path& save);
+        const char* reason;
+    };
+    const Case cases[] = {
+        { "no folder", [](const fs::path&) {}, "Saveフォルダが見つかりません" },
+        { "a file instead", [](const fs::path& save) { std::ofstream(save) << "x"; },
+            "Saveフォルダの場所にファイルがあります" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder / "Save");
+        c.make(folder / "Save");
+        plat::paths::forget_cache();
+        MakeNewCharacter(SaveCharacters[0], SaveCharStatus[0], 0);
+        const SaveResult saved = SaveCharacter(&SaveCharacters[0], 0, nullptr);
+        EXPECT_FALSE(saved.written);
+        EXPECT_EQ(saved.reason, c.reason);
+        EXPECT_EQ(LoadCharacter(&SaveCharacters[1], 0), kCharacterMissing);
+        EXPECT_NE(LogText().find(c.reason), std::string::npos);
+    }
+    EXPECT_FALSE(SaveCharacter(nullptr, 0, nullptr).written);
+}
+
+// A link planted at the temporary name must not carry the save into the file it points at.
+TEST_F(CharacterSave, ALinkAtTheTemporaryNameIsNotFollowed)
+{
+    const fs::path victim = folder / "victim.txt";
+    std::ofstream(victim) << "keep";
+    fs::create_symlink(victim, SaveFile(0).string() + ".tmp");
     MakeNewCharacter(SaveCharacters[0], SaveCharStatus[0], 0);
-    SaveCharacter(&SaveCharacters[0], 0, nullptr);
-    EXPECT_EQ(LoadCharacter(&SaveCharacters[1], 0), 1u);
-    SaveCharacter(nullptr, 0, nullptr);
+    EXPECT_TRUE(SaveCharacter(&SaveCharacters[0], 0, nullptr).written);
+    EXPECT_EQ(fs::file_size(victim), 4u);
+    EXPECT_FALSE(fs::is_symlink(SaveFile(0)));
+    EXPECT_EQ(fs::file_size(SaveFile(0)), kCharacterFileBytes);
+}
+
+// A damaged file among the saves is logged by name and passed over: the slots after it still load
+// into their own places, and only a missing file ends the list.
+TEST_F(CharacterSave, ADamagedSlotIsSkippedAndTheOthersKeepTheirNumbers)
+{
+    for (int slot : { 1, 3, 5 }) {
+        MakeNewCharacter(SaveCharacters[slot], SaveCharStatus[slot], slot);
+        SaveCharacter(&SaveCharacters[slot], slot, nullptr);
+    }
+    WriteRaw(0, { 1, 2, 3 });
+    WriteRaw(2, std::vector<uint8_t>(5000, 0));
+    SaveCharacters[0].x = 99;
+    SaveCharStatus[0].money = 99;
+    // Slot 4 is missing: slot 5 lies past the end of the list.
+    EXPECT_EQ(LoadSaveCharacters(), 4);
+    EXPECT_EQ(SaveCharCount, 4);
+    EXPECT_EQ(UsableSaveCount(), 2);
+    const bool usable[] = { false, true, false, true, false, false };
+    for (int slot = 0; slot < 6; ++slot)
+        EXPECT_EQ(SaveSlotUsable(slot), usable[slot]) << slot;
+    EXPECT_EQ(SaveCharacters[1].type, 1);
+    EXPECT_EQ(SaveCharacters[3].type, 3);
+    // Nothing of an earlier character stays in a damaged slot.
+    EXPECT_EQ(SaveCharacters[0].x, 0);
+    EXPECT_EQ(SaveCharStatus[0].money, 0);
+    const std::string log = LogText();
+    EXPECT_NE(log.find("Char00.sav は壊れているので飛ばしました"), std::string::npos);
+    EXPECT_NE(log.find("Char02.sav は壊れているので飛ばしました"), std::string::npos);
+    EXPECT_EQ(log.find("Char01.sav は壊れて"), std::string::npos);
 }
 
 TEST_F(CharacterSave, SaveFolderIsFoundWhateverItsCase)

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 #include "engine/app/engine_api.h"
 #include "game/field/character_save.h"
@@ -11,6 +12,7 @@
 #include "game/field/message_script.h"
 #include "game/field/object_tables.h"
 #include "game/field/player_sprite_set.h"
+#include "game/field/save_failure_box.h"
 #include "game/field/shop.h"
 #include "game/field/story_flags.h"
 #include "game/framework/game_input.h"
@@ -35,11 +37,16 @@ constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr uint32_t kKeyLeftControl = 29;
 constexpr uint32_t kSoundCursor = 43;
 constexpr uint32_t kSoundSaved = 44;
+constexpr uint32_t kSoundRefused = 15;
 constexpr uint32_t kFirstCueSound = 46;
 constexpr int32_t kTown = 0;
 constexpr int32_t kAllClearStage = 9;
 
 constexpr const char* kMessageFolder = "resource\\Message\\";
+
+// The town's save menu goes on to its "saved" page only when the party was saved; after a
+// failure it opens again, so the player can try once more.
+bool TownSaveFailed = false;
 
 struct PortraitSheet {
     const char* file;
@@ -145,15 +152,26 @@ void MoveChoice(const MessagePage& page)
     }
 }
 
+// A failed save is told at once, never announced with the saved sound.
 void SaveParty()
 {
+    SaveResult failure { true, -1, {} };
     for (size_t slot = 0; slot < kPartySlots; ++slot) {
         GameObject* player = PartyObjects[slot];
         const int32_t saveIndex = PartySpriteSets[slot].saveIndex;
-        if (player != nullptr && saveIndex >= 0 && saveIndex < kCharacterSlots)
-            SaveCharacter(player, saveIndex, nullptr);
+        if (player == nullptr || saveIndex < 0 || saveIndex >= kCharacterSlots)
+            continue;
+        SaveResult saved = SaveCharacter(player, saveIndex, nullptr);
+        if (!saved.written && failure.written)
+            failure = std::move(saved);
     }
-    SeBank::Play(kSoundSaved);
+    TownSaveFailed = !failure.written;
+    if (failure.written) {
+        SeBank::Play(kSoundSaved);
+        return;
+    }
+    SeBank::Play(kSoundRefused);
+    ShowSaveFailure(failure);
 }
 
 void Advance()
@@ -182,7 +200,7 @@ void EndTownTalk()
 {
     switch (ConvScript) {
     case 3:
-        GoOnWith(ConvChoice == 0 ? 6 : ConvChoice == 1 ? 7 : ConvChoice == 2 ? 8 : 3);
+        GoOnWith(ConvChoice == 0 ? (TownSaveFailed ? 3 : 6) : ConvChoice == 1 ? 7 : ConvChoice == 2 ? 8 : 3);
         break;
     case 5:
         GoOnWith(3);

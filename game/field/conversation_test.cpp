@@ -1,5 +1,6 @@
 #include "game/field/conversation.h"
 
+#include <cstdio>
 #include <filesystem>
 
 #include "game/field/character_save.h"
@@ -7,7 +8,9 @@
 #include "game/field/message_script.h"
 #include "game/field/shop.h"
 #include "game/field/story_flags.h"
+#include "game/framework/se_bank.h"
 #include "platform/input/dik_codes.h"
+#include "platform/os/os.h"
 
 namespace {
 
@@ -235,6 +238,40 @@ TEST_F(ConversationTest, SavingFromTheTownMenuWritesEveryPartyMember)
     ASSERT_EQ(LoadCharacter(&SaveCharacters[0], 4), 0u);
     EXPECT_EQ(SaveCharStatus[0].money, 1234);
     PartySpriteSets[0].saveIndex = PartySpriteSets[1].saveIndex = -1;
+}
+
+// With a plain file where the Save folder belongs, the town's save is refused out loud: the
+// refusal sound and a box with the reason instead of the saved sound, and the save menu opens
+// again rather than the page that says the party was saved.
+TEST_F(ConversationTest, AFailedSaveFromTheTownMenuIsToldAndOffersTheMenuAgain)
+{
+    std::filesystem::remove_all("Save");
+    {
+        std::FILE* f = std::fopen("Save", "wb");
+        ASSERT_NE(f, nullptr);
+        std::fclose(f);
+    }
+    plat::os::clear_shown_boxes();
+    CurrentScene = kSceneField;
+    CurrentStage = 0;
+    QuestState[0] = kQuestExplained;
+    PartyStoryFlags = StoryFlagSaveQuit;
+    GameObject* first = fieldtest::PlacePlayer(0, 300, 300);
+    PartySpriteSets[0].saveIndex = 4;
+    const uint32_t refusals = SeBank::PlayCount(15);
+    const uint32_t saves = SeBank::PlayCount(44);
+    StartConversation(Npc(28, 340), first, 0, 0);
+    PressOk();
+    EXPECT_EQ(SeBank::PlayCount(15), refusals + 1);
+    EXPECT_EQ(SeBank::PlayCount(44), saves);
+    ASSERT_EQ(plat::os::shown_boxes().size(), 1u);
+    EXPECT_NE(plat::os::shown_boxes()[0].text.find("Char04.sav"), std::string::npos);
+    Frame();
+    UpdateConversation();
+    EXPECT_EQ(ConvScript, 3) << "the save menu again";
+    EXPECT_EQ(ConvActive, 1);
+    std::filesystem::remove("Save");
+    PartySpriteSets[0].saveIndex = -1;
 }
 
 TEST_F(ConversationTest, LeavingByTheFirstChoiceGoesToTheStageSelect)

@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/file_replace.h"
 #include "engine/core/log.h"
+#include "platform/os/file_replace.h"
 #include "platform/os/handles.h"
 #include "platform/os/le_bytes.h"
 #include "platform/paths/paths.h"
@@ -117,7 +117,7 @@ bool SaveMapParts(const MapPartImage& image, int32_t stage, int32_t quest, int32
 {
     const std::string path = plat::paths::resolve(MapPartFileName(stage, quest, field));
     const std::array<uint8_t, kMapPartFileSize> bytes = SerializeMapParts(image);
-    if (ReplaceFileWhole(path, bytes))
+    if (plat::os::replace_file_whole(path, bytes))
         return true;
     LogPrintRed("　エラー : %s を書き込めませんでした", path.c_str());
     LogNewLine();

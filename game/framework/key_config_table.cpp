@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <memory>
 
-#include "engine/core/file_replace.h"
 #include "engine/core/log.h"
 #include "engine/core/zoro_input.h"
 #include "game/framework/game_input.h"
+#include "platform/os/file_replace.h"
 #include "platform/os/handles.h"
 #include "platform/paths/paths.h"
 
@@ -35,7 +35,7 @@ bool SaveKeyConfigFile(const KeyConfigTable& table, const std::string& path)
                 bytes[at++] = static_cast<unsigned char>(v >> shift);
 
     // A crash or a full disk mid-write must not leave half a table behind.
-    return ReplaceFileWhole(path, bytes);
+    return static_cast<bool>(plat::os::replace_file_whole(path, bytes));
 }
 
 bool ParseKeyConfig(std::span<const unsigned char> bytes, KeyConfigTable& table)

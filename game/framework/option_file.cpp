@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <memory>
 
-#include "engine/core/file_replace.h"
 #include "engine/core/log.h"
+#include "platform/os/file_replace.h"
 #include "platform/os/handles.h"
 
 namespace {
@@ -77,5 +77,5 @@ bool ReadOptionFileAt(OptinoData& data, const std::string& path)
 
 bool WriteOptionFileAt(const OptinoData& data, const std::string& path)
 {
-    return ReplaceFileWhole(path, SerializeOptionFile(data));
+    return static_cast<bool>(plat::os::replace_file_whole(path, SerializeOptionFile(data)));
 }

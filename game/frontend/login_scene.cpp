@@ -81,7 +81,19 @@ void Init()
     SceneInitialized = 1;
 }
 
-bool ValidSaveIndex(int32_t index) { return index >= 0 && index < SaveCharCount && index < kSaveSlots; }
+bool ValidSaveIndex(int32_t index) { return SaveSlotUsable(index); }
+
+// The next slot a player may choose from `from` on, one way round (step +1 or -1), passing over
+// damaged files; `from` itself when there is no other.
+int32_t NextUsableSlot(int32_t from, int32_t step)
+{
+    for (int32_t i = 1; i <= SaveCharCount; ++i) {
+        const int32_t slot = ((from + step * i) % SaveCharCount + SaveCharCount) % SaveCharCount;
+        if (SaveSlotUsable(slot))
+            return slot;
+    }
+    return from;
+}
 
 // A confirmed player already holds this character, or one of the same name.
 bool ChoiceTaken(uint32_t p)
@@ -118,7 +130,8 @@ void UpdateChoosing(uint32_t p)
     const int32_t right = PadPushed(p, kPadRight) ? 1 : 0;
     if ((left || right) && SaveCharCount > 0) {
         SeBank::Play(kSeMove);
-        PartySaveIndex[p] = (PartySaveIndex[p] - left + right + SaveCharCount) % SaveCharCount;
+        if (right != left)
+            PartySaveIndex[p] = NextUsableSlot(PartySaveIndex[p], right - left);
     }
     if (IsButtonPushed(kButtonOk, pad) && !ChoiceTaken(p)) {
         PlayerState[p] = kPlayerConfirmed;
@@ -160,10 +173,10 @@ void UpdatePlayer(uint32_t p)
     case kPlayerNotJoined:
         // Each join counts at once, so two pushes in one frame cannot join more players than
         // there are characters.
-        if (IsButtonPushed(kButtonOk, static_cast<int32_t>(p)) && PlayerCount < SaveCharCount) {
+        if (IsButtonPushed(kButtonOk, static_cast<int32_t>(p)) && PlayerCount < UsableSaveCount()) {
             PartyJoined[p] = 1;
             PlayerState[p] = kPlayerChoosing;
-            PartySaveIndex[p] = 0;
+            PartySaveIndex[p] = NextUsableSlot(-1, 1);
             PlayerCount += 1;
             SeBank::Play(kSePick);
         }

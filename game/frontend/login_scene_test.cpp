@@ -90,6 +90,39 @@ TEST_F(LoginTest, JoiningStopsAtTheNumberOfCharactersEvenForPushesInOneFrame)
     EXPECT_EQ(PlayerState[2], kPlayerNotJoined);
 }
 
+// Damaged files sit between the characters: players are offered only the ones that loaded, each
+// by its own slot number, and no more players join than there are such characters.
+TEST_F(LoginTest, DamagedSlotsArePassedOverAndTheOthersKeepTheirNumbers)
+{
+    for (const char* damaged : { "Save/Char00.sav", "Save/Char02.sav" }) {
+        std::FILE* f = std::fopen(damaged, "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs("damaged", f);
+        std::fclose(f);
+    }
+    WriteSave(1, "Bob");
+    WriteSave(3, "Dee");
+    Steps(2);
+    ASSERT_EQ(SaveCharCount, 4);
+    Ok(0);
+    EXPECT_EQ(PartySaveIndex[0], 1);
+    Right(0);
+    EXPECT_EQ(PartySaveIndex[0], 3);
+    Right(0);
+    EXPECT_EQ(PartySaveIndex[0], 1);
+    Push(DIK_LEFT);
+    EXPECT_EQ(PartySaveIndex[0], 3);
+    Ok(0);
+    Ok(1);
+    EXPECT_EQ(PartySaveIndex[1], 1);
+    Ok(1);
+    EXPECT_EQ(ConfirmedCount, 2);
+    PushButton(2, 0);
+    EXPECT_EQ(PlayerCount, 2);
+    EXPECT_EQ(PlayerState[2], kPlayerNotJoined);
+    EXPECT_STREQ(SaveCharacters[static_cast<size_t>(PartySaveIndex[0])].name.data(), "Dee");
+}
+
 TEST_F(LoginTest, EscapeSendsEveryChoosingPlayerBackAndWithNobodyLeadsToTheTitle)
 {
     Start(3);

@@ -165,7 +165,7 @@ void DrawSlotStates(int32_t state)
     }
     const int32_t slot = PartySaveIndex[0];
     GameObject empty(GameObject::Zero {});
-    DrawPanel(27, 250, slot >= 0 && slot < SaveCharCount ? SaveCharacters[static_cast<size_t>(slot)] : empty);
+    DrawPanel(27, 250, SaveSlotUsable(slot) ? SaveCharacters[static_cast<size_t>(slot)] : empty);
     if (state == kNewCharConfirm || state == kNewCharOverwrite)
         Image(kPrompt).DrawCell(194, 170, 0, false, 0);
     if (state == kNewCharSlot)

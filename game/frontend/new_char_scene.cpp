@@ -12,6 +12,7 @@
 #include "game/field/party_state.h"
 #include "game/field/player_sprite_set.h"
 #include "game/field/ring_menu_state.h"
+#include "game/field/save_failure_box.h"
 #include "game/framework/bgm.h"
 #include "game/framework/key_config_table.h"
 #include "game/framework/pad.h"
@@ -352,7 +353,6 @@ void UpdateSlot()
 
 void SaveNewCharacter()
 {
-    SeBank::Play(kSeConfirm);
     GameObject& preview = *NewChar.preview;
     CopyNameToPreview();
     preview.type = Job();
@@ -360,7 +360,16 @@ void SaveNewCharacter()
     CharStatus& status = *NewChar.previewStatus;
     status.InitSkillList(Job());
     status.selectedSkill = status.skills[0].id;
-    SaveCharacter(&preview, SlotCursor(), &status);
+    const SaveResult saved = SaveCharacter(&preview, SlotCursor(), &status);
+    if (!saved.written) {
+        // The character is still here: back at the slot choice the player can save it again once
+        // he has read why it failed.
+        SeBank::Play(kSeBack);
+        ShowSaveFailure(saved);
+        State() = kNewCharSlot;
+        return;
+    }
+    SeBank::Play(kSeConfirm);
     State() = kNewCharSaved;
     SceneTimer = 60;
 }

@@ -9,8 +9,10 @@
 
 #include "game/field/character_file.h"
 #include "game/field/item_database.h"
+#include "game/framework/se_bank.h"
 #include "game/frontend/character_panel.h"
 #include "game/frontend/front_end_test_frame.h"
+#include "platform/os/os.h"
 
 namespace {
 
@@ -281,20 +283,90 @@ TEST_F(NewCharTest, NoOnTheOverwriteQuestionGoesBackAndYesSavesTheCharacter)
     EXPECT_GE(status.skills[0].level, 0);
 }
 
-TEST_F(NewCharTest, ADamagedSaveIsOfferedAsTheFreeSlotAndReplacedOnlyAfterYes)
+// A damaged save keeps its place in the list: the choice opens on the new slot after it, as it
+// never opens on a file, and the damaged one can be chosen and is replaced only after yes.
+TEST_F(NewCharTest, ADamagedSaveIsOfferedInItsPlaceAndReplacedOnlyAfterYes)
 {
     WriteSave(0, "Old");
     {
         std::ofstream damaged("Save/Char01.sav", std::ios::binary);
         damaged << "not a character";
     }
-    Start(1);
-    ToOverwriteQuestion();
+    Steps(2);
+    ASSERT_EQ(SaveCharCount, 2);
+    MenuEntry(0);
+    Type(1);
+    Push(DIK_V);
+    MenuEntry(3);
+    Steps(60);
+    Push(DIK_RETURN);
+    ASSERT_EQ(State(), kNewCharSlot);
+    EXPECT_EQ(PartySaveIndex[0], 2);
+    Push(DIK_UP);
     EXPECT_EQ(PartySaveIndex[0], 1);
+    Push(DIK_RETURN);
+    ASSERT_EQ(State(), kNewCharOverwrite);
     EXPECT_EQ(std::filesystem::file_size("Save/Char01.sav"), 15u);
     Push(DIK_RETURN);
     ASSERT_EQ(State(), kNewCharSaved);
     EXPECT_EQ(std::filesystem::file_size("Save/Char01.sav"), kCharacterFileBytes);
+}
+
+// A save that cannot be written is no success: the refusal sound instead of the confirmation,
+// a message box with the reason, the slot choice again with the character still there, and the
+// file that was in the slot untouched. Once the folder is back, the same character saves.
+TEST_F(NewCharTest, AFailedSaveIsToldAndCanBeTriedAgain)
+{
+    namespace fs = std::filesystem;
+    Start(1);
+    const std::vector<uint8_t> before = [] {
+        std::ifstream file("Save/Char00.sav", std::ios::binary);
+        return std::vector<uint8_t>((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    }();
+    // A plain file where the folder belongs stops every writer, whoever runs the test.
+    fs::rename("Save", "Save.away");
+    std::ofstream("Save") << "not a folder";
+    plat::os::clear_shown_boxes();
+
+    MenuEntry(0);
+    Type(1);
+    Push(DIK_V);
+    MenuEntry(3);
+    Steps(60);
+    Push(DIK_RETURN);
+    ASSERT_EQ(State(), kNewCharSlot);
+    Push(DIK_UP); // slot 0, the existing character
+    Push(DIK_RETURN);
+    ASSERT_EQ(State(), kNewCharOverwrite);
+    const uint32_t refusals = SeBank::PlayCount(15);
+    const uint32_t confirmations = SeBank::PlayCount(44);
+    Push(DIK_RETURN);
+    EXPECT_EQ(State(), kNewCharSlot);
+    EXPECT_EQ(PartySaveIndex[0], 0);
+    EXPECT_EQ(SeBank::PlayCount(15), refusals + 1);
+    EXPECT_EQ(SeBank::PlayCount(44), confirmations);
+    ASSERT_EQ(plat::os::shown_boxes().size(), 1u);
+    EXPECT_EQ(plat::os::shown_boxes()[0].caption, "セーブエラー");
+    EXPECT_NE(plat::os::shown_boxes()[0].text.find("Char00.sav"), std::string::npos);
+    EXPECT_NE(plat::os::shown_boxes()[0].text.find("Saveフォルダの場所にファイルがあります"), std::string::npos);
+    EXPECT_STREQ(NewChar.preview->name.data(), "あ");
+
+    fs::remove("Save");
+    fs::rename("Save.away", "Save");
+    {
+        std::ifstream file("Save/Char00.sav", std::ios::binary);
+        EXPECT_EQ(
+            std::vector<uint8_t>((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>()), before);
+    }
+    Push(DIK_RETURN);
+    ASSERT_EQ(State(), kNewCharOverwrite);
+    Push(DIK_RETURN);
+    EXPECT_EQ(State(), kNewCharSaved);
+    EXPECT_EQ(SeBank::PlayCount(44), confirmations + 1);
+    EXPECT_EQ(plat::os::shown_boxes().size(), 1u);
+    GameObject saved;
+    ASSERT_EQ(LoadCharacter(&saved, 0), kCharacterLoaded);
+    EXPECT_STREQ(saved.name.data(), NewChar.preview->name.data());
 }
 
 TEST_F(NewCharTest, CancelInTheMenuLeavesWithoutSaving)

@@ -1,14 +1,20 @@
 #include "game/frontend/party_save.h"
 
-#include "game/field/character_save.h"
 #include "game/field/object_tables.h"
 #include "game/field/player_sprite_set.h"
 
-void SaveLiveParty()
+#include <utility>
+
+SaveResult SaveLiveParty()
 {
+    SaveResult outcome { true, -1, {} };
     for (size_t p = 0; p < kPartySlots; ++p) {
         const int32_t slot = PartySpriteSets[p].saveIndex;
-        if (PartyObjects[p] != nullptr && slot >= 0 && slot < kSaveSlots)
-            SaveCharacter(PartyObjects[p], slot, nullptr);
+        if (PartyObjects[p] == nullptr || slot < 0 || slot >= kSaveSlots)
+            continue;
+        SaveResult saved = SaveCharacter(PartyObjects[p], slot, nullptr);
+        if (!saved.written && outcome.written)
+            outcome = std::move(saved);
     }
+    return outcome;
 }

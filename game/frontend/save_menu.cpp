@@ -1,6 +1,7 @@
 #include "game/frontend/save_menu.h"
 
 #include "game/field/party_state.h"
+#include "game/field/save_failure_box.h"
 #include "game/framework/bgm.h"
 #include "game/framework/key_config_table.h"
 #include "game/framework/pad.h"
@@ -13,6 +14,7 @@
 namespace {
 
 constexpr uint32_t kSeMove = 14;
+constexpr uint32_t kSeRefused = 15;
 constexpr uint32_t kBlack = 0; // the text writer draws colour 0 as opaque black
 constexpr size_t kSpriteBackground = 0;
 
@@ -34,10 +36,15 @@ void Init()
 
 // Each player goes into the slot it was loaded from, so two characters of one name keep their
 // own files. The save characters are read again first, as the other scenes expect them current.
+// A failed save is told at once; the menu stays, so the player can try again.
 void SaveParty()
 {
     LoadSaveCharacters();
-    SaveLiveParty();
+    const SaveResult saved = SaveLiveParty();
+    if (!saved.written) {
+        SeBank::Play(kSeRefused);
+        ShowSaveFailure(saved);
+    }
 }
 
 void Update()

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "game/framework/se_bank.h"
 #include "game/frontend/front_end_test_frame.h"
+#include "platform/os/os.h"
 
 namespace {
 
@@ -121,12 +123,19 @@ TEST_F(SaveMenuTest, ASaveThatCannotBeWrittenLeavesTheMenuRunning)
     Player(1, "B", 14, 1);
     // A folder where slot 1's file belongs cannot be replaced by a file.
     std::filesystem::create_directories(CharacterFilePath(1));
+    plat::os::clear_shown_boxes();
+    const uint32_t refusals = SeBank::PlayCount(15);
     Step();
     Push(DIK_Z);
     Push(DIK_Z);
     EXPECT_EQ(SavedLevel(0), 12);
     EXPECT_EQ(ScenePhase, kSaveMenuChoosing);
     EXPECT_EQ(SceneResult, kSceneRunning);
+    // The player is told, with the slot and the reason, and can choose to save again.
+    EXPECT_EQ(SeBank::PlayCount(15), refusals + 1);
+    ASSERT_EQ(plat::os::shown_boxes().size(), 1u);
+    EXPECT_NE(plat::os::shown_boxes()[0].text.find("Char01.sav"), std::string::npos);
+    EXPECT_NE(plat::os::shown_boxes()[0].text.find("セーブファイルの場所にフォルダがあります"), std::string::npos);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "game/field/field_map.h"
 #include "game/field/field_state.h"
 #include "game/field/object_tables.h"
+#include "game/field/save_failure_box.h"
 #include "game/framework/bgm.h"
 #include "game/framework/key_config_table.h"
 #include "game/framework/pad.h"
@@ -94,9 +95,30 @@ void RestartPanel()
     StageSelect.panelSpeed = kPanelStartSpeed;
 }
 
+// The party is saved when the all-clear talk ends. A save that fails is not passed over: the
+// player hears the refusal and reads why, and may try again (each try on a frame of its own, so
+// he can free the folder in between) or go on to the ending without it.
+void SaveBeforeTheEnding()
+{
+    const SaveResult saved = SaveLiveParty();
+    if (saved.written) {
+        SeBank::Play(kSeSaved);
+    } else {
+        SeBank::Play(kSeRefused);
+        StageSelect.retrySave = AskToRetrySave(saved);
+        if (StageSelect.retrySave)
+            return;
+    }
+    StageSelect.retrySave = false;
+    ScenePhase = kStageSelectDone;
+    SceneCursor = SceneResult = kStageSelectToEnding;
+    SceneTimer = 0;
+}
+
 void Init()
 {
     ForgetLoadedField();
+    StageSelect.retrySave = false;
     RestartPanel();
     StageSelect.facing = 0;
     SceneSprites[kSpriteMap].Load("resource\\BMP\\information\\stage_select.bmp", 1, 1, 0, 0, false);
@@ -204,13 +226,8 @@ void Update()
         }
         break;
     case kStageSelectAllClear:
-        if (!UpdateConversation()) {
-            ScenePhase = kStageSelectDone;
-            SceneCursor = SceneResult = kStageSelectToEnding;
-            SceneTimer = 0;
-            SaveLiveParty();
-            SeBank::Play(kSeSaved);
-        }
+        if (StageSelect.retrySave || !UpdateConversation())
+            SaveBeforeTheEnding();
         break;
     case kStageSelectZoom:
         if (SceneTimer >= kZoomFrames)

@@ -50,6 +50,7 @@ struct StageSelectState {
     int32_t facing = 0; // 1: the party faces left
     int32_t panelOffset = kPanelHidden; // -256 .. 0
     int32_t panelSpeed = 33;
+    bool retrySave = false; // the save before the ending failed and the player asked to try again
 };
 extern StageSelectState StageSelect;
 

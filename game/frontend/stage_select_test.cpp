@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "game/field/character_file.h"
+#include "game/framework/se_bank.h"
 #include "game/frontend/front_end_test_frame.h"
+#include "platform/os/os.h"
+
+#include <fstream>
 
 namespace {
 
@@ -257,6 +261,55 @@ TEST_F(StageSelectTest, AfterTheAllClearEveryPlayerIsSavedIntoItsOwnSlotBeforeTh
     EXPECT_STREQ(loaded.name.data(), "SECOND");
     EXPECT_NE(LoadCharacter(&loaded, 0), 0u);
     EXPECT_NE(LoadCharacter(&loaded, 2), 0u);
+}
+
+// The save before the ending fails while a plain file stands where the folder belongs. The
+// player hears the refusal instead of the saved sound and is asked, with the reason, whether to
+// try again: yes tries once more on the next frame (here the folder is back by then), no goes on
+// to the ending without the save.
+TEST_F(StageSelectTest, AFailedSaveBeforeTheEndingIsToldAndCanBeTriedAgain)
+{
+    namespace fs = std::filesystem;
+    for (const bool retry : { true, false }) {
+        SCOPED_TRACE(retry ? "try again" : "go on");
+        ResetAll();
+        fs::remove_all("Save");
+        std::ofstream("Save") << "not a folder";
+        plat::os::clear_shown_boxes();
+        plat::os::script_box_answers({ retry ? plat::os::BoxAnswer::Yes : plat::os::BoxAnswer::No });
+        ClearObjectPool();
+        GameObject* player = CreateObject(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+        std::snprintf(player->name.data(), player->name.size(), "%s", "LAST");
+        PartyObjects = { player, nullptr, nullptr, nullptr };
+        PartySpriteSets[0].saveIndex = 2;
+        AllClearFlag = 1;
+        QuestState[0] = kQuestExplained;
+        const uint32_t refusals = SeBank::PlayCount(15);
+        const uint32_t saves = SeBank::PlayCount(44);
+        for (int i = 0; i < 200 && plat::os::shown_boxes().empty(); ++i)
+            Step();
+        ASSERT_EQ(plat::os::shown_boxes().size(), 1u);
+        const plat::os::ShownBox& box = plat::os::shown_boxes()[0];
+        EXPECT_EQ(box.buttons, plat::os::BoxButtons::YesNo);
+        EXPECT_NE(box.text.find("Char02.sav"), std::string::npos);
+        EXPECT_NE(box.text.find("Saveフォルダの場所にファイルがあります"), std::string::npos);
+        EXPECT_EQ(SeBank::PlayCount(15), refusals + 1);
+        EXPECT_EQ(SeBank::PlayCount(44), saves);
+        EXPECT_EQ(StageSelect.retrySave, retry);
+        EXPECT_EQ(SceneResult, retry ? kSceneRunning : kStageSelectToEnding);
+
+        fs::remove("Save");
+        fs::create_directory("Save");
+        if (retry) {
+            Step();
+            EXPECT_EQ(SceneResult, kStageSelectToEnding);
+            EXPECT_EQ(SeBank::PlayCount(44), saves + 1);
+            EXPECT_FALSE(StageSelect.retrySave);
+        }
+        EXPECT_EQ(plat::os::shown_boxes().size(), 1u);
+        GameObject loaded;
+        EXPECT_EQ(LoadCharacter(&loaded, 2), retry ? kCharacterLoaded : kCharacterMissing);
+    }
 }
 
 } // namespace

@@ -191,7 +191,7 @@ void Update()
     case kTitleChosen:
         if (SceneTimer > kChosenFrames) {
             SceneResult = Title.cursor;
-            if (SceneResult == kTitleLoadGame && SaveCharCount == 0)
+            if (SceneResult == kTitleLoadGame && UsableSaveCount() == 0)
                 SceneResult = kTitleNewCharacter;
             ScenePhase = kTitleDone;
         }

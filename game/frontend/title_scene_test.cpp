@@ -139,18 +139,36 @@ TEST_F(TitleTest, LoadGameWithSavesLoadsTheCharactersUpToTheFirstGap)
     EXPECT_EQ(Choose(), kTitleLoadGame);
 }
 
-TEST_F(TitleTest, ADamagedSaveEndsTheListLikeAMissingOne)
+// A damaged file is passed over, not taken for the end of the list: the characters after it stay
+// in their own slots, and load game goes on to them. Only damaged files means no game to load.
+TEST_F(TitleTest, ADamagedSaveIsSkippedAndTheSavesAfterItStillLoad)
 {
-    WriteSave(0, "A");
-    {
-        std::FILE* f = std::fopen("Save/Char01.sav", "wb");
+    const auto damage = [](const char* path) {
+        std::FILE* f = std::fopen(path, "wb");
         ASSERT_NE(f, nullptr);
         std::fputs("short", f);
         std::fclose(f);
-    }
-    WriteSave(2, "C");
-    Step();
+    };
+    damage("Save/Char00.sav");
+    WriteSave(1, "B");
+    damage("Save/Char02.sav");
+    WriteSave(3, "D");
+    ToMenu();
+    EXPECT_EQ(SaveCharCount, 4);
+    EXPECT_EQ(UsableSaveCount(), 2);
+    EXPECT_STREQ(SaveCharacters[1].name.data(), "B");
+    EXPECT_STREQ(SaveCharacters[3].name.data(), "D");
+    EXPECT_FALSE(SaveSlotUsable(0));
+    EXPECT_FALSE(SaveSlotUsable(2));
+    EXPECT_EQ(Choose(), kTitleLoadGame);
+
+    ResetAll();
+    std::filesystem::remove("Save/Char01.sav");
+    std::filesystem::remove("Save/Char03.sav");
+    ToMenu();
     EXPECT_EQ(SaveCharCount, 1);
+    EXPECT_EQ(UsableSaveCount(), 0);
+    EXPECT_EQ(Choose(), kTitleNewCharacter);
 }
 
 } // namespace

@@ -1,10 +1,9 @@
 #include "platform/gfx/png_writer.h"
 
-#include "platform/os/handles.h"
+#include "platform/os/file_replace.h"
 
 #include <png.h>
 
-#include <cstdio>
 #include <memory>
 
 namespace plat::gfx {
@@ -44,17 +43,7 @@ Result save_surface_to_png(const std::string& path, const Surface* surface)
     std::vector<uint8_t> file;
     if (!encode_png(surface->width(), surface->height(), pixels, surface->format() == Format::X8R8G8B8, file))
         return res::fail;
-    const std::string temporary = path + ".tmp";
-    os::UniqueFile out(std::fopen(temporary.c_str(), "wb"));
-    if (!out)
-        return res::fail;
-    const bool written = std::fwrite(file.data(), 1, file.size(), out.get()) == file.size();
-    const bool closed = os::close_file(out);
-    if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return res::fail;
-    }
-    return res::ok;
+    return os::replace_file_whole(path, file) ? res::ok : res::fail;
 }
 
 } // namespace plat::gfx
