@@ -80,18 +80,21 @@ protected:
         fs::remove_all(root_);
         fs::create_directories(root_);
         std::ofstream(root_ / "manifest.txt") << kSordmanSet;
-        for (const char* out : { "a", "b" }) {
-            samples::GenerateOptions options;
-            options.manifest = (root_ / "manifest.txt").string();
-            options.out_dir = (root_ / out).string();
-            options.contact_dir = (root_ / (std::string(out) + "-contact")).string();
-            std::string error;
-            ASSERT_TRUE(samples::Generate(options, error)) << error;
-        }
+        std::string error;
+        ASSERT_TRUE(Run("a", error)) << error;
         for (int sheet = 0; sheet < 2; ++sheet)
             sheets_[sheet] = DecodeRgbPng(ReadFile(Sheet("a", sheet)));
     }
     static void TearDownTestSuite() { fs::remove_all(root_); }
+
+    static bool Run(const char* out, std::string& error)
+    {
+        samples::GenerateOptions options;
+        options.manifest = (root_ / "manifest.txt").string();
+        options.out_dir = (root_ / out).string();
+        options.contact_dir = (root_ / (std::string(out) + "-contact")).string();
+        return samples::Generate(options, error);
+    }
 
     static fs::path Sheet(const char* out, int sheet)
     {
@@ -111,6 +114,8 @@ protected:
 
 TEST_F(DrawnSetTest, TwoRunsGiveTheSameBytesAndAReviewPicturePerSheet)
 {
+    std::string error;
+    ASSERT_TRUE(Run("b", error)) << error;
     for (const char* name : { "sordman_0.png", "sordman_1.png", "kage.png" }) {
         const fs::path rel = fs::path("resource") / "BMP" / "charctor" / name;
         const auto a = ReadFile(root_ / "a" / rel);
