@@ -11,3 +11,5 @@ find_package(Fontconfig REQUIRED)
 pkg_check_modules(FLUIDSYNTH REQUIRED IMPORTED_TARGET fluidsynth)
 pkg_check_modules(VORBIS REQUIRED IMPORTED_TARGET vorbisfile vorbisenc vorbis ogg)
 pkg_check_modules(MPG123 REQUIRED IMPORTED_TARGET libmpg123)
+# The sample-resource generator draws its art with cairo; the game never links it.
+pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)

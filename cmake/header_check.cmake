@@ -29,7 +29,7 @@ foreach(link ${room_links})
         target_link_libraries(header_check PRIVATE ${link})
     endif()
 endforeach()
-target_link_libraries(header_check PRIVATE GTest::gtest GTest::gmock)
+target_link_libraries(header_check PRIVATE GTest::gtest GTest::gmock PkgConfig::CAIRO)
 if(TESSALY_BENCH)
     # The benchmark folder's own find_package is not seen from here: imported targets are local.
     find_package(benchmark REQUIRED)

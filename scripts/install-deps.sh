@@ -8,6 +8,7 @@ packages=(
     libfreetype-dev libfontconfig-dev fonts-ipafont-gothic
     libvorbis-dev libmpg123-dev libfluidsynth-dev timgm6mb-soundfont
     libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev
+    libcairo2-dev
 )
 
 missing=()

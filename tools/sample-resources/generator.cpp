@@ -11,6 +11,9 @@
 #include "platform/glyph/glyph.h"
 #include "tools/lfd-maker/lfd_writer.h"
 #include "tools/lfd-maker/tga_writer.h"
+#include "tools/sample-resources/art/art_contact.h"
+#include "tools/sample-resources/art/art_lettering.h"
+#include "tools/sample-resources/art/art_registry.h"
 #include "tools/sample-resources/audio_makers.h"
 #include "tools/sample-resources/data_makers.h"
 #include "tools/sample-resources/image_encoders.h"
@@ -93,6 +96,8 @@ namespace {
 
     private:
         bool Picture(const ManifestEntry& e, std::string& error);
+        bool DrawnPicture(const ManifestEntry& e, const std::string& drawer, Size2 cells, Size2 cell,
+            const samples::LabelFont& font, std::string& error);
         bool Font(const ManifestEntry& e, std::string& error);
         bool Sound(const ManifestEntry& e, std::string& error);
         bool Music(const ManifestEntry& e, std::string& error);
@@ -221,12 +226,16 @@ namespace {
         const uint32_t w = cells.w * one.w, h = cells.h * one.h;
         const std::vector<std::string> cellTexts = SplitCellLabels(e.param("cells-text").value_or(""));
         Canvas& canvas = canvas_;
-        if (style == "field")
-            PaintField(canvas, *font, label, w, h);
+        const bool labels = options_.labels;
+        if (auto drawer = e.param("art")) {
+            if (!DrawnPicture(e, *drawer, cells, one, *font, error))
+                return false;
+        } else if (style == "field")
+            PaintField(canvas, *font, label, w, h, labels);
         else if (style == "backloop")
-            PaintBackLoop(canvas, *font, label, w, h);
+            PaintBackLoop(canvas, *font, label, w, h, labels);
         else if (style == "cells")
-            PaintCells(canvas, *font, label, cells.w, cells.h, one.w, one.h, !e.has("nokey"), cellTexts);
+            PaintCells(canvas, *font, label, cells.w, cells.h, one.w, one.h, !e.has("nokey"), cellTexts, labels);
         else {
             error = "unknown picture style " + style;
             return false;
@@ -236,6 +245,41 @@ namespace {
                                          : EncodePng(canvas.width, canvas.height, canvas.pixels);
         return Store(
             ReplaceExtension(e.path, bmp ? ".bmp" : ".png"), std::move(bytes), !e.has("loose"), e.has("lzss"), error);
+    }
+
+    // A picture drawn by the art drawer its line names (art=NAME); see art/art_registry.h.
+    bool Run::DrawnPicture(const ManifestEntry& e, const std::string& drawer, Size2 cells, Size2 cell,
+        const samples::LabelFont& font, std::string& error)
+    {
+        const art::SheetDrawer draw = art::Drawers().Find(drawer);
+        if (draw == nullptr) {
+            error = "no art drawer is registered as " + drawer;
+            return false;
+        }
+        art::ArtSheet sheet(cells.w, cells.h, cell.w, cell.h);
+        draw(sheet, { e, SplitCellLabels(e.param("cells-text").value_or("")) });
+        sheet.ToCanvas(canvas_);
+        if (!options_.contact_dir.empty()) {
+            std::error_code ec;
+            fs::create_directories(options_.contact_dir, ec);
+            std::ofstream out(fs::path(options_.contact_dir) / art::ContactName(e.path), std::ios::binary);
+            const std::vector<uint8_t> png = art::ContactSheetPng(canvas_, cells.w, cells.h, cell.w, cell.h);
+            out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+            if (!out.flush()) {
+                error = "cannot write the review picture in " + options_.contact_dir;
+                return false;
+            }
+        }
+        if (options_.labels) {
+            // Over the art: each cell's bounds and number, to find a cell on screen.
+            for (uint32_t i = 0; i < cells.w * cells.h; ++i) {
+                const int x = static_cast<int>(i % cells.w * cell.w), y = static_cast<int>(i / cells.w * cell.h);
+                const int w = static_cast<int>(cell.w), h = static_cast<int>(cell.h);
+                canvas_.Outline(x, y, w, h, 0xFF000000);
+                canvas_.Text(font, x + 2, y + 2, "#" + std::to_string(i), 0x000000, x, y, w, h);
+            }
+        }
+        return true;
     }
 
     bool Run::Font(const ManifestEntry& e, std::string& error)
@@ -438,15 +482,21 @@ bool Generate(const GenerateOptions& options, std::string& error, GenerateReport
         error = "cannot make " + options.out_dir;
         return false;
     }
-    Run run(options, out);
-    for (const ManifestEntry& e : entries) {
-        std::string why;
-        if (!run.Entry(e, why)) {
-            error = options.manifest + ":" + std::to_string(e.line) + ": " + e.path + ": " + why;
-            return false;
+    bool done = true;
+    {
+        Run run(options, out);
+        for (const ManifestEntry& e : entries) {
+            std::string why;
+            if (!run.Entry(e, why)) {
+                error = options.manifest + ":" + std::to_string(e.line) + ": " + e.path + ": " + why;
+                done = false;
+                break;
+            }
         }
+        done = done && run.Finish(error);
     }
-    return run.Finish(error);
+    art::ReleaseFontCaches();
+    return done;
 }
 
 } // namespace samples

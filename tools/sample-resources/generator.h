@@ -17,6 +17,10 @@ struct GenerateOptions {
     std::string out_dir; // made when missing
     bool pack = true; // false: every file is written loose (for looking at the set)
     std::string pack_name = "ResourceData.bin";
+    // Cell numbers and names written over every picture, to find a cell in the game.
+    bool labels = false;
+    // When set, a review picture per drawn sheet goes here (cells on grey, numbers beside).
+    std::string contact_dir;
 };
 
 struct GenerateReport {

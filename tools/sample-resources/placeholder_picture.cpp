@@ -138,7 +138,7 @@ uint32_t SheetColour(const std::string& name)
 }
 
 void PaintCells(Canvas& canvas, const LabelFont& font, const std::string& label, uint32_t cols, uint32_t rows,
-    uint32_t cell_w, uint32_t cell_h, bool key, const std::vector<std::string>& cell_labels)
+    uint32_t cell_w, uint32_t cell_h, bool key, const std::vector<std::string>& cell_labels, bool labels)
 {
     const uint32_t colour = SheetColour(label);
     canvas.Reset(cols * cell_w, rows * cell_h, key ? kColourKey : shade(colour, 0.35));
@@ -159,6 +159,8 @@ void PaintCells(Canvas& canvas, const LabelFont& font, const std::string& label,
             if (own && h - 2 * inset >= line)
                 // A cell's own text is what tells it apart: it takes the one line there is.
                 canvas.Text(font, tx, y + inset + (ch - line) / 2, cell_labels[cell], 0x000000, tx, y + inset, cw, ch);
+            else if (!labels)
+                continue;
             else if (h - 2 * inset >= 2 * line + 2
                 && canvas.Text(font, tx, y + inset + 1, label, 0x000000, tx, y + inset, cw, ch))
                 canvas.Text(font, tx, y + inset + 1 + line, "#" + number, 0x000000, tx, y + inset, cw, ch);
@@ -168,7 +170,8 @@ void PaintCells(Canvas& canvas, const LabelFont& font, const std::string& label,
     }
 }
 
-void PaintField(Canvas& canvas, const LabelFont& font, const std::string& label, uint32_t width, uint32_t height)
+void PaintField(
+    Canvas& canvas, const LabelFont& font, const std::string& label, uint32_t width, uint32_t height, bool labels)
 {
     const uint32_t colour = SheetColour(label);
     canvas.Reset(width, height, 0x00000000);
@@ -183,7 +186,8 @@ void PaintField(Canvas& canvas, const LabelFont& font, const std::string& label,
     canvas.FillRect(0, horizon, w, 3, shade(colour, 0.35));
     for (int x = 0; x < w; x += 320) {
         canvas.FillRect(x, horizon, 2, half - horizon, 0xFFFFFFFF);
-        canvas.Text(font, x + 4, horizon + 6, label + " x=" + std::to_string(x), 0xFFFFFF, 0, 0, w, half);
+        if (labels)
+            canvas.Text(font, x + 4, horizon + 6, label + " x=" + std::to_string(x), 0xFFFFFF, 0, 0, w, half);
     }
     // Foreground: a strip along the bottom of the screen, the rest see-through.
     const int strip = 24;
@@ -192,7 +196,8 @@ void PaintField(Canvas& canvas, const LabelFont& font, const std::string& label,
         canvas.FillRect(x, static_cast<int>(height) - strip - 8, 24, 8, with_alpha(shade(colour, 0.4), 0xC0));
 }
 
-void PaintBackLoop(Canvas& canvas, const LabelFont& font, const std::string& label, uint32_t width, uint32_t height)
+void PaintBackLoop(
+    Canvas& canvas, const LabelFont& font, const std::string& label, uint32_t width, uint32_t height, bool labels)
 {
     const uint32_t colour = SheetColour(label);
     const int half = static_cast<int>(height / 2), w = static_cast<int>(width);
@@ -206,13 +211,15 @@ void PaintBackLoop(Canvas& canvas, const LabelFont& font, const std::string& lab
         int top = half * 5 / 8 + static_cast<int>(20 * std::sin(x * 2 * M_PI / w * 3));
         canvas.FillRect(x, top, 1, half - top, shade(colour, 0.5));
     }
-    canvas.Text(font, 8, 8, label + " far", 0xFFFFFF, 0, 0, w, half);
+    if (labels)
+        canvas.Text(font, 8, 8, label + " far", 0xFFFFFF, 0, 0, w, half);
     // Near layer: hills along its bottom, see-through above.
     for (int x = 0; x < w; ++x) {
         int top = half + half * 3 / 4 + static_cast<int>(30 * std::sin(x * 2 * M_PI / w * 2));
         canvas.FillRect(x, top, 1, static_cast<int>(height) - top, shade(colour, 0.8));
     }
-    canvas.Text(font, 8, static_cast<int>(height) - 20, label + " near", 0x000000, 0, half, w, half);
+    if (labels)
+        canvas.Text(font, 8, static_cast<int>(height) - 20, label + " near", 0x000000, 0, half, w, half);
 }
 
 } // namespace samples

@@ -52,17 +52,19 @@ uint32_t SheetColour(const std::string& name);
 // block inside, and labelled with the picture's name and the cell number. With key the space
 // around the blocks is the magenta colour key, else a dark shade of the sheet colour. A cell with
 // an entry in cell_labels shows that text instead of the picture's name (menus whose cells must
-// be told apart on screen).
+// be told apart on screen). Without labels only the cells' own texts are written.
 void PaintCells(Canvas& canvas, const LabelFont& font, const std::string& label, uint32_t cols, uint32_t rows,
-    uint32_t cell_w, uint32_t cell_h, bool key, const std::vector<std::string>& cell_labels = {});
+    uint32_t cell_w, uint32_t cell_h, bool key, const std::vector<std::string>& cell_labels = {}, bool labels = true);
 
 // A field picture drawn as one sheet without colour key: the upper half is the ground behind
 // the objects (transparent sky above it, so the back layers show), the lower half the
 // foreground drawn over them (transparent but for a strip at the bottom of the screen).
-void PaintField(Canvas& canvas, const LabelFont& font, const std::string& label, uint32_t width, uint32_t height);
+void PaintField(Canvas& canvas, const LabelFont& font, const std::string& label, uint32_t width, uint32_t height,
+    bool labels = true);
 
 // The scrolling back picture of a stage: upper half the far layer (opaque), lower half the
 // near layer (hills along the bottom, transparent above).
-void PaintBackLoop(Canvas& canvas, const LabelFont& font, const std::string& label, uint32_t width, uint32_t height);
+void PaintBackLoop(Canvas& canvas, const LabelFont& font, const std::string& label, uint32_t width, uint32_t height,
+    bool labels = true);
 
 } // namespace samples

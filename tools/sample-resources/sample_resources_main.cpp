@@ -20,12 +20,19 @@ int main(int argc, char** argv)
             stamp = argv[++i];
         else if (arg == "--loose")
             options.pack = false;
+        else if (arg == "--labels")
+            options.labels = true;
+        else if (arg == "--contact" && i + 1 < argc)
+            options.contact_dir = argv[++i];
         else {
             std::fprintf(stderr,
-                "usage: sample-resources --manifest FILE --out DIR [--loose] [--stamp FILE]\n"
+                "usage: sample-resources --manifest FILE --out DIR [--loose] [--labels] [--contact DIR] [--stamp "
+                "FILE]\n"
                 "  --loose  write every file loose instead of packing what the game may read from\n"
                 "           the archive into ResourceData.bin\n"
-                "  --stamp  file touched after a successful run (for the build)\n");
+                "  --stamp  file touched after a successful run (for the build)\n"
+                "  --labels write each picture's name and cell numbers over it (to find a cell)\n"
+                "  --contact DIR  a review picture per drawn sheet: cells on grey, numbers beside\n");
             return 2;
         }
     }

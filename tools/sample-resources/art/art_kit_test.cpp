@@ -1,0 +1,237 @@
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+
+#include "platform/os/os.h"
+#include "tools/sample-resources/art/art_figure.h"
+#include "tools/sample-resources/art/art_player_rows.h"
+#include "tools/sample-resources/art/art_registry.h"
+#include "tools/sample-resources/art/sordman_look.h"
+#include "tools/sample-resources/generator.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<uint8_t> ReadFile(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return { std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>() };
+}
+
+uint32_t Be32(const std::vector<uint8_t>& b, size_t at)
+{
+    return uint32_t(b.at(at)) << 24 | b.at(at + 1) << 16 | b.at(at + 2) << 8 | b.at(at + 3);
+}
+
+// An opaque picture as 0xRRGGBB, top row first.
+struct Picture {
+    uint32_t w = 0, h = 0;
+    std::vector<uint32_t> px;
+    uint32_t at(uint32_t x, uint32_t y) const { return px[size_t(y) * w + x]; }
+};
+
+// Our own RGB PNGs: IHDR, IDAT chunks, every row with filter 0.
+Picture DecodeRgbPng(const std::vector<uint8_t>& b)
+{
+    Picture pic;
+    std::vector<uint8_t> idat;
+    for (size_t at = 8; at + 12 <= b.size();) {
+        const uint32_t len = Be32(b, at);
+        const std::string type(b.begin() + long(at) + 4, b.begin() + long(at) + 8);
+        if (type == "IHDR") {
+            pic.w = Be32(b, at + 8);
+            pic.h = Be32(b, at + 12);
+            EXPECT_EQ(b.at(at + 17), 2) << "an opaque keyed sheet is RGB";
+        } else if (type == "IDAT") {
+            idat.insert(idat.end(), b.begin() + long(at) + 8, b.begin() + long(at + 8 + len));
+        }
+        at += 12 + len;
+    }
+    std::vector<uint8_t> raw(size_t(pic.w * 3 + 1) * pic.h);
+    uLongf size = raw.size();
+    EXPECT_EQ(uncompress(raw.data(), &size, idat.data(), uLong(idat.size())), Z_OK);
+    pic.px.resize(size_t(pic.w) * pic.h);
+    for (uint32_t y = 0; y < pic.h; ++y)
+        for (uint32_t x = 0; x < pic.w; ++x) {
+            const size_t i = size_t(y) * (pic.w * 3 + 1) + 1 + x * 3;
+            pic.px[size_t(y) * pic.w + x] = uint32_t(raw[i]) << 16 | raw[i + 1] << 8 | raw[i + 2];
+        }
+    return pic;
+}
+
+constexpr uint32_t kKey = 0xFF00FF;
+
+const char* kSordmanSet
+    = R"(resource\BMP\charctor\sordman_0.bmp picture cells=6x11 cell=180x180 art=player job=sordman sheet=0 loose
+resource\BMP\charctor\sordman_1.bmp picture cells=6x11 cell=180x180 art=player job=sordman sheet=1 loose
+resource\BMP\charctor\kage.png picture size=180x180 art=player-shadow loose
+)";
+
+class DrawnSetTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        root_ = fs::path(plat::os::private_temp_dir()) / "DrawnSetTest";
+        fs::remove_all(root_);
+        fs::create_directories(root_);
+        std::ofstream(root_ / "manifest.txt") << kSordmanSet;
+        std::string error;
+        ASSERT_TRUE(Run("a", error)) << error;
+        for (int sheet = 0; sheet < 2; ++sheet)
+            sheets_[sheet] = DecodeRgbPng(ReadFile(Sheet("a", sheet)));
+    }
+    static void TearDownTestSuite() { fs::remove_all(root_); }
+
+    static bool Run(const char* out, std::string& error)
+    {
+        samples::GenerateOptions options;
+        options.manifest = (root_ / "manifest.txt").string();
+        options.out_dir = (root_ / out).string();
+        options.contact_dir = (root_ / (std::string(out) + "-contact")).string();
+        return samples::Generate(options, error);
+    }
+
+    static fs::path Sheet(const char* out, int sheet)
+    {
+        return root_ / out / "resource" / "BMP" / "charctor" / ("sordman_" + std::to_string(sheet) + ".png");
+    }
+    // The sheet pixels of a player cell (0-131).
+    static uint32_t CellPixel(int cell, uint32_t x, uint32_t y)
+    {
+        const Picture& pic = sheets_[cell / art::kPlayerSheetCells];
+        const int i = cell % art::kPlayerSheetCells;
+        return pic.at(uint32_t(i % 6) * 180 + x, uint32_t(i / 6) * 180 + y);
+    }
+
+    static inline fs::path root_;
+    static inline Picture sheets_[2];
+};
+
+TEST_F(DrawnSetTest, TwoRunsGiveTheSameBytesAndAReviewPicturePerSheet)
+{
+    std::string error;
+    ASSERT_TRUE(Run("b", error)) << error;
+    for (const char* name : { "sordman_0.png", "sordman_1.png", "kage.png" }) {
+        const fs::path rel = fs::path("resource") / "BMP" / "charctor" / name;
+        const auto a = ReadFile(root_ / "a" / rel);
+        EXPECT_GT(a.size(), 1000u) << name;
+        EXPECT_EQ(a, ReadFile(root_ / "b" / rel)) << name;
+    }
+    size_t reviews = 0;
+    for (const auto& e : fs::directory_iterator(root_ / "a-contact"))
+        reviews += e.path().extension() == ".png";
+    EXPECT_EQ(reviews, 3u);
+}
+
+TEST_F(DrawnSetTest, EveryCellARowShowsIsDrawnAndNoOtherIs)
+{
+    const auto roles = art::PlayerCellRoles(0);
+    for (int cell = 0; cell < art::kPlayerCells; ++cell) {
+        size_t art_pixels = 0;
+        std::set<uint32_t> colours;
+        for (uint32_t y = 0; y < 180; ++y)
+            for (uint32_t x = 0; x < 180; ++x) {
+                const uint32_t p = CellPixel(cell, x, y);
+                if (p != kKey) {
+                    ++art_pixels;
+                    colours.insert(p);
+                }
+            }
+        if (roles[size_t(cell)].row < 0) {
+            EXPECT_EQ(art_pixels, 0u) << "cell " << cell << " is shown by no row";
+            continue;
+        }
+        // A figure, not a speck or a flat block: a good area, shaded in many tones.
+        EXPECT_GT(art_pixels, 1500u) << "cell " << cell;
+        EXPECT_GT(colours.size(), 40u) << "cell " << cell;
+    }
+}
+
+TEST_F(DrawnSetTest, FeetStandOnTheGroundLineWhileStandingWalkingAndGuarding)
+{
+    for (int cell : { 0, 3, 5, 18, 20, 23, 108, 109 }) {
+        int lowest = -1;
+        for (uint32_t y = 0; y < 180; ++y)
+            for (uint32_t x = 0; x < 180; ++x)
+                if (CellPixel(cell, x, y) != kKey)
+                    lowest = int(y);
+        EXPECT_NEAR(lowest, art::kPlayerGroundY, 2.0) << "cell " << cell;
+    }
+}
+
+TEST(PlayerCellRoles, ComeFromTheAnimationTable)
+{
+    const auto roles = art::PlayerCellRoles(0);
+    struct Case {
+        int cell, row, stage, step, steps;
+    };
+    // Standing loops six cells, walking six; the combo's fourth stage ends on cell 53; the hurt
+    // row runs from the blow to getting up.
+    for (const Case& c :
+        { Case { 0, 0, 0, 0, 6 }, Case { 5, 0, 0, 5, 6 }, Case { 18, 1, 0, 0, 6 }, Case { 42, 11, 0, 0, 3 },
+            Case { 53, 11, 3, 2, 3 }, Case { 36, 13, 0, 0, 6 }, Case { 41, 13, 0, 5, 6 }, Case { 119, 15, 0, 2, 3 } }) {
+        const art::CellRole& r = roles[size_t(c.cell)];
+        EXPECT_EQ(r.row, c.row) << c.cell;
+        EXPECT_EQ(r.stage, c.stage) << c.cell;
+        EXPECT_EQ(r.step, c.step) << c.cell;
+        EXPECT_EQ(r.steps, c.steps) << c.cell;
+    }
+    EXPECT_EQ(roles[64].row, -1); // the charged pose is the other jobs'
+}
+
+TEST(Figure, LowestPointSitsOnTheGroundOrAtItsLift)
+{
+    const art::Look look = art::SordmanLook();
+    art::Pose lying;
+    lying.lean = -90;
+    lying.leg_front = lying.leg_back = 90;
+    art::Pose jump;
+    jump.lift = 14;
+    jump.leg_front = 50;
+    jump.knee_front = 90;
+    const art::Pose walk = *art::CommonRowPose({ art::kRowWalk, 0, 1, 2, 6 });
+    const art::Pose rest = *art::CommonRowPose({ art::kRowRest, 0, 1, 1, 3 });
+    for (const art::Pose& pose : { art::Pose {}, walk, rest, lying, jump }) {
+        const art::Joints j = art::Solve(look, pose, 90, 172);
+        EXPECT_NEAR(art::LowestPoint(look, j), 172 - pose.lift, 1e-9);
+        EXPECT_NEAR(j.hip.x, 90 + pose.x, 1e-9);
+    }
+    // An in-between lies between its ends.
+    art::Pose a, b;
+    b.arm_front = 100;
+    EXPECT_DOUBLE_EQ(art::Mix(a, b, 0.25).arm_front, a.arm_front + 0.25 * (b.arm_front - a.arm_front));
+}
+
+TEST(ArtRegistry, RefusesASecondDrawerUnderOneNameAndKnowsTheSets)
+{
+    art::ArtRegistry r;
+    auto draw = [](art::ArtSheet&, const art::SheetJob&) {};
+    EXPECT_TRUE(r.Add("x", draw));
+    EXPECT_FALSE(r.Add("x", draw));
+    EXPECT_NE(r.Find("x"), nullptr);
+    EXPECT_EQ(r.Find("y"), nullptr);
+    EXPECT_NE(art::Drawers().Find("player"), nullptr);
+    EXPECT_NE(art::Drawers().Find("player-shadow"), nullptr);
+}
+
+TEST(ArtRegistry, AnUnknownDrawerNamesItsLine)
+{
+    const fs::path root = fs::path(plat::os::private_temp_dir()) / "UnknownDrawer";
+    fs::create_directories(root);
+    std::ofstream(root / "manifest.txt") << "# one\nx.png picture cell=8x8 art=nobody\n";
+    samples::GenerateOptions options;
+    options.manifest = (root / "manifest.txt").string();
+    options.out_dir = (root / "out").string();
+    std::string error;
+    EXPECT_FALSE(samples::Generate(options, error));
+    EXPECT_NE(error.find(":2:"), std::string::npos) << error;
+    EXPECT_NE(error.find("nobody"), std::string::npos) << error;
+    fs::remove_all(root);
+}
+
+} // namespace
