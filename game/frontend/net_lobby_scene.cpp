@@ -30,8 +30,6 @@ constexpr size_t kHostNameBytes = 260;
 constexpr size_t kAddressBytes = 64;
 
 CFont* g_font = nullptr;
-// The host screen's log area: ten lines that nothing writes yet.
-std::array<std::array<char, 1024>, kLobbyLogLines> g_logLines {};
 
 // A screen line's y: the first at the start, each next one step lower.
 class LinePen {
@@ -129,8 +127,13 @@ void HostDraw()
     FontDrawText(10, 25, kWhite, "IPアドレス : %s", Field(session.OwnHost().addresses[0]).c_str());
     FontDrawText(10, 40, kWhite, "受信ポート番号 : %d", session.OwnPort());
     FontDrawText(10, 55, kWhite, "フレーム時間: %d", static_cast<int32_t>(session.FrameTime()));
-    for (int32_t k = 0; k < kLobbyLogLines; ++k)
-        FontDrawText(270, 10 + kLobbyLineStep * k, kWhite, "%s", Field(g_logLines[static_cast<size_t>(k)]).c_str());
+    // The log area tells what the session did on its own, such as freeing a silent player's slot.
+    const std::vector<std::string>& notices = session.Notices();
+    for (int32_t k = 0; k < kLobbyLogLines; ++k) {
+        const size_t line = static_cast<size_t>(k);
+        FontDrawText(270, 10 + kLobbyLineStep * k, kWhite, "%s",
+            line < notices.size() ? LobbyFieldText(notices[line]).c_str() : "");
+    }
 
     LinePen pen(80);
     const uint32_t connections = SocketGetConnectionCount();

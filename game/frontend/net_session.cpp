@@ -3,35 +3,24 @@
 #include "engine/app/engine_api.h"
 #include "engine/core/log.h"
 #include "engine/core/socket_error_text.h"
+#include "platform/os/clock.h"
 #include "platform/paths/paths.h"
 
-#include <cerrno>
+#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 
 namespace net = plat::net;
 
 namespace {
-
-bool ParsePort(const std::string& text, int32_t& port)
-{
-    errno = 0;
-    char* end = nullptr;
-    const long value = std::strtol(text.c_str(), &end, 10);
-    if (errno != 0 || end == text.c_str() || *end != '\0' || value < 0 || value > 65535)
-        return false;
-    port = static_cast<int32_t>(value);
-    return true;
-}
 
 std::string Cut(const std::string& text, size_t limit) { return text.substr(0, SjisCutLength(text, limit)); }
 
 } // namespace
 
 NetSession::NetSession()
+    : m_clock(plat::clock::now_ms)
 {
     m_own = PeerRecord {};
     m_peers.fill(PeerRecord {});
@@ -46,21 +35,13 @@ bool NetSession::ReadSettings(const char* path)
         AppMsgBox(MB_OK, "SaveDataが読み込めませんでした", "%s", "DATA読み込みエラー");
         return false;
     }
-    std::vector<std::string> values;
-    std::string value;
-    while (values.size() < 4 && file >> value)
-        values.push_back(value);
-    values.resize(4);
+    const std::string text { std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>() };
     NetSettings settings;
-    settings.hostIp = Cut(values[0], 199);
-    settings.playerName = Cut(values[3], 99);
-    for (int i = 1; i <= 2; ++i) {
-        int32_t& port = i == 1 ? settings.destinationPort : settings.ownPort;
-        if (!values[i].empty() && !ParsePort(values[i], port)) {
-            LogPrintRed("%s : port %s is not 0..65535", path, values[i].c_str());
-            LogNewLine();
-            return false;
-        }
+    std::string why;
+    if (!ParseNetSettings(text, settings, why)) {
+        LogPrintRed("%s : %s", path, why.c_str());
+        LogNewLine();
+        return false;
     }
     m_settings = settings;
     return true;
@@ -123,11 +104,11 @@ bool NetSession::Start(const NetSettings& settings, bool host, bool sendThread)
     if (m_started)
         return false;
     m_settings = settings;
-    m_settings.hostIp = Cut(settings.hostIp, 199);
-    m_settings.playerName = Cut(settings.playerName, 99);
+    m_settings.hostIp = Cut(settings.hostIp, kNetSettingHostLimit);
+    m_settings.playerName = Cut(settings.playerName, kNetSettingNameLimit);
     int32_t checked = 0;
-    if (!ParsePort(std::to_string(settings.ownPort), checked)
-        || !ParsePort(std::to_string(settings.destinationPort), checked)) {
+    if (!ParseNetPort(std::to_string(settings.ownPort), checked)
+        || !ParseNetPort(std::to_string(settings.destinationPort), checked)) {
         LogPrintRed("NetSession : ports must be 0..65535");
         LogNewLine();
         return false;
@@ -174,14 +155,19 @@ bool NetSession::Start(const NetSettings& settings, bool host, bool sendThread)
     {
         const std::lock_guard lock(m_queueLock);
         m_queueCount = m_queueHead = 0;
-        m_headSent = 0;
+        m_backlogs.clear();
     }
     m_clients.clear();
     m_nextSource = 0;
+    m_datagrams.clear();
+    m_nextDatagram = 0;
     m_connected = 0;
     m_peers.fill(PeerRecord {});
     m_states.fill(PlayerStateRecord {});
     m_slotOrigins.fill(NetOrigin {});
+    m_lastHeard.fill(0);
+    m_refusals.Clear();
+    m_notices.clear();
     m_ownSlot = -1;
     m_started = true;
     if (sendThread)
@@ -205,7 +191,7 @@ void NetSession::Stop()
             net::close(client.socket);
         m_clients.clear();
         m_queueCount = m_queueHead = 0;
-        m_headSent = 0;
+        m_backlogs.clear();
     }
     net::close(m_socket);
     net::close(m_udp);
@@ -281,18 +267,62 @@ int32_t NetSession::QueuedCount()
     return m_queueCount;
 }
 
+void NetSession::SendBacklogs()
+{
+    for (Backlog& backlog : m_backlogs) {
+        if (backlog.overflowed || backlog.bytes.empty())
+            continue;
+        const long result = net::send(backlog.socket, backlog.bytes);
+        if (result > 0)
+            backlog.bytes.erase(backlog.bytes.begin(), backlog.bytes.begin() + result);
+    }
+    // Backlogs the connection has caught up with are dropped, so sends go straight out again.
+    std::erase_if(m_backlogs, [](const Backlog& backlog) { return backlog.bytes.empty() && !backlog.overflowed; });
+}
+
+void NetSession::SendStreamEntry(const SendQueueEntry& entry)
+{
+    const std::span<const uint8_t> data(entry.data.data(), entry.length);
+    auto backlog = std::find_if(
+        m_backlogs.begin(), m_backlogs.end(), [&](const Backlog& b) { return b.socket == entry.socket; });
+    size_t sent = 0;
+    if (backlog == m_backlogs.end()) {
+        const long result = net::send(entry.socket, data);
+        if (result < 0 && net::last_error() != net::kWouldBlock) {
+            LogPrintRed("NetSession : send on a connection failed (%d)", net::last_error());
+            LogNewLine();
+            return;
+        }
+        sent = result > 0 ? static_cast<size_t>(result) : 0;
+        if (sent == data.size())
+            return;
+        backlog = m_backlogs.insert(m_backlogs.end(), Backlog { entry.socket, {}, false });
+    }
+    // A connection that takes its bytes slower than it asks for them must not hold up the
+    // answers to everyone else: what it could not take waits in its own backlog, in order.
+    if (backlog->overflowed)
+        return;
+    backlog->bytes.insert(backlog->bytes.end(), data.begin() + static_cast<std::ptrdiff_t>(sent), data.end());
+    if (backlog->bytes.size() > kStreamBacklogLimit) {
+        backlog->overflowed = true;
+        backlog->bytes = {};
+    }
+}
+
 int NetSession::DrainSendQueue()
 {
     // The lock is held across the sends (which never wait) so that the main thread can't
     // close a connection, and its number be reused, while its bytes are on their way.
     const std::lock_guard lock(m_queueLock);
+    SendBacklogs();
     int sent = 0;
     while (m_queueCount > 0) {
-        SendQueueEntry& entry = m_queue[m_queueHead % kSendQueueLength];
-        bool done = true;
+        const SendQueueEntry& entry = m_queue[m_queueHead % kSendQueueLength];
         if (entry.datagram) {
             const std::span<const uint8_t> data(entry.data.data(), entry.length);
             if (net::send_to(DatagramSocket(), data, entry.target) < 0) {
+                // The datagram socket is everyone's: when it is full it is full for all alike, so
+                // the entry waits for the next pass.
                 if (net::last_error() == net::kWouldBlock)
                     break;
                 LogPrintRed("NetSession : datagram to %s:%u not sent (%d)", net::ipv4_text(entry.target.ip).c_str(),
@@ -300,27 +330,11 @@ int NetSession::DrainSendQueue()
                 LogNewLine();
             }
         } else if (entry.socket != net::kInvalidSocket) {
-            const std::span<const uint8_t> rest(entry.data.data() + m_headSent, entry.length - m_headSent);
-            const long result = net::send(entry.socket, rest);
-            if (result < 0 && net::last_error() == net::kWouldBlock)
-                break;
-            if (result < 0) {
-                LogPrintRed("NetSession : send on a connection failed (%d)", net::last_error());
-                LogNewLine();
-            } else {
-                // A stream may take part of a message: the rest goes first next time.
-                m_headSent += static_cast<size_t>(result);
-                done = m_headSent >= entry.length;
-                if (!done)
-                    break;
-            }
+            SendStreamEntry(entry);
         }
-        if (done) {
-            m_headSent = 0;
-            m_queueHead = (m_queueHead + 1) % kSendQueueLength;
-            --m_queueCount;
-            ++sent;
-        }
+        m_queueHead = (m_queueHead + 1) % kSendQueueLength;
+        --m_queueCount;
+        ++sent;
     }
     return sent;
 }

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <span>
 #include <string>
@@ -11,6 +12,8 @@
 
 #include "engine/core/host_info.h"
 #include "game/frontend/net_packets.h"
+#include "game/frontend/net_refusal_log.h"
+#include "game/frontend/net_settings.h"
 #include "platform/net/net.h"
 
 // The lobby's network endpoint. A host listens for up to four TCP clients and also takes
@@ -21,7 +24,10 @@
 //
 // Nothing a peer sends is trusted: every packet must have its kind's length and decode, a
 // peer's address is where its packets come from, and a slot answers only to the endpoint that
-// took it.
+// took it. No peer can lock the others out either: a connection that stops reading is left behind
+// and then closed, a slot whose peer falls silent is freed, a connection must join soon after it
+// opens, each sending address gets its share of what is read in a frame, and refusals are logged
+// in full only up to a few a second.
 
 inline constexpr int32_t kLobbyPort = 12525;
 inline constexpr int kSendQueueLength = 30;
@@ -29,18 +35,25 @@ inline constexpr size_t kSendEntryBytes = 3200;
 inline constexpr size_t kReceiveBytes = 5300;
 inline constexpr char kNetSettingFile[] = "save\\NetSetting.txt";
 
+// Bytes a connection may leave unread on the host before it is closed: a dozen full join replies.
+inline constexpr size_t kStreamBacklogLimit = 32 * 1024;
+// A slot whose peer has sent nothing valid for this long is freed (clients send every frame).
+inline constexpr double kSlotSilenceMs = 15000;
+// A new connection must send a join that takes a slot within this, or it is closed.
+inline constexpr double kJoinWaitMs = 5000;
+// Connections held while they have not joined; a newer one closes the oldest.
+inline constexpr int kMaxWaitingConnections = 8;
+inline constexpr int kAcceptsPerFrame = 4;
+// Datagrams taken off the socket in a frame, of which the frame answers a fair share per address.
+inline constexpr int kDatagramReadsPerFrame = 256;
+// What the host screen's log area shows: the newest lines of what the session did on its own.
+inline constexpr size_t kNoticeLines = 10;
+
 // Where a packet came from, or where an answer goes.
 struct NetOrigin {
     bool datagram = false;
     plat::net::Socket socket = plat::net::kInvalidSocket; // a stream's connection
     plat::net::Address from; // a datagram's sender
-};
-
-struct NetSettings {
-    std::string hostIp; // address text or a host name
-    int32_t destinationPort = 0;
-    int32_t ownPort = 0; // 0 binds a free port
-    std::string playerName;
 };
 
 struct SendQueueEntry {
@@ -94,8 +107,10 @@ public:
 
     void StartSendThread();
     void CloseSendThread();
-    // One pass of the sender: sends waiting entries until the queue is empty or a socket
-    // would block; the number sent. The thread runs it every few milliseconds.
+    // One pass of the sender: empties the queue, the number of entries taken. A connection
+    // that would block keeps what it could not take in its own backlog, sent first next time,
+    // and the others are served meanwhile; a backlog over kStreamBacklogLimit gets the connection
+    // closed on the host's next frame. The thread runs it every few milliseconds.
     int DrainSendQueue();
 
     // The host lobby's frame: accept, frame time, then up to 20 waiting packets answered.
@@ -106,6 +121,9 @@ public:
     bool SendState(int32_t x, int32_t y, int32_t z, uint32_t pad);
     bool SendChat(std::string_view text);
     void SetOwnObject(const GameObject& object) { m_own.object = object; }
+    // The clock the session's time bounds are measured on, in milliseconds; the program's clock
+    // unless a test drives its own.
+    void SetClock(std::function<double()> clock) { m_clock = std::move(clock); }
 
     // What the lobby screens show.
     bool Started() const { return m_started; }
@@ -114,8 +132,11 @@ public:
     uint32_t FrameTime() const { return m_frameTime; }
     uint32_t ChatCounter() const { return m_chatCounter; }
     int32_t ConnectedCount() const { return m_connected; }
+    // Slots the replies list: up to the last one held (a freed slot leaves a gap until reused).
+    int32_t ListedSlots() const;
     int32_t OwnSlot() const { return m_ownSlot; }
     int32_t ClientCount() const { return static_cast<int32_t>(m_clients.size()); }
+    int32_t JoinedClientCount() const;
     int32_t QueuedCount();
     const PeerRecord& Own() const { return m_own; }
     const PeerRecord& Peer(int slot) const { return m_peers[slot]; }
@@ -124,12 +145,26 @@ public:
     const HostInfo& OwnHost() const { return m_hostInfo; }
     const char* HostName() const { return m_hostName.data(); }
     const NetSettings& Settings() const { return m_settings; }
+    const std::vector<std::string>& Notices() const { return m_notices; } // oldest first
 
 private:
     struct Client {
         plat::net::Socket socket = plat::net::kInvalidSocket;
         plat::net::Address peer;
         std::vector<uint8_t> inbox; // bytes of packets not yet whole
+        bool joined = false; // has taken a slot; until then it must join within kJoinWaitMs
+        double since = 0; // when it was accepted
+    };
+    // Bytes a connection could not take yet; the sender's, under the queue lock.
+    struct Backlog {
+        plat::net::Socket socket = plat::net::kInvalidSocket;
+        std::vector<uint8_t> bytes;
+        bool overflowed = false; // over the limit: the main thread closes the connection
+    };
+    struct Datagram {
+        plat::net::Address from;
+        size_t size = 0;
+        std::array<uint8_t, kPeerRecordBytes> bytes {}; // the longest request
     };
     enum class Register { New, Rejoin, Full, Refused };
 
@@ -141,6 +176,18 @@ private:
     int32_t ReceiveStream(size_t index, std::span<uint8_t, kReceiveBytes> out, size_t& size, NetOrigin& origin);
     int32_t ReceiveDatagram(std::span<uint8_t, kReceiveBytes> out, size_t& size, NetOrigin& origin);
     void DropClient(size_t index);
+    double Now() const { return m_clock(); }
+    void Refuse(const char* what, const NetOrigin& origin, const std::string& why);
+    void Notice(const std::string& line);
+    void CloseOverflowedConnections();
+    void CloseConnectionsThatNeverJoined();
+    void FreeSilentSlots();
+    void FreeSlot(int slot);
+    void GatherDatagrams();
+    void DropUnansweredDatagrams();
+    void SendBacklogs();
+    void SendStreamEntry(const SendQueueEntry& entry);
+    void Dispatch(std::span<const uint8_t> packet, const NetOrigin& origin);
     Register RegisterSlot(int32_t& slot, const PeerRecord& record, const NetOrigin& origin, std::string& why);
     int SlotOf(const NetOrigin& origin) const;
     bool OriginLive(const NetOrigin& origin) const;
@@ -169,11 +216,13 @@ private:
     std::mutex m_queueLock;
     int32_t m_queueCount = 0;
     int32_t m_queueHead = 0;
-    size_t m_headSent = 0; // bytes of the head entry already on a stream
     std::array<SendQueueEntry, kSendQueueLength> m_queue {};
+    std::vector<Backlog> m_backlogs;
 
     std::vector<Client> m_clients;
     size_t m_nextSource = 0;
+    std::vector<Datagram> m_datagrams; // this frame's, in the order they are answered
+    size_t m_nextDatagram = 0;
     std::thread m_sender;
     std::mutex m_wakeLock;
     std::condition_variable m_wake;
@@ -186,8 +235,13 @@ private:
     std::array<PeerRecord, kMaxPeers> m_peers {};
     std::array<PlayerStateRecord, kMaxPeers> m_states {};
     std::array<NetOrigin, kMaxPeers> m_slotOrigins {};
+    std::array<double, kMaxPeers> m_lastHeard {};
     int32_t m_ownSlot = -1; // client: the slot the host gave
     int32_t m_addressLength = 16;
+
+    std::function<double()> m_clock;
+    RefusalLog m_refusals;
+    std::vector<std::string> m_notices;
 };
 
 // The one session of the game, which the lobby screens use.

@@ -11,17 +11,6 @@ namespace {
 
 constexpr int kPacketsPerFrame = 20;
 
-void LogRefusal(const char* what, const NetOrigin& origin, const std::string& why)
-{
-    if (origin.datagram) {
-        LogPrintRed("NetSession : %s from %s:%u refused: %s", what, net::ipv4_text(origin.from.ip).c_str(),
-            origin.from.port, why.c_str());
-    } else {
-        LogPrintRed("NetSession : %s from connection %d refused: %s", what, origin.socket, why.c_str());
-    }
-    LogNewLine();
-}
-
 } // namespace
 
 void NetSession::HandleJoin(std::span<const uint8_t> packet, const NetOrigin& origin)
@@ -29,26 +18,34 @@ void NetSession::HandleJoin(std::span<const uint8_t> packet, const NetOrigin& or
     PeerRecord record;
     std::string why;
     if (!DecodePeerRecord(packet, record, why)) {
-        LogRefusal("join", origin, why);
+        Refuse("join", origin, why);
         return;
     }
     // A peer is where its packets come from, whatever its record says.
     CopyField(record.IP, net::ipv4_text(origin.from.ip));
     if (origin.datagram && record.Port != origin.from.port) {
-        LogRefusal("join", origin, "its Port is not its source port");
+        Refuse("join", origin, "its Port is not its source port");
         return;
     }
     int32_t slot = -1;
     const Register result = RegisterSlot(slot, record, origin, why);
     if (result == Register::Refused) {
-        LogRefusal("join", origin, why);
+        Refuse("join", origin, why);
         return;
+    }
+    if (result != Register::Full) {
+        m_lastHeard[static_cast<size_t>(slot)] = Now();
+        // Only now does a connection count as a player's; before, it must join in time.
+        for (Client& client : m_clients) {
+            if (!origin.datagram && client.socket == origin.socket)
+                client.joined = true;
+        }
     }
     JoinReply reply;
     reply.slot = result == Register::Full ? kSlotFull : static_cast<uint8_t>(slot);
     reply.frameTime = m_frameTime;
     reply.chatCounter = m_chatCounter;
-    reply.peers.assign(m_peers.begin(), m_peers.begin() + m_connected);
+    reply.peers.assign(m_peers.begin(), m_peers.begin() + ListedSlots());
     const std::vector<uint8_t> bytes = EncodeJoinReply(reply);
     Queue(bytes, origin);
 }
@@ -58,16 +55,17 @@ void NetSession::HandleState(std::span<const uint8_t> packet, const NetOrigin& o
     PlayerStateRecord state;
     std::string why;
     if (!DecodePlayerState(packet, state, why)) {
-        LogRefusal("state", origin, why);
+        Refuse("state", origin, why);
         return;
     }
     if (state.No >= kMaxPeers || m_peers[state.No].Port == 0 || SlotOf(origin) != state.No) {
         char text[64];
         std::snprintf(text, sizeof text, "slot %u is not the sender's", state.No);
-        LogRefusal("state", origin, text);
+        Refuse("state", origin, text);
         return;
     }
     m_states[state.No] = state;
+    m_lastHeard[state.No] = Now();
     GameObject& object = m_peers[state.No].object;
     object.x = state.x;
     object.height = state.y;
@@ -80,7 +78,7 @@ void NetSession::HandleState(std::span<const uint8_t> packet, const NetOrigin& o
     reply.No = state.No;
     reply.frameTime = m_frameTime;
     reply.chatCounter = m_chatCounter;
-    reply.states.assign(m_states.begin(), m_states.begin() + m_connected);
+    reply.states.assign(m_states.begin(), m_states.begin() + ListedSlots());
     for (int entry = newChats - 1; entry >= 0; --entry)
         reply.chats.push_back(m_history[entry]);
     const std::vector<uint8_t> bytes = EncodeStateReply(reply);
@@ -92,22 +90,87 @@ void NetSession::HandleChat(std::span<const uint8_t> packet, const NetOrigin& or
     ChatMessage chat;
     std::string why;
     if (!DecodeChat(packet, chat, why)) {
-        LogRefusal("chat", origin, why);
+        Refuse("chat", origin, why);
         return;
     }
     const int slot = SlotOf(origin);
     if (slot < 0) {
-        LogRefusal("chat", origin, "the sender holds no slot");
+        Refuse("chat", origin, "the sender holds no slot");
         return;
     }
     chat.sender = static_cast<uint8_t>(slot);
+    m_lastHeard[static_cast<size_t>(slot)] = Now();
     AddChat(chat);
+}
+
+void NetSession::Notice(const std::string& line)
+{
+    LogPrint("NetSession : %s", line.c_str());
+    LogNewLine();
+    m_notices.push_back(line);
+    if (m_notices.size() > kNoticeLines)
+        m_notices.erase(m_notices.begin());
+}
+
+void NetSession::FreeSlot(int slot)
+{
+    const size_t i = static_cast<size_t>(slot);
+    const NetOrigin origin = m_slotOrigins[i];
+    m_peers[i] = PeerRecord {};
+    m_states[i] = PlayerStateRecord {};
+    m_slotOrigins[i] = NetOrigin {};
+    --m_connected;
+    // A connection without its slot is no player's any more.
+    if (!origin.datagram) {
+        const auto client = std::find_if(
+            m_clients.begin(), m_clients.end(), [&](const Client& c) { return c.socket == origin.socket; });
+        if (client != m_clients.end() && origin.socket != net::kInvalidSocket)
+            DropClient(static_cast<size_t>(client - m_clients.begin()));
+    }
+}
+
+void NetSession::FreeSilentSlots()
+{
+    // A peer that joined and went away (or never meant to play) would hold its slot, and the
+    // frame time, for the rest of the session.
+    const double now = Now();
+    for (int slot = 0; slot < kMaxPeers; ++slot) {
+        const size_t i = static_cast<size_t>(slot);
+        if (m_peers[i].Port == 0 || now - m_lastHeard[i] < kSlotSilenceMs)
+            continue;
+        char line[160];
+        std::snprintf(line, sizeof line, "No:[%d] Name:[%s] silent for %.0f s: slot freed", slot,
+            m_peers[i].Name.data(), (now - m_lastHeard[i]) / 1000);
+        FreeSlot(slot);
+        Notice(line);
+    }
+}
+
+void NetSession::Dispatch(std::span<const uint8_t> packet, const NetOrigin& origin)
+{
+    switch (packet[0]) {
+    case kPacketJoin:
+        HandleJoin(packet, origin);
+        break;
+    case kPacketState:
+        HandleState(packet, origin);
+        break;
+    case kPacketChat:
+        HandleChat(packet, origin);
+        break;
+    default:
+        break;
+    }
 }
 
 void NetSession::UpdateHost()
 {
     if (!m_started || !m_host)
         return;
+    m_refusals.Flush(Now());
+    CloseOverflowedConnections();
+    CloseConnectionsThatNeverJoined();
+    FreeSilentSlots();
     Accept();
 
     bool everyoneCaughtUp = true;
@@ -118,6 +181,7 @@ void NetSession::UpdateHost()
     if (everyoneCaughtUp)
         ++m_frameTime;
 
+    GatherDatagrams();
     std::array<uint8_t, kReceiveBytes> packet {};
     for (int i = 0; i < kPacketsPerFrame; ++i) {
         size_t size = 0;
@@ -127,21 +191,9 @@ void NetSession::UpdateHost()
             continue;
         if (result != kReceiveData)
             break;
-        const std::span<const uint8_t> bytes(packet.data(), size);
-        switch (packet[0]) {
-        case kPacketJoin:
-            HandleJoin(bytes, origin);
-            break;
-        case kPacketState:
-            HandleState(bytes, origin);
-            break;
-        case kPacketChat:
-            HandleChat(bytes, origin);
-            break;
-        default:
-            break;
-        }
+        Dispatch(std::span<const uint8_t>(packet.data(), size), origin);
     }
+    DropUnansweredDatagrams();
 }
 
 void NetSession::HandleReply(std::span<const uint8_t> packet)
@@ -151,7 +203,7 @@ void NetSession::HandleReply(std::span<const uint8_t> packet)
     if (packet[0] == kPacketJoinReply) {
         JoinReply reply;
         if (!DecodeJoinReply(packet, reply, why)) {
-            LogRefusal("join reply", host, why);
+            Refuse("join reply", host, why);
             return;
         }
         m_ownSlot = reply.slot == kSlotFull ? -1 : reply.slot;
@@ -159,13 +211,15 @@ void NetSession::HandleReply(std::span<const uint8_t> packet)
         m_frameTime = reply.frameTime;
         m_peers.fill(PeerRecord {});
         std::copy(reply.peers.begin(), reply.peers.end(), m_peers.begin());
-        m_connected = static_cast<int32_t>(reply.peers.size());
+        // A slot the host freed is listed empty until someone takes it.
+        m_connected = static_cast<int32_t>(
+            std::count_if(reply.peers.begin(), reply.peers.end(), [](const PeerRecord& p) { return p.Port != 0; }));
         return;
     }
     if (packet[0] == kPacketStateReply) {
         StateReply reply;
         if (!DecodeStateReply(packet, reply, why)) {
-            LogRefusal("state reply", host, why);
+            Refuse("state reply", host, why);
             return;
         }
         m_frameTime = reply.frameTime;
@@ -181,13 +235,14 @@ void NetSession::HandleReply(std::span<const uint8_t> packet)
     }
     char text[32];
     std::snprintf(text, sizeof text, "kind %u", packet[0]);
-    LogRefusal("reply", host, text);
+    Refuse("reply", host, text);
 }
 
 void NetSession::UpdateClient()
 {
     if (!m_started || m_host)
         return;
+    m_refusals.Flush(Now());
     SendOwnPeerRecord();
     std::array<uint8_t, kReceiveBytes> packet {};
     for (int i = 0; i < kPacketsPerFrame; ++i) {

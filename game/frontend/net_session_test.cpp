@@ -28,7 +28,11 @@ int CountRed(const std::string& log)
 
 struct RawStreamPeer {
     net::Socket socket = net::open_tcp();
-    explicit RawStreamPeer(uint16_t hostPort) { net::connect(socket, { net::kLoopback, hostPort }); }
+    explicit RawStreamPeer(uint16_t hostPort, uint32_t ip = net::kLoopback)
+    {
+        net::bind(socket, { ip, 0 });
+        net::connect(socket, { net::kLoopback, hostPort });
+    }
     ~RawStreamPeer() { net::close(socket); }
     bool Send(std::span<const uint8_t> bytes)
     {
@@ -59,6 +63,7 @@ protected:
     void SetUp() override
     {
         host = std::make_unique<NetSession>();
+        host->SetClock([this] { return now; });
         ASSERT_TRUE(host->StartHost(NetSettings { "", 0, 0, "Host" }));
         ASSERT_NE(host->OwnPort(), 0);
     }
@@ -90,9 +95,15 @@ protected:
         host->DrainSendQueue();
     }
 
+    // The host's clock in milliseconds, moved by hand: the session's time bounds are tested
+    // without waiting for them.
+    double now = 0;
     LogCapture log;
     std::unique_ptr<NetSession> host;
 };
+
+// 127.0.0.n: a sender of its own address.
+constexpr uint32_t LoopbackAddress(uint32_t n) { return (127u << 24) | n; }
 
 } // namespace
 
@@ -157,27 +168,221 @@ TEST_F(NetSessionTest, FrameTimeWaitsForTheSlowestPlayer)
     EXPECT_EQ(host->FrameTime(), held); // Alice's state says Time 0
 }
 
-TEST_F(NetSessionTest, AFifthConnectionIsClosedAndTheFourKeepTheirs)
+TEST_F(NetSessionTest, AFifthConnectionIsAnsweredFullAndClosedAndTheFourKeepTheirs)
 {
     std::vector<std::unique_ptr<RawStreamPeer>> peers;
+    const auto joinAndTake = [&](RawStreamPeer& peer, int32_t port) {
+        EXPECT_TRUE(peer.Send(JoinBytes(Player("P", port))));
+        std::vector<uint8_t> reply;
+        for (int i = 0; i < 1000 && reply.empty(); ++i) {
+            host->UpdateHost();
+            host->DrainSendQueue();
+            reply = peer.Take();
+        }
+        return reply;
+    };
     for (int i = 0; i < 5; ++i) {
         peers.push_back(std::make_unique<RawStreamPeer>(host->OwnPort()));
-        for (int tries = 0; tries < 10000 && !host->Accept(); ++tries) { }
+        const std::vector<uint8_t> reply = joinAndTake(*peers.back(), 5000 + i);
+        ASSERT_GE(reply.size(), 3u);
+        EXPECT_EQ(reply[2], i < 4 ? i : kSlotFull);
     }
+    EXPECT_EQ(host->ClientCount(), 5);
+    EXPECT_EQ(host->JoinedClientCount(), 4);
+    // The fifth never took a slot, so it goes when its time to join is up; the four stay.
+    now += kJoinWaitMs;
+    host->UpdateHost();
     EXPECT_EQ(host->ClientCount(), 4);
     bool closed = false;
     for (int i = 0; i < 10000 && !closed; ++i)
         closed = peers[4]->Closed();
     EXPECT_TRUE(closed);
-    // The four still get answers.
-    ASSERT_TRUE(peers[3]->Send(JoinBytes(Player("Dee", 5000))));
-    host->UpdateHost();
-    host->DrainSendQueue();
+    const std::vector<uint8_t> again = joinAndTake(*peers[3], 5003);
+    ASSERT_EQ(again.size(), 11 + 685u * 4);
+    EXPECT_EQ(again[2], 3);
+}
+
+TEST_F(NetSessionTest, ConnectionsCountOnlyOnceJoinedAndIdleOnesAreClosed)
+{
+    // Idle connections used to take the four places and shut every player out.
+    std::vector<std::unique_ptr<RawStreamPeer>> idle;
+    // A few at a time, as the listening socket's queue holds only a few.
+    const auto connectIdle = [&] {
+        for (int i = 0; i < kAcceptsPerFrame; ++i)
+            idle.push_back(std::make_unique<RawStreamPeer>(host->OwnPort()));
+        for (int i = 0; i < 10; ++i)
+            host->UpdateHost();
+    };
+    connectIdle();
+    RawStreamPeer player(host->OwnPort());
+    ASSERT_TRUE(player.Send(JoinBytes(Player("Player", 6000))));
     std::vector<uint8_t> reply;
-    for (int i = 0; i < 10000 && reply.empty(); ++i)
-        reply = peers[3]->Take();
+    for (int i = 0; i < 1000 && reply.empty(); ++i) {
+        host->UpdateHost();
+        host->DrainSendQueue();
+        reply = player.Take();
+    }
     ASSERT_EQ(reply.size(), 11 + 685u);
     EXPECT_EQ(reply[2], 0);
+
+    // More idle ones than may wait: the oldest make way, the player keeps his connection.
+    connectIdle();
+    connectIdle();
+    EXPECT_EQ(host->ClientCount(), 1 + kMaxWaitingConnections);
+    for (int i = 0; i < 4; ++i) {
+        bool closed = false;
+        for (int tries = 0; tries < 10000 && !closed; ++tries)
+            closed = idle[static_cast<size_t>(i)]->Closed();
+        EXPECT_TRUE(closed) << "idle connection " << i;
+    }
+    // The rest are closed when their time to join is up.
+    now += kJoinWaitMs;
+    host->UpdateHost();
+    EXPECT_EQ(host->ClientCount(), 1);
+    EXPECT_EQ(host->JoinedClientCount(), 1);
+    EXPECT_EQ(host->ConnectedCount(), 1);
+    EXPECT_NE(log.Take().find("no join within 5 s"), std::string::npos);
+}
+
+TEST_F(NetSessionTest, OneConnectionHoldsOneSlot)
+{
+    RawStreamPeer peer(host->OwnPort());
+    ASSERT_TRUE(peer.Send(JoinBytes(Player("A", 7000))));
+    ASSERT_TRUE(peer.Send(JoinBytes(Player("B", 7001))));
+    for (int i = 0; i < 100; ++i)
+        host->UpdateHost();
+    EXPECT_EQ(host->ConnectedCount(), 1);
+    EXPECT_STREQ(host->Peer(0).Name.data(), "A");
+    EXPECT_NE(log.Take().find("already holds slot 0"), std::string::npos);
+}
+
+TEST_F(NetSessionTest, AConnectionThatStopsReadingHoldsUpNobodyAndIsClosed)
+{
+    RawDatagramPeer good;
+    RawStreamPeer stalled(host->OwnPort());
+    for (int i = 0; i < 1000 && host->ClientCount() == 0; ++i)
+        host->UpdateHost();
+    ASSERT_EQ(host->ClientCount(), 1);
+    std::vector<uint8_t> joins;
+    for (int i = 0; i < 10; ++i) {
+        const std::vector<uint8_t> join = JoinBytes(Player("Stalled", 7100));
+        joins.insert(joins.end(), join.begin(), join.end());
+    }
+    // The stalled peer asks for a join reply ten times a frame and reads none of them; the good
+    // one must get its answer in the same frame all along.
+    int frames = 0;
+    int unanswered = 0;
+    for (; frames < 2000 && host->ClientCount() > 0; ++frames) {
+        stalled.Send(joins);
+        good.Send(host->OwnPort(), JoinBytes(Player("Good", good.port)));
+        host->UpdateHost();
+        host->DrainSendQueue();
+        unanswered += good.Take().empty() ? 1 : 0;
+    }
+    EXPECT_EQ(unanswered, 0);
+    EXPECT_EQ(host->ClientCount(), 0) << "the stalled connection is still open after " << frames << " frames";
+    EXPECT_NE(log.Take().find("bytes unread"), std::string::npos);
+    EXPECT_EQ(host->QueuedCount(), 0);
+}
+
+TEST_F(NetSessionTest, ASilentSlotIsFreedAndTheFrameTimeRunsAgain)
+{
+    std::vector<std::unique_ptr<RawDatagramPeer>> peers;
+    for (int i = 0; i < 4; ++i) {
+        peers.push_back(std::make_unique<RawDatagramPeer>());
+        const std::string name = "P" + std::to_string(i);
+        peers.back()->Send(host->OwnPort(), JoinBytes(Player(name.c_str(), peers.back()->port)));
+        host->UpdateHost();
+    }
+    ASSERT_EQ(host->ConnectedCount(), 4);
+    host->DrainSendQueue();
+    for (auto& peer : peers)
+        while (!peer->Take().empty()) { }
+    const uint32_t held = host->FrameTime();
+
+    // Players 0 and 2 keep sending their state; 1 and 3 say nothing more.
+    const auto liveFrame = [&] {
+        for (const int slot : { 0, 2 }) {
+            std::vector<uint8_t> state = StateBytes(static_cast<uint8_t>(slot), 1);
+            plat::le::put_u32(state, 23, host->FrameTime());
+            peers[static_cast<size_t>(slot)]->Send(host->OwnPort(), state);
+        }
+        host->UpdateHost();
+        host->DrainSendQueue();
+    };
+    for (int second = 0; second < kSlotSilenceMs / 1000 - 1; ++second) {
+        now += 1000;
+        liveFrame();
+    }
+    EXPECT_EQ(host->ConnectedCount(), 4);
+    EXPECT_EQ(host->FrameTime(), held) << "the silent players hold the frame time";
+
+    now += 1000;
+    liveFrame();
+    EXPECT_EQ(host->ConnectedCount(), 2);
+    EXPECT_EQ(host->Peer(1).Port, 0);
+    EXPECT_EQ(host->Peer(3).Port, 0);
+    EXPECT_STREQ(host->Peer(2).Name.data(), "P2");
+    ASSERT_EQ(host->Notices().size(), 2u);
+    EXPECT_EQ(host->Notices()[0], "No:[1] Name:[P1] silent for 15 s: slot freed");
+    EXPECT_EQ(host->Notices()[1], "No:[3] Name:[P3] silent for 15 s: slot freed");
+    // Each state answers the frame time of the frame before, so it moves every other frame.
+    const uint32_t running = host->FrameTime();
+    for (int i = 0; i < 4; ++i)
+        liveFrame();
+    EXPECT_EQ(host->FrameTime(), running + 2);
+
+    // A newcomer takes the first free slot, and the replies list every slot up to the last held.
+    RawDatagramPeer newcomer;
+    newcomer.Send(host->OwnPort(), JoinBytes(Player("New", newcomer.port)));
+    host->UpdateHost();
+    host->DrainSendQueue();
+    std::vector<uint8_t> bytes;
+    for (int i = 0; i < 10000 && bytes.empty(); ++i)
+        bytes = newcomer.Take();
+    JoinReply reply;
+    std::string error;
+    ASSERT_TRUE(DecodeJoinReply(bytes, reply, error)) << error;
+    EXPECT_EQ(reply.slot, 1);
+    ASSERT_EQ(reply.peers.size(), 3u);
+    EXPECT_STREQ(reply.peers[1].Name.data(), "New");
+    EXPECT_STREQ(reply.peers[2].Name.data(), "P2");
+}
+
+TEST_F(NetSessionTest, AFloodFromOneAddressNeitherFillsTheLogNorStarvesTheOthers)
+{
+    RawDatagramPeer flood(LoopbackAddress(2));
+    std::vector<std::unique_ptr<RawDatagramPeer>> players;
+    for (uint32_t i = 0; i < 6; ++i)
+        players.push_back(std::make_unique<RawDatagramPeer>(LoopbackAddress(3 + i)));
+    const std::vector<uint8_t> junk = StateBytes(0, 1); // a state for a slot the sender doesn't hold
+    const auto flood60 = [&] {
+        for (int i = 0; i < 60; ++i)
+            flood.Send(host->OwnPort(), junk);
+    };
+    flood60();
+    for (auto& player : players)
+        player->Send(host->OwnPort(), JoinBytes(Player("P", player->port)));
+    std::vector<bool> answered(players.size(), false);
+    for (int frame = 0; frame < 3; ++frame) {
+        host->UpdateHost();
+        host->DrainSendQueue();
+        for (size_t i = 0; i < players.size(); ++i)
+            answered[i] = answered[i] || !players[i]->Take().empty();
+        flood60();
+    }
+    for (size_t i = 0; i < players.size(); ++i)
+        EXPECT_TRUE(answered[i]) << "player " << i << " got no answer";
+    EXPECT_EQ(host->ConnectedCount(), 4);
+
+    // The flood's first refusals are logged in full, the rest counted in one line a second.
+    EXPECT_EQ(CountRed(log.Take()), RefusalLog::kLinesInFull);
+    host->UpdateHost(); // the last 60 read and refused
+    now += RefusalLog::kSummaryMs;
+    host->UpdateHost();
+    const std::string summary = log.Take();
+    EXPECT_EQ(CountRed(summary), 1);
+    EXPECT_NE(summary.find("235 more packets from 127.0.0.2 refused"), std::string::npos) << summary;
 }
 
 TEST_F(NetSessionTest, RejoinKeepsTheSlotAndAFullHostAnswers255)
@@ -263,8 +468,14 @@ TEST_F(NetSessionTest, MalformedPacketsAreRefusedAndTheGoodPeerKeepsItsPlace)
     host->DrainSendQueue();
     log.Take();
 
-    RawDatagramPeer bad;
-    const std::vector<uint8_t> join = JoinBytes(Player("Bad", bad.port));
+    // Each case from an address of its own: an address gets only its first few refusals
+    // logged in full.
+    uint32_t address = 10;
+    std::vector<std::unique_ptr<RawDatagramPeer>> senders;
+    for (int i = 0; i < 16; ++i)
+        senders.push_back(std::make_unique<RawDatagramPeer>(LoopbackAddress(address++)));
+    const auto joinOf = [&](size_t i) { return JoinBytes(Player("Bad", senders[i]->port)); };
+    const std::vector<uint8_t> join = joinOf(0); // for the streams
     auto changed = [](std::vector<uint8_t> bytes, size_t at, int32_t value) {
         plat::le::put_i32(bytes, at, value);
         return bytes;
@@ -277,19 +488,24 @@ TEST_F(NetSessionTest, MalformedPacketsAreRefusedAndTheGoodPeerKeepsItsPlace)
         const char* what;
         std::vector<uint8_t> bytes;
     } datagrams[] = {
-        { "short join", std::vector<uint8_t>(join.begin(), join.end() - 1) },
+        { "short join",
+            [&] {
+                auto b = joinOf(0);
+                b.pop_back();
+                return b;
+            }() },
         { "long join",
             [&] {
-                auto b = join;
+                auto b = joinOf(1);
                 b.push_back(0);
                 return b;
             }() },
-        { "Port 0", changed(join, 49, 0) },
-        { "status 1", changed(join, 5, 1) },
-        { "unterminated IP", filled(join, 9, 20) },
-        { "unterminated Name", filled(join, 29, 20) },
-        { "bad job", changed(join, 53 + 64, 9) },
-        { "spoofed Port", changed(join, 49, good.port) },
+        { "Port 0", changed(joinOf(2), 49, 0) },
+        { "status 1", changed(joinOf(3), 5, 1) },
+        { "unterminated IP", filled(joinOf(4), 9, 20) },
+        { "unterminated Name", filled(joinOf(5), 29, 20) },
+        { "bad job", changed(joinOf(6), 53 + 64, 9) },
+        { "spoofed Port", changed(joinOf(7), 49, good.port) },
         { "state for another slot", StateBytes(0, 999) },
         { "state for slot 4", StateBytes(4, 999) },
         { "chat without a slot", ChatBytes("spam") },
@@ -299,8 +515,11 @@ TEST_F(NetSessionTest, MalformedPacketsAreRefusedAndTheGoodPeerKeepsItsPlace)
         { "empty", {} },
         { "garbage", std::vector<uint8_t>(5300, 0xEE) },
     };
-    for (const auto& c : datagrams) {
-        bad.Send(host->OwnPort(), c.bytes);
+    // A tenth of a second apart, as every address together gets only so many full lines a second.
+    for (size_t i = 0; i < std::size(datagrams); ++i) {
+        const auto& c = datagrams[i];
+        now += 100;
+        senders[i]->Send(host->OwnPort(), c.bytes);
         host->UpdateHost();
         EXPECT_GE(CountRed(log.Take()), 1) << c.what;
     }
@@ -319,7 +538,8 @@ TEST_F(NetSessionTest, MalformedPacketsAreRefusedAndTheGoodPeerKeepsItsPlace)
         { "chat without a slot", ChatBytes("spam"), false },
     };
     for (const auto& c : streams) {
-        RawStreamPeer peer(host->OwnPort());
+        now += 100;
+        RawStreamPeer peer(host->OwnPort(), LoopbackAddress(address++));
         ASSERT_TRUE(peer.Send(c.bytes)) << c.what;
         std::string text;
         for (int i = 0; i < 1000 && CountRed(text) == 0; ++i) {
@@ -511,7 +731,7 @@ TEST_F(NetSessionTest, AClientTakesOnlyWellFormedAnswersFromItsHost)
     EXPECT_EQ(client.OwnSlot(), -1);
 
     // A good answer, but from someone else, is not the host's.
-    RawDatagramPeer stranger;
+    RawDatagramPeer stranger(LoopbackAddress(2));
     deliver(stranger, good);
     EXPECT_EQ(CountRed(log.Take()), 1);
     EXPECT_EQ(client.OwnSlot(), -1);

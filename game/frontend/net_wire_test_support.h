@@ -48,9 +48,11 @@ inline std::vector<uint8_t> ChatBytes(const char* text)
 struct RawDatagramPeer {
     plat::net::Socket socket = plat::net::open_udp();
     uint16_t port = 0;
-    RawDatagramPeer()
+    // Any 127.x.y.z address is this machine too: a peer of its own address for the tests that
+    // tell senders apart by address.
+    explicit RawDatagramPeer(uint32_t ip = plat::net::kLoopback)
     {
-        plat::net::bind(socket, { plat::net::kLoopback, 0 });
+        plat::net::bind(socket, { ip, 0 });
         plat::net::Address bound;
         plat::net::local_address(socket, bound);
         port = bound.port;
