@@ -121,8 +121,9 @@ cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSALY
 run_room() {
     local dir="$1" target="$2" log="$3"
     cmake --build "$build" --target "$target" -j"$jobs" >"$log" 2>&1 || return 3
+    # Test programs are put in bin/ but run, as under CTest, from their room's build folder.
     (cd "$build/$dir" && TESSALY_HEADLESS=1 TESSALY_SOURCE_DIR="$src" \
-        timeout 600 "./$target" --gtest_brief=1 >>"$log" 2>&1) || return 1
+        timeout 600 "$build/bin/$target" --gtest_brief=1 >>"$log" 2>&1) || return 1
 }
 
 # Every room touched must pass as it stands, or no result below means anything.
