@@ -8,12 +8,12 @@
 #   scripts/mutants.sh [REGEX]     runs the changes whose line matches REGEX (all by default)
 #
 # Not part of ./test.sh: it builds once per change. MUTANTS_DIR picks the scratch folder
-# (default /tmp/tessaly-mutants-$USER), MUTANTS_JOBS the build's parallel jobs (default 3).
+# (default /tmp/tessaly-mutants-UID), MUTANTS_JOBS the build's parallel jobs (default 3).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tree="$PWD"
 filter="${1:-.}"
-scratch="${MUTANTS_DIR:-/tmp/tessaly-mutants-$USER}"
+scratch="${MUTANTS_DIR:-/tmp/tessaly-mutants-$(id -u)}"
 jobs="${MUTANTS_JOBS:-3}"
 
 # file | text as it stands (found exactly once in the file) ==> text with one token changed
@@ -112,7 +112,10 @@ test_target_of() {
 src="$scratch/src"
 build="$src/build/check"
 mkdir -p "$src"
-rsync -a --delete --exclude /build --exclude /.git "$tree/" "$src/"
+# Fresh sources each run (the build folder is kept); tar keeps the times, so unchanged files are
+# not rebuilt.
+find "$src" -mindepth 1 -maxdepth 1 ! -name build -exec rm -rf {} +
+tar -C "$tree" --exclude=./build --exclude=./.git -cf - . | tar -C "$src" -xf -
 export CCACHE_BASEDIR="$src" CCACHE_NOHASHDIR=1
 cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSALY_CHECKED=ON >"$scratch/configure.log" ||
     die "configure failed (see $scratch/configure.log)"
