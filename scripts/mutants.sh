@@ -116,6 +116,12 @@ mkdir -p "$src"
 # not rebuilt.
 find "$src" -mindepth 1 -maxdepth 1 ! -name build -exec rm -rf {} +
 tar -C "$tree" --exclude=./build --exclude=./.git -cf - . | tar -C "$src" -xf -
+# A file changed by an earlier run may have an object newer than its restored source: make every
+# file of the list newer than its object, so that it is compiled again.
+echo "$mutants" | while IFS='|' read -r file _; do
+    file="$(echo "$file" | xargs)"
+    [ -z "$file" ] || touch "$src/$file"
+done
 export CCACHE_BASEDIR="$src" CCACHE_NOHASHDIR=1
 cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSALY_CHECKED=ON >"$scratch/configure.log" ||
     die "configure failed (see $scratch/configure.log)"
