@@ -123,7 +123,7 @@ TEST_F(AcolyteTest, TheSkillsReachTheirTargetAtTheEndOfTheCharge)
         { "heal with no charge yet uses 8 frames", 14, 0, 8, false, 50 * 16 / 20, 0, 0, 0, 1, kParticleAcolyte0 },
         { "heal of a member at 5 pays 21 + 5", 14, 5, 38, true, 50 * 20 * 5 / 20, 0, 0, 26, 5, kParticleAcolyte0 },
         { "Int, Str and Dex by the charge", 15, 4, 33, false, 0, 4, 0, 0, 4, kParticleAcolyte2 },
-        { "Agi by the charge and 2", 16, 3, 28, true, 0, 0, 5, 3, 3, kParticleAcolyte3 },
+        { "Agi by the charge and 2", 16, 4, 33, true, 0, 0, 6, 4, 4, kParticleAcolyte3 }, // 4 / 5 of a level: none
         { "a frame early: nothing yet", 14, 3, 27, false, 0, 0, 0, 0, 3, -1 },
     };
     for (const Case& c : cases) {

@@ -58,6 +58,84 @@ TEST_F(HitTest, ComputeDamageStaysWithinItsRangeAndFloor)
     EXPECT_FLOAT_EQ(ComputeDamage(player, enemy, nullptr, 0, 0), 1.0f);
 }
 
+// The damage of a swing or a spell at inputs where each of its numbers shows: the low end of the
+// draw (Dex / 3 + 14 hundredths of the attack, 2 Dex / 3 + 34 for magic), the bare-handed draw of
+// 601..1000 thousandths, the defence taken as 0.8 of a percent and twice over, and a critical hit
+// at half a time more from the top of the range against half the defence.
+TEST_F(HitTest, DamageFormulaByKind)
+{
+    struct Case {
+        const char* what;
+        int32_t job, kind, str, int_, dex, luk, vit;
+    };
+    const Case cases[] = {
+        { "swing", 0, 0, 60, 1, 30, 0, 10 }, // attack 60 + 6 * 6 = 96, low end 24 percent
+        { "swing, no Dex", 0, 0, 60, 1, 0, 0, 10 }, // low end 14 percent
+        { "swing, high Vit", 0, 0, 90, 1, 30, 0, 30 }, // attack 90 + 81 = 171
+        { "spell", 5, 11, 1, 60, 30, 0, 10 }, // magic attack 60, low end 54 percent; Vit does not count
+        { "spell, no Dex", 5, 11, 1, 60, 0, 0, 10 },
+    };
+    for (const Case& c : cases) {
+        for (uint32_t seed : { 12345u, 65537u, 99991u }) {
+            SCOPED_TRACE(::testing::Message() << c.what << " seed " << seed);
+            fieldtest::ResetField();
+            fieldtest::EnterField(1, 0, 0);
+            GameObject* player = PlacePlayer(0, 200, 300, c.job);
+            player->stats.str = c.str;
+            player->stats.int_ = c.int_;
+            player->stats.dex = c.dex;
+            player->stats.luk = c.luk;
+            GameObject* enemy = PlaceEnemy(0, 40, 230, 500);
+            enemy->stats.vit = c.vit;
+            // The two draws the formula makes: where in its band the hit lands, then the critical roll.
+            plat::rand::srand(seed);
+            const int32_t spread = int32_t((int64_t(plat::rand::rand()) * 400) >> 15);
+            const int32_t criticalRoll = int32_t((int64_t(plat::rand::rand()) * 100) >> 15);
+            ASSERT_GT(spread, 0) << "a seed that lands below the top of the band";
+            ASSERT_GE(criticalRoll, 1) << "a seed without a critical";
+            plat::rand::srand(seed);
+            const double r = (1000 - spread) / 1000.0;
+            double expected = 0;
+            if (c.kind == 0) {
+                const double max = c.str + (c.str / 10) * (c.str / 10);
+                const double min = max * (c.dex / 3 + 14) / 100.0;
+                expected = (min + (max - min) * r) * (100.0 - 0.8 * c.vit) / 100.0 - 2.0 * c.vit;
+            } else {
+                const double max = c.int_;
+                const double min = max * (2 * c.dex / 3 + 34) / 100.0;
+                expected = min + (max - min) * r;
+            }
+            ASSERT_GT(expected, (c.dex + c.str) / 5.0) << "above the floor";
+            int32_t critical = -1;
+            EXPECT_NEAR(ComputeDamage(player, enemy, &critical, c.kind, 0), expected, 1e-3);
+            EXPECT_EQ(critical, 0);
+        }
+    }
+}
+
+TEST_F(HitTest, CriticalHitsTakeTheTopOfTheRangeAgainstHalfTheDefence)
+{
+    const struct {
+        int32_t str, vit;
+        float damage;
+    } cases[] = {
+        { 60, 10, 96 * 1.5f * (100 - 0.8f * 5) / 100 - 2 * 5 }, // 128.24
+        { 60, 40, 96 * 1.5f * (100 - 0.8f * 20) / 100 - 2 * 20 }, // 80.96
+        { 30, 0, 39 * 1.5f }, // 58.5
+    };
+    for (const auto& c : cases) {
+        GameObject* player = PlacePlayer(0, 200, 300);
+        player->stats.str = c.str;
+        player->stats.dex = 1;
+        player->stats.luk = 198; // a critical rate of 100
+        GameObject* enemy = PlaceEnemy(0, 40, 230, 500);
+        enemy->stats.vit = c.vit;
+        int32_t critical = 0;
+        EXPECT_NEAR(ComputeDamage(player, enemy, &critical, 0, 0), c.damage, 1e-3) << c.str << " " << c.vit;
+        EXPECT_EQ(critical, 1);
+    }
+}
+
 TEST_F(HitTest, AWeaponWidensTheDrawToTheWholeRange)
 {
     GameObject* player = PlacePlayer(0, 200, 300);
@@ -223,6 +301,76 @@ TEST_F(HitTest, ShotRulesByType)
     }
 }
 
+// The knock-back: the hit's own push, 3 more, the multiplier's numerator less its denominator, and 2
+// more for a critical, away from the attacker; the lift as given.
+TEST_F(HitTest, KnockBackByMultiplierAndCritical)
+{
+    const struct {
+        int32_t mulNum, mulDen, luk, facing, vx;
+    } cases[] = {
+        { 1, 1, -4, 0, 8 }, // a critical rate of -1: never
+        { 3, 2, -4, 0, 9 },
+        { 2, 3, -4, 0, 7 },
+        { 1, 1, 198, 0, 10 }, // always
+        { 3, 1, 198, 1, -12 },
+    };
+    for (const auto& c : cases) {
+        fieldtest::ResetField();
+        fieldtest::EnterField(1, 0, 0);
+        GameObject* player = PlacePlayer(0, c.facing == 0 ? 200 : 260, 300);
+        player->facing = c.facing;
+        player->stats.luk = c.luk;
+        GameObject* enemy = PlaceEnemy(0, 40, 230, 1000);
+        ResolveHit(player, 40, 0, 40, 40, 20, c.mulNum, c.mulDen, 5.0f, 7.0f);
+        EXPECT_EQ(enemy->vx, c.vx) << c.mulNum << "/" << c.mulDen << " luk " << c.luk;
+        EXPECT_EQ(enemy->vheight, -7);
+    }
+}
+
+// What a landed hit leaves behind: the combo and its one-second window, the hit stop on both sides,
+// an air strike's bounce, and the thief's drain of a quarter of Str, Dex and Vit for 590 frames.
+TEST_F(HitTest, ALandedHitCountsTheComboBouncesAndDrains)
+{
+    ResetPartySpriteSets();
+    GameObject* thief = PlacePlayer(0, 200, 300, 2);
+    thief->spriteSet = &PartySpriteSets[0];
+    thief->action = 14;
+    GameObject* enemy = PlaceEnemy(0, 40, 230, 1000);
+    enemy->stats.str = 41;
+    enemy->stats.dex = 22;
+    enemy->stats.vit = 9;
+    Swing(thief);
+    const PlayerSpriteSet& set = PartySpriteSets[0];
+    EXPECT_EQ(set.combo, 1);
+    EXPECT_EQ(set.comboTimer, 60);
+    EXPECT_EQ(set.hitStop, 5);
+    EXPECT_EQ(enemy->stats.str, 41 - 10);
+    EXPECT_EQ(enemy->stats.dex, 22 - 5);
+    EXPECT_EQ(enemy->stats.vit, 9 - 2);
+    EXPECT_EQ(enemy->stats.statChange[4], -10);
+    EXPECT_EQ(enemy->stats.statChange[5], -5);
+    EXPECT_EQ(enemy->stats.statChange[2], -2);
+    EXPECT_EQ(enemy->stats.changeTimer, 590);
+
+    // An air strike (20) bounces the striker up by less each time; a diving one (27) by less again.
+    const struct {
+        int32_t action, bouncesBefore, vheight;
+    } bounces[] = { { 20, 0, -150 / 6 }, { 20, 4, -150 / 10 }, { 27, 0, -120 / 6 }, { 27, 5, -120 / 11 } };
+    for (const auto& b : bounces) {
+        fieldtest::ResetField();
+        fieldtest::EnterField(1, 0, 0);
+        ResetPartySpriteSets();
+        GameObject* player = PlacePlayer(0, 200, 300);
+        player->spriteSet = &PartySpriteSets[0];
+        player->action = b.action;
+        PartySpriteSets[0].airBounces = b.bouncesBefore;
+        PlaceEnemy(0, 40, 230, 1000);
+        Swing(player);
+        EXPECT_EQ(player->vheight, b.vheight) << b.action << " " << b.bouncesBefore;
+        EXPECT_EQ(PartySpriteSets[0].airBounces, b.bouncesBefore + 1);
+    }
+}
+
 TEST_F(HitTest, GuardTimerTakesDamageWithoutReactionAndPushesOnePixel)
 {
     GameObject* player = PlacePlayer(0, 200, 300);
@@ -296,16 +444,17 @@ TEST_F(HitTest, ExperienceIsSharedByDamageAmongLivingPlayers)
             second->stats.hp = 0;
         first->stats.level = second->stats.level = 59; // no level-ups in the way
         GameObject* enemy = PlaceEnemy(0, 40, 230, 1, 100);
-        DamageDealt[0][0] = 30 - 1;
-        DamageDealt[0][1] = 10;
+        DamageDealt[0][0] = 0;
+        DamageDealt[0][1] = 2;
         first->stats.str = 1;
         first->stats.dex = 1;
         ExpTable[59] = 1 << 30;
-        Swing(first); // deals 1: 30 against 10
+        Swing(first); // deals 1: one third against two
         EXPECT_EQ(enemy->stats.hp, 0);
-        EXPECT_EQ(first->stats.exp, secondDead ? 100 : 75);
-        EXPECT_EQ(second->stats.exp, secondDead ? 0 : 25);
-        EXPECT_EQ(DamageDealt[0][1], secondDead ? 10 : 0);
+        // Each share is cut down to whole points: 33.3 and 66.7 give 33 and 66, and one is lost.
+        EXPECT_EQ(first->stats.exp, secondDead ? 100 : 33);
+        EXPECT_EQ(second->stats.exp, secondDead ? 0 : 66);
+        EXPECT_EQ(DamageDealt[0][1], secondDead ? 2 : 0);
         EXPECT_EQ(DamageDealt[0][0], 0);
     }
 }
@@ -358,6 +507,26 @@ TEST_F(HitTest, QuestKillsCountOnlyTheTargetTypeWhileTheQuestRuns)
 
 TEST_F(HitTest, LevelUpGrowsByJobAndStopsAtTheCap)
 {
+    // Vit + level and Int / 3 + level / 3 both come to 100 here, so each job's growth shows whole.
+    const struct {
+        int32_t job, hp, sp;
+    } cases[] = {
+        { 0, 90, 30 }, { 1, 50, 65 }, { 2, 80, 35 }, { 3, 75, 55 }, { 4, 70, 40 }, { 5, 55, 65 }, { 6, 65, 30 },
+        { 7, 90, 30 }, // an unknown job grows as the first
+    };
+    for (const auto& c : cases) {
+        StatBlock s;
+        s.vit = 95;
+        s.int_ = 297;
+        s.exp = 100;
+        s.level = 4;
+        GameObject owner;
+        ASSERT_EQ(LevelUp(&s, 100, c.job, &owner), 1) << c.job;
+        EXPECT_EQ(s.level, 5);
+        EXPECT_EQ(s.maxHp, 30 + c.hp + 1) << c.job;
+        EXPECT_EQ(s.maxSp, 10 + c.sp + 1) << c.job;
+    }
+    // Smaller stats: the growth is cut to whole points before the one added.
     StatBlock s;
     s.vit = 10;
     s.int_ = 9;
@@ -365,13 +534,26 @@ TEST_F(HitTest, LevelUpGrowsByJobAndStopsAtTheCap)
     s.level = 4;
     GameObject owner;
     ASSERT_EQ(LevelUp(&s, 100, 0, &owner), 1);
-    EXPECT_EQ(s.level, 5);
     EXPECT_EQ(s.maxHp, 30 + (10 + 5) * 90 / 100 + 1);
     EXPECT_EQ(s.maxSp, 10 + (3 + 1) * 30 / 100 + 1);
-    EXPECT_EQ(s.statusPoints, 2 * 1 + 2);
     EXPECT_EQ(LevelUp(&s, 101, 0, &owner), 0);
     s.level = kLevelCap;
     EXPECT_EQ(LevelUp(&s, 0, 0, &owner), 0);
+}
+
+TEST_F(HitTest, StatusPointsPerLevelGrowEveryFifthLevel)
+{
+    const struct {
+        int32_t newLevel, points;
+    } cases[] = { { 1, 2 }, { 4, 2 }, { 5, 4 }, { 9, 4 }, { 10, 6 }, { 12, 6 }, { 15, 8 } };
+    for (const auto& c : cases) {
+        StatBlock s;
+        s.level = c.newLevel - 1;
+        s.statusPoints = 0;
+        s.exp = 10;
+        ASSERT_EQ(LevelUp(&s, 0, 0, nullptr), 1);
+        EXPECT_EQ(s.statusPoints, c.points) << c.newLevel;
+    }
 }
 
 TEST_F(HitTest, RegenerationPeriods)
@@ -397,6 +579,7 @@ TEST_F(HitTest, RegenerationPeriods)
         { 299 / 3, 0, 10, 10 },
         { 400 * 2, 0, 10, 12 },
         { 300, 5, 10, 12 },
+        { 299 * 2 / 3, 5, 11, 10 },
     };
     for (const Case& c : cases) {
         player->stats.hp = 10;
@@ -408,6 +591,19 @@ TEST_F(HitTest, RegenerationPeriods)
     player->stats.hp = 100;
     UpdateRegeneration(player, 0, 0);
     EXPECT_EQ(player->stats.hp, 100);
+
+    // The SP tick grows with the square of Int / 10: Int 30 gives 100 / 100 + 1 + 9 / 10 = 2, Int 40
+    // gives 3; their periods are 440 - 2 Int.
+    const struct {
+        int32_t int_, maxSp, frame, sp;
+    } ticks[] = { { 30, 100, 380, 12 }, { 40, 100, 360, 13 }, { 40, 350, 360, 15 }, { 99, 100, 242, 20 } };
+    for (const auto& t : ticks) {
+        player->stats.int_ = t.int_;
+        player->stats.maxSp = t.maxSp;
+        player->stats.sp = 10;
+        UpdateRegeneration(player, t.frame, 0);
+        EXPECT_EQ(player->stats.sp, t.sp) << t.int_ << " " << t.maxSp;
+    }
 }
 
 TEST(StatBlock, AddExpSaturates)

@@ -1,5 +1,6 @@
 #include "game/field/item_database.h"
 
+#include <array>
 #include <cstring>
 #include <gtest/gtest.h>
 
@@ -70,6 +71,27 @@ TEST(ItemDatabase, WeaponValues)
     EXPECT_EQ(FindItem(192, ItemKindWeapon), nullptr);
 }
 
+// Each job's attack ladder, weapon by weapon (the novice uses the thief's).
+TEST(ItemDatabase, EveryWeaponsAttack)
+{
+    BuildItemDatabase();
+    const std::array<std::array<int32_t, 8>, 6> atk = { {
+        { 15, 35, 60, 80, 100, 60, 80, 200 },
+        { 20, 45, 70, 90, 115, 70, 90, 150 },
+        { 10, 26, 45, 70, 82, 45, 72, 100 },
+        { 10, 26, 45, 70, 82, 45, 72, 100 },
+        { 17, 38, 65, 88, 106, 65, 88, 150 },
+        { 15, 32, 45, 75, 90, 45, 75, 130 },
+    } };
+    for (int32_t job = 0; job < 6; ++job) {
+        for (int32_t k = 0; k < 8; ++k) {
+            const ItemRecord* r = FindItem(job * 32 + k, ItemKindWeapon);
+            ASSERT_NE(r, nullptr) << job << " " << k;
+            EXPECT_EQ(r->atk, atk[size_t(job)][size_t(k)]) << job << " " << k;
+        }
+    }
+}
+
 TEST(ItemDatabase, ArmourAccessoriesAndConsumables)
 {
     BuildItemDatabase();
@@ -100,6 +122,17 @@ TEST(ItemDatabase, ArmourAccessoriesAndConsumables)
     EXPECT_EQ(FindItem(8, 2)->spBonus, 100);
     EXPECT_EQ(FindItem(8, 2)->sell, 5000);
     EXPECT_EQ(FindItem(9, 2), nullptr);
+
+    // The four potions' prices: the shops and the sell list read them from here.
+    const struct {
+        int32_t id, buy, sell;
+    } potions[] = { { 82, 8, 5 }, { 85, 12, 10 }, { 83, 100, 50 }, { 84, 120, 60 } };
+    for (const auto& c : potions) {
+        const ItemRecord* r = FindItem(c.id, ItemKindConsumable);
+        ASSERT_NE(r, nullptr) << c.id;
+        EXPECT_EQ(r->buy, c.buy) << c.id;
+        EXPECT_EQ(r->sell, c.sell) << c.id;
+    }
 
     // consumables are whole records: every value past the prices reads as zero
     const ItemRecord* potion = FindItem(83, ItemKindConsumable);

@@ -10,13 +10,19 @@ protected:
     {
         ClearObjectPool();
         PartyObjects = {};
+        savedAnimTable_ = PlayerAnimTable;
     }
+    // The animation table is the game's own, built once: the tests that write into it put it back,
+    // so that the tests after them in one run see the real rows.
     void TearDown() override
     {
         ClearObjectPool();
         PartyObjects = {};
-        PlayerAnimTable.fill(0);
+        PlayerAnimTable = savedAnimTable_;
     }
+
+private:
+    decltype(PlayerAnimTable) savedAnimTable_ {};
 };
 
 TEST_F(ObjectPoolTest, CreateSetsTheArgumentsAndDefaults)

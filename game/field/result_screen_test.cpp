@@ -32,8 +32,11 @@ TEST_F(ResultScreenTest, RankFromTimeChainAndCombo)
         int32_t chain0, combo0, chain1, combo1;
         int32_t rank, chain, combo;
     } cases[] = {
-        { 150, 0, 0, 0, 0, 1, 0, 0 }, // time score 40: C
-        { 149, 0, 0, 0, 0, 1, 0, 0 }, // 2:29: 50
+        { 150, 10, 50, 0, 0, 1, 10, 10 }, // 2:30: time score 40, total 60: C
+        { 149, 10, 50, 0, 0, 2, 10, 10 }, // 2:29: 50, total 70: B
+        { 179, 10, 50, 0, 0, 1, 10, 10 }, // 2:59: still 40
+        { 180, 10, 54, 0, 0, 1, 10, 10 }, // 3:00: 30; a combo of 54 counts 10
+        { 360, 10, 0, 0, 0, 0, 10, 0 }, // 6:00: 0
         { 60, 10, 150, 0, 0, 2, 10, 30 }, // under two minutes still 50; total 90: B
         { 60, 10, 155, 0, 0, 3, 10, 31 }, // 91: A
         { 60, 12, 0, 0, 250, 4, 10, 40 }, // capped 10 + 40 + 50 = 100: S, from either member
