@@ -776,6 +776,15 @@ void ClearHitsBy(GameObject* attacker, int32_t attackerType)
         std::for_each(PartyObjects.begin(), PartyObjects.end(), clear);
 }
 
+void ForgetHitsBy(const GameObject* attacker)
+{
+    const uint32_t id = HitIdentifier(attacker);
+    if (id == 0)
+        return;
+    for (GameObject& target : ObjectPool)
+        std::replace(target.hitBy.begin(), target.hitBy.end(), id, 0u);
+}
+
 namespace {
 
 struct SharedCell {
