@@ -15,8 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     for (int32_t n = 0; n < 8; ++n) {
         int32_t i = 0;
         float f = 0.0f;
+        double d = 0.0;
         ReadCsvInt(&i, line.c_str(), n);
         ReadCsvFloat(&f, line.c_str(), n);
+        ReadCsvNumber(&d, line.c_str(), n);
         // A guard byte after the buffer must survive every read.
         char buffer[9];
         buffer[8] = 0x5A;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -482,7 +483,9 @@ bool CModelLoader::LoadAnimationKey(const xf::Data& object, CAnimation* animatio
         for (const Key& key : keys)
             largest = std::max(largest, static_cast<float>(key.time));
     }
-    set->SetValue(static_cast<uint32_t>(largest));
+    // Times near the top of the u32 range round up to 2^32 as floats, which no u32 holds.
+    constexpr float kPastLargestTime = 4294967296.0f;
+    set->SetValue(largest >= kPastLargestTime ? UINT32_MAX : static_cast<uint32_t>(largest));
     return true;
 }
 

@@ -228,6 +228,27 @@ TEST_F(ModelLoaderTest, DamagedAndOutOfOrderKeys)
     }
 }
 
+// Key times are whole ticks up to the top of the u32 range; the set's value is the largest of
+// them even where its float rounds up past that range.
+TEST_F(ModelLoaderTest, KeyTimesAtTheTopOfTheirRange)
+{
+    const struct {
+        const char* key;
+        uint32_t value;
+    } cases[] = {
+        { "2; 2; 0;3;1,2,3;;, 4294967295;3;4,5,6;;;", 4294967295u },
+        { "2; 2; 4294967100;3;1,2,3;;, 10;3;4,5,6;;;", 4294967040u }, // as the float holds it
+        { "2; 1; 16777216;3;1,2,3;;;", 16777216u },
+    };
+    for (const auto& c : cases) {
+        std::string log;
+        CModel* model = Load(Text(AnimatedFrame(c.key)), &log);
+        ASSERT_NE(model, nullptr) << c.key << "\n" << log;
+        EXPECT_EQ(c.value, model->GetAnimationSetValue(0)) << c.key;
+        model->Release();
+    }
+}
+
 TEST_F(ModelLoaderTest, TopLevelShapes)
 {
     const std::string mesh = "Mesh M { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; }\n";

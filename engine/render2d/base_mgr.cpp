@@ -1,6 +1,7 @@
 #include "engine/render2d/base_mgr.h"
 
 #include "engine/core/file_system.h"
+#include "engine/core/sjis_text.h"
 #include "engine/render2d/zoro_device.h"
 
 #include <cstdint>
@@ -8,14 +9,26 @@
 
 namespace {
 
+// Names are Shift-JIS: only single-byte letters fold. The second byte of a double-byte character
+// may fall in the letter range ("\x83\x41" and "\x83\x61" are two katakana) and is compared as
+// it is, or two different files would share one object.
 bool EqualNoCase(const char* a, const char* b)
 {
-    for (;; ++a, ++b) {
-        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+    while (true) {
         if (lower(*a) != lower(*b))
             return false;
         if (*a == '\0')
             return true;
+        const bool doubleByte = IsSjisLeadByte(static_cast<uint8_t>(*a)) && a[1] != '\0';
+        ++a;
+        ++b;
+        if (doubleByte) {
+            if (*a != *b)
+                return false;
+            ++a;
+            ++b;
+        }
     }
 }
 

@@ -151,6 +151,27 @@ TEST_F(ManagerTest, FilesAreSharedByNameWithoutRegardToCase)
     first->Release();
 }
 
+// Only single-byte letters fold: the second byte of a double-byte character is compared as it is,
+// so "\x83\x41" (a katakana) and "\x83\x61" (another one) are two names, while the letters
+// around them still match without regard to case.
+TEST_F(ManagerTest, DoubleByteCharactersAreNamesOfTheirOwn)
+{
+    Widget* a = g_widgets->CreateFromFile("Chara/\x83\x41.png", true);
+    Widget* other = g_widgets->CreateFromFile("Chara/\x83\x61.png", true);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(other, nullptr);
+    EXPECT_NE(a, other);
+    EXPECT_EQ(g_widgets->GetCount(), 2u);
+    EXPECT_EQ(g_widgets->SearchByName("CHARA/\x83\x41.PNG"), a);
+    EXPECT_EQ(g_widgets->SearchByName("chara/\x83\x61.png"), other);
+    // A lead byte at the very end is a character of its own, and a text that stops there is shorter.
+    EXPECT_EQ(g_widgets->SearchByName("Chara/\x83"), nullptr);
+    for (int i = 0; i < 2; ++i) {
+        a->Release();
+        other->Release();
+    }
+}
+
 TEST_F(ManagerTest, LossAndResetVisitObjectsInCreationOrder)
 {
     Widget* a = Named("a");

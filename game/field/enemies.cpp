@@ -477,7 +477,6 @@ void EnemyUpdate(GameObject* o)
         o->action = kStand;
         o->frameIndex = 0;
     }
-    const AttackWindow* wasOpen = WindowOf(*o);
     RunRoutine(o);
     if (o->active == 0)
         return;
@@ -509,7 +508,10 @@ void EnemyUpdate(GameObject* o)
     if (const AttackWindow* w = WindowOf(*o)) {
         ResolveHit(o, w->forward, w->depthOffset, w->halfWidth, w->halfHeight, w->halfDepth, w->mulNum, w->mulDen,
             w->knockForward, w->knockUp);
-    } else if (wasOpen != nullptr) {
+    } else {
+        // Once the window is shut, nothing this object hit stays marked, however it was shut: a
+        // hit that knocks it out of its swing changes its action before its next frame starts, and
+        // the window it had open can no longer be seen from there.
         ClearHitsBy(o, o->type);
     }
 }

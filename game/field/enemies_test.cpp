@@ -316,6 +316,56 @@ TEST_F(EnemyTest, RoutinesReachTheirStatesAgainstAPlayer)
     }
 }
 
+// A stab that a hit cuts short must not leave its mark in the player's hit list: the slow
+// walker's next stab hits again once it recovers, and so does a new enemy that takes the record
+// of one killed in the middle of its stab.
+TEST_F(EnemyTest, AStabCutShortLeavesNoHitBehind)
+{
+    for (bool killed : { false, true }) {
+        SCOPED_TRACE(killed ? "killed mid-stab" : "hurt mid-stab");
+        TearDown();
+        SetUp();
+        GameObject* player = PlacePlayer(0, 300, 300);
+        player->stats.hp = player->stats.maxHp = 100000;
+        const auto spawnWalker = [] {
+            GameObject* walker = SpawnEnemy(45, 280, 0, 300, 0, 0);
+            walker->stats.hp = walker->stats.maxHp = 100;
+            return walker;
+        };
+        // Whether the player loses HP before the walker's next stab is over.
+        const auto hitBeforeTheNextStabEnds = [player](const GameObject* walker) {
+            player->action = 10;
+            player->blinkTimer = 0;
+            const int32_t hp = player->stats.hp;
+            bool stabbing = false;
+            for (int frame = 0; frame < 3000; ++frame) {
+                UpdateEnemies();
+                if (player->stats.hp != hp)
+                    return true;
+                if (stabbing && walker->action != 11)
+                    return false;
+                stabbing = stabbing || walker->action == 11;
+            }
+            return false;
+        };
+        GameObject* walker = spawnWalker();
+        ASSERT_TRUE(hitBeforeTheNextStabEnds(walker));
+        ASSERT_EQ(walker->action, 11) << "the hit lands while the stab goes on";
+        // The player's answer: the walker reels (or falls) before its stab is over.
+        walker->stats.hp = killed ? 0 : 5;
+        walker->action = 13;
+        walker->animRow = 13;
+        walker->actionTime = walker->frameIndex = 0;
+        if (killed) {
+            ASSERT_LT(RunUntilGone(walker, 500), 500);
+            GameObject* next = spawnWalker();
+            ASSERT_EQ(next, walker) << "the new walker takes the freed record";
+            walker = next;
+        }
+        EXPECT_TRUE(hitBeforeTheNextStabEnds(walker));
+    }
+}
+
 TEST_F(EnemyTest, WalkerLandsFromItsJumpAndStandsAgain)
 {
     PlacePlayer(0, 300, 300);

@@ -1,6 +1,9 @@
 #include "game/field/enemy_data.h"
 
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "engine/core/log.h"
@@ -14,14 +17,61 @@ namespace {
 constexpr size_t kLineLimit = 1024;
 constexpr int32_t kColumns = 14;
 
-void ReadRow(std::string_view text, int32_t lineNumber, EnemyRecord* record)
+// A body box larger than this (several screens) or a foot line this far off can only come from a
+// damaged row, and the field draw works with these values in 32 bits.
+constexpr int32_t kLargestBox = 4096;
+
+struct Column {
+    const char* name;
+    int32_t lowest, highest;
+};
+constexpr std::array<Column, kColumns> kColumnRanges = { {
+    { "id", INT32_MIN, INT32_MAX },
+    { "hp", 0, INT32_MAX },
+    { "sp", 0, INT32_MAX },
+    { "str", 0, INT32_MAX },
+    { "vit", 0, INT32_MAX },
+    { "agi", 0, INT32_MAX },
+    { "int", 0, INT32_MAX },
+    { "dex", 0, INT32_MAX },
+    { "luk", 0, INT32_MAX },
+    { "exp", 0, INT32_MAX },
+    { "halfWidth", 0, kLargestBox },
+    { "halfHeight", 0, kLargestBox },
+    { "halfDepth", 0, kLargestBox },
+    { "footOffset", -kLargestBox, kLargestBox },
+} };
+
+// The column's value truncated toward zero, or nothing when it is not a number in the column's range.
+std::optional<int32_t> InRange(double value, const Column& column)
+{
+    const double whole = std::trunc(value);
+    if (std::isnan(whole) || whole < column.lowest || whole > column.highest)
+        return std::nullopt;
+    return static_cast<int32_t>(whole);
+}
+
+// Fills the record from one row; false when the row has no usable id and is to be dropped. A field
+// the row lacks or whose number is out of range keeps its default.
+bool ReadRow(std::string_view text, int32_t lineNumber, EnemyRecord* record)
 {
     const std::string line(text);
-    std::array<int32_t, kColumns> values {};
+    std::array<std::optional<int32_t>, kColumns> values {};
     int32_t read = 0;
     for (; read < kColumns; ++read) {
-        if (!ReadCsvInt(&values[size_t(read)], line.c_str(), read))
+        const Column& column = kColumnRanges[size_t(read)];
+        double number = 0;
+        if (!ReadCsvNumber(&number, line.c_str(), read))
             break;
+        values[size_t(read)] = InRange(number, column);
+        if (values[size_t(read)].has_value())
+            continue;
+        if (read == 0) {
+            LogPrintRed("EnemyData: line %d: the id %g is not a type number; the row is skipped", lineNumber, number);
+            return false;
+        }
+        LogPrintRed("EnemyData: line %d, %s: %g is outside %d..%d; the default is kept", lineNumber, column.name,
+            number, column.lowest, column.highest);
     }
     if (read < kColumns)
         LogPrintRed("EnemyData: line %d has %d of %d fields; the rest keep their defaults", lineNumber, read, kColumns);
@@ -29,15 +79,20 @@ void ReadRow(std::string_view text, int32_t lineNumber, EnemyRecord* record)
     StatBlock& stats = record->stats;
     int32_t* const targets[] = { &record->id, &stats.hp, &stats.sp, &stats.str, &stats.vit, &stats.agi, &stats.int_,
         &stats.dex, &stats.luk, &stats.exp };
-    for (int32_t i = 0; i < read && i < int32_t(std::size(targets)); ++i)
-        *targets[i] = values[size_t(i)];
+    for (size_t i = 0; i < std::size(targets); ++i) {
+        if (values[i].has_value())
+            *targets[i] = *values[i];
+    }
     for (HitBox& box : record->hitBoxes) {
         int32_t* const boxTargets[] = { &box.halfWidth, &box.halfHeight, &box.halfDepth, &box.footOffset };
-        for (int32_t i = 10; i < read; ++i)
-            *boxTargets[i - 10] = values[size_t(i)];
+        for (size_t i = 0; i < std::size(boxTargets); ++i) {
+            if (values[10 + i].has_value())
+                *boxTargets[i] = *values[10 + i];
+        }
     }
     stats.maxHp = stats.hp;
     stats.maxSp = stats.sp;
+    return true;
 }
 
 } // namespace
@@ -82,9 +137,12 @@ void EnemyData::LoadText(std::string_view text)
             continue;
         }
         auto record = std::make_unique<EnemyRecord>();
-        ReadRow(line, lineNumber, record.get());
-        records_.push_back(std::move(record));
+        if (ReadRow(line, lineNumber, record.get()))
+            records_.push_back(std::move(record));
     }
+    // Without a single row every enemy would keep what its pool record last held: worth a word.
+    if (records_.empty())
+        LogPrintRed("EnemyData: no rows were read; the enemy table is empty");
 }
 
 const EnemyRecord* EnemyData::FindRecord(int32_t id) const

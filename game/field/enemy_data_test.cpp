@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/render2d/log_capture_test_support.h"
 #include "platform/paths/paths.h"
 
 namespace {
@@ -102,6 +103,48 @@ TEST(EnemyData, MissingFileLeavesAnEmptyTable)
     EXPECT_EQ(table.Size(), 0u);
 }
 
+// A number the table cannot use is refused, said in a red line naming the line and the column,
+// and the field keeps its default; a row whose id cannot be read as a type is dropped.
+TEST(EnemyData, NumbersOutOfRangeAreRefusedAndSaid)
+{
+    struct Case {
+        const char* name;
+        std::string row;
+        const char* said; // a text the red line holds
+        bool kept;
+        int32_t hp, halfWidth, footOffset;
+    };
+    const Case cases[] = {
+        { "hp past the i32 range", "40,3000000000,1,1,1,1,1,1,1,1,10,10,10,10", "hp", true, 30, 10, 10 },
+        { "negative hp", "40,-5,1,1,1,1,1,1,1,1,10,10,10,10", "hp", true, 30, 10, 10 },
+        { "hp not a number", "40,nan,1,1,1,1,1,1,1,1,10,10,10,10", "hp", true, 30, 10, 10 },
+        { "box wider than any field", "40,7,1,1,1,1,1,1,1,1,2000000000,10,10,10", "halfWidth", true, 7, 0, 10 },
+        { "foot offset far below", "40,7,1,1,1,1,1,1,1,1,10,10,10,-2147483648", "footOffset", true, 7, 10, 30 },
+        { "id past the i32 range", "1e12,7,1,1,1,1,1,1,1,1,10,10,10,10", "id", false, 0, 0, 0 },
+        { "largest values", "40,2147483647,1,1,1,1,1,1,1,1,4096,4096,4096,-4096", "", true, 2147483647, 4096, -4096 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        EnemyData table;
+        table.LoadText(std::string(kHeader) + c.row + "\n");
+        const std::string said = log.Take();
+        if (*c.said == '\0') {
+            EXPECT_EQ(said, "");
+        } else {
+            EXPECT_NE(said.find("[red]EnemyData: line 2"), std::string::npos) << said;
+            EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        }
+        ASSERT_EQ(table.Find(40) != nullptr, c.kept);
+        if (!c.kept)
+            continue;
+        EXPECT_EQ(table.Find(40)->hp, c.hp);
+        EXPECT_EQ(table.Find(40)->maxHp, c.hp);
+        EXPECT_EQ(table.FindHitBox(40, 1)->halfWidth, c.halfWidth);
+        EXPECT_EQ(table.FindHitBox(40, 1)->footOffset, c.footOffset);
+    }
+}
+
 // Files on disk as the game reads them at start; each bad line is named once in the log.
 TEST(EnemyData, LoadFixturesLogEveryLineTheyCannotTakeWhole)
 {
@@ -117,7 +160,8 @@ TEST(EnemyData, LoadFixturesLogEveryLineTheyCannotTakeWhole)
         int logged; // red lines naming the table
     };
     const Fixture fixtures[] = {
-        { "header only", kHeader, 0, 0 },
+        { "empty", "", 0, 1 },
+        { "header only", kHeader, 0, 1 },
         { "two rows, CR LF",
             std::string(kHeader) + "32,40,10,8,5,6,3,7,2,12,30,41,15,29\r\n33,1,1,1,1,1,1,1,1,1,1,1,1,1\r\n", 2, 0 },
         { "short row", std::string(kHeader) + "50,77,5\n", 1, 1 },

@@ -1,6 +1,7 @@
 #include "game/field/object_tables.h"
 
 #include "game/field/player_anim_table.h"
+#include "game/field/player_control.h"
 
 std::array<GameObject, kObjectPoolSize> ObjectPool;
 std::array<GameObject*, kPartySlots> PartyObjects {};
@@ -62,8 +63,10 @@ GameObject* CreateObject(int32_t type, int32_t moveState, int32_t action, int32_
 
 GameObject* KillObject(GameObject* object)
 {
-    if (object != nullptr)
+    if (object != nullptr) {
         object->active = 0;
+        ForgetHitsBy(object);
+    }
     return object;
 }
 

@@ -33,7 +33,8 @@ CharStatus* GetCharStatus(const GameObject* object);
 // Takes a free pool record, cleared, and sets it up; null when all 48 are in use.
 GameObject* CreateObject(int32_t type, int32_t moveState, int32_t action, int32_t x, int32_t height, int32_t depth,
     int32_t vx, int32_t vheight, int32_t facing, int32_t pad, int32_t owner);
-// Frees the record (a null object is ignored) and returns it.
+// Frees the record (a null object is ignored) and returns it; the hits it made are forgotten
+// with it, as its pool record will serve another object.
 GameObject* KillObject(GameObject* object);
 void ClearObjectPool();
 

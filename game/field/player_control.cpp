@@ -717,7 +717,11 @@ void UpdateHurt(GameObject* p)
     const int32_t* cells = PlayerAnimCells(p->type, kActionHurt);
     if (p->frameIndex != 0 || cells == nullptr)
         return;
-    if (p->actionTime == (cells - kAnimFrames)[0] - p->GetAgi() / 10 - 1) {
+    // Agility shortens the first frame of the hurt. A high enough Agi puts the shortened end before
+    // the frame's start, where an exact match would never come and the player would lie through
+    // the row's long cells for the better part of a minute; the hurt then ends at once instead.
+    const int64_t end = std::max<int64_t>(0, int64_t((cells - kAnimFrames)[0]) - p->GetAgi() / 10 - 1);
+    if (p->actionTime >= end) {
         p->action = kActionNone;
         if (p->moveState != kMoveInAir)
             p->moveState = kMoveStanding;
@@ -770,6 +774,15 @@ void ClearHitsBy(GameObject* attacker, int32_t attackerType)
         std::for_each(EnemyObjects.begin(), EnemyObjects.end(), clear);
     else
         std::for_each(PartyObjects.begin(), PartyObjects.end(), clear);
+}
+
+void ForgetHitsBy(const GameObject* attacker)
+{
+    const uint32_t id = HitIdentifier(attacker);
+    if (id == 0)
+        return;
+    for (GameObject& target : ObjectPool)
+        std::replace(target.hitBy.begin(), target.hitBy.end(), id, 0u);
 }
 
 namespace {

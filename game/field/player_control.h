@@ -47,6 +47,9 @@ uint32_t HitIdentifier(const GameObject* attacker);
 // Lets the attacker's next swing hit its targets again: the enemies' lists for a player-side
 // attacker (type below 22), else the players'.
 void ClearHitsBy(GameObject* attacker, int32_t attackerType);
+// Takes a dying object's identifier off every hit list, so that the next object made in its pool
+// record is not taken for it.
+void ForgetHitsBy(const GameObject* attacker);
 
 // The box a cell of a job's attack hits with.
 struct AttackBox {

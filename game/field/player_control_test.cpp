@@ -449,6 +449,24 @@ TEST_F(PlayerControlTest, HurtEndsAfterTheFirstFrameLessAgi)
     }
 }
 
+// From Agi 140 on, the first frame's length less Agi / 10 is already behind the hurt's first
+// frame: the hurt ends there rather than waiting for a frame number it has passed, which would
+// leave the player in the row's long lying cells for the better part of a minute.
+TEST_F(PlayerControlTest, AnAgilePlayerShakesOffAHitOnItsFirstFrame)
+{
+    for (int32_t agi : { 140, 150, 159, 1000 }) {
+        Place(2);
+        player->stats.agi = agi;
+        player->action = kActionHurt;
+        player->animRow = kActionHurt;
+        Step();
+        EXPECT_EQ(player->action, kActionNone) << agi;
+        EXPECT_EQ(player->moveState, 0) << agi;
+        fieldtest::ResetField();
+        fieldtest::EnterField(1, 0, 0);
+    }
+}
+
 TEST_F(PlayerControlTest, AKnockedDownPlayerRisesAfterItsFallAndBlinks)
 {
     Place(0);

@@ -404,8 +404,9 @@ GameObject* SpawnShot(int32_t type, float power, int32_t x, int32_t height, int3
                 s->cell = 2;
             SeBank::Play(7);
         }
-        // 52 is the enemy that fires the blast, never a shot: the blast itself starts at cell 1.
-        if (type == 12 || type == 13 || type == 52)
+        // These open on cell 0: the chain and the strike step their cells from there, and the
+        // blast burns through cells 0 and 1 before it dies down.
+        if (type == 12 || type == 13 || type == 53)
             s->cell = 0;
         return s;
     }

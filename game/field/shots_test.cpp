@@ -368,7 +368,7 @@ TEST_F(ShotTest, TheBlastKnocksPlayersBackAndUp)
     GameObject* player = PlacePlayer(0, 220, 300);
     GameObject* boss = CreateObject(52, 0, 10, 400, 0, 300, 0, 0, 1, 0, -1);
     GameObject* s = SpawnShot(53, 1.0f, 300, 0, 300, 0, 0, 0, 1, boss, 0);
-    EXPECT_EQ(s->cell, 1) << "the blast starts at cell 1";
+    EXPECT_EQ(s->cell, 0) << "the blast opens on its first cell";
     UpdateShots();
     EXPECT_LT(player->stats.hp, NewCharacterStats.hp);
     EXPECT_EQ(player->action, 13);
@@ -379,7 +379,28 @@ TEST_F(ShotTest, TheBlastKnocksPlayersBackAndUp)
         UpdateShots();
         ++updates;
     }
-    EXPECT_EQ(updates, 39);
+    EXPECT_EQ(updates, 44);
+}
+
+// The blast burns through two cells of five frames each before it dies down: a player who walks
+// in on the tenth frame is still caught, one who comes on the eleventh is not.
+TEST_F(ShotTest, TheBlastHitsThroughItsFirstTwoCells)
+{
+    for (const auto& [enterAfter, hit] : { std::pair { 0, true }, { 5, true }, { 9, true }, { 10, false } }) {
+        GameObject* player = PlacePlayer(0, 1200, 300);
+        GameObject* boss = CreateObject(52, 0, 10, 400, 0, 300, 0, 0, 1, 0, -1);
+        GameObject* s = SpawnShot(53, 1.0f, 300, 0, 300, 0, 0, 0, 1, boss, 0);
+        for (int frame = 0; frame < enterAfter; ++frame)
+            UpdateShots();
+        player->x = 220;
+        UpdateShots();
+        EXPECT_EQ(hit, player->stats.hp < NewCharacterStats.hp) << enterAfter;
+        while (Alive(s))
+            UpdateShots();
+        KillObject(boss);
+        KillObject(player);
+        PartyObjects[0] = nullptr;
+    }
 }
 
 TEST_F(ShotTest, TheEnemyShotFliesAndHitsEachPlayerOnce)

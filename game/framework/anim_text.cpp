@@ -9,17 +9,13 @@
 #include "engine/core/log.h"
 #include "game/framework/anim_object.h"
 #include "game/framework/csv_fields.h"
+#include "platform/os/handles.h"
 #include "platform/paths/paths.h"
 
 namespace {
 
 constexpr size_t kLineBuffer = 256;
 constexpr size_t kTagBuffer = 32;
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
 
 double ReadNumber(const char* text) { return std::strtod(text, nullptr); }
 
@@ -285,7 +281,7 @@ AnimObject* AnimObjectSet::LoadText(std::string_view text, const char* name)
 
 AnimObject* AnimObjectSet::LoadFile(const char* path, const char* name)
 {
-    const File file(std::fopen(plat::paths::resolve(path).c_str(), "rb"));
+    const plat::os::UniqueFile file(std::fopen(plat::paths::resolve(path).c_str(), "rb"));
     if (!file) {
         LogBadFile("を開けません", path);
         return nullptr;

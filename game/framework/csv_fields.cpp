@@ -55,6 +55,15 @@ bool ReadCsvInt(int32_t* out, const char* line, int32_t n)
     return true;
 }
 
+bool ReadCsvNumber(double* out, const char* line, int32_t n)
+{
+    const char* field = FindField(line, n);
+    if (!field || !out)
+        return false;
+    *out = std::strtod(field, nullptr);
+    return true;
+}
+
 bool ReadCsvString(char* out, size_t outSize, const char* line, int32_t n)
 {
     const char* field = FindField(line, n);

@@ -47,6 +47,24 @@ TEST(CsvFields, FloatFields)
     EXPECT_FLOAT_EQ(out, 9.0f);
 }
 
+// The number as written, whole digits beyond a float's and values beyond the i32 range included,
+// so that a reader can tell a value out of its range from one at its edge.
+TEST(CsvFields, NumberFieldsAsWritten)
+{
+    double out = -1;
+    EXPECT_TRUE(ReadCsvNumber(&out, "1,2147483647", 1));
+    EXPECT_EQ(out, 2147483647.0);
+    EXPECT_TRUE(ReadCsvNumber(&out, "1,3000000000,x", 1));
+    EXPECT_EQ(out, 3000000000.0);
+    EXPECT_TRUE(ReadCsvNumber(&out, "1,-2.5", 1));
+    EXPECT_EQ(out, -2.5);
+    EXPECT_TRUE(ReadCsvNumber(&out, "1,abc", 1));
+    EXPECT_EQ(out, 0.0);
+    out = 9;
+    EXPECT_FALSE(ReadCsvNumber(&out, "1,2", 2));
+    EXPECT_EQ(out, 9.0);
+}
+
 TEST(CsvFields, StringFieldEnds)
 {
     struct Row {
