@@ -167,13 +167,8 @@ bool CModelLoader::LoadFromMemory(
         model_ = nullptr;
         return false;
     }
-    if (model_->GetTopFrames().size() > 1) {
-        LogPrintRed("最初のフレーム以外のトップレベルのフレームは使われません [ %u ]",
-            static_cast<uint32_t>(model_->GetTopFrames().size() - 1));
-        LogNewLine();
-    }
     top->LogHierarchy();
-    // The arrays hold what the first top frame's tree holds, so no entry is ever empty.
+    // The arrays hold what the tree holds, so no entry is ever empty.
     uint32_t frames = 0, meshes = 0;
     CountTree(top, frames, meshes);
     model_->CollectFrames(frames);
@@ -189,7 +184,10 @@ bool CModelLoader::LoadFromMemory(
 
 bool CModelLoader::LoadFrame(const xf::File& file)
 {
-    bool rootMade = false;
+    // Top-level frames and meshes in file order; each mesh on a frame of its own, named after it,
+    // since a frame carries one mesh.
+    std::vector<CFrame*> tops;
+    CFrame* lone = nullptr; // the frame made for a mesh that came first, while nothing followed
     for (size_t i = 0; i < file.size(); ++i) {
         const xf::Data object = file.top(i);
         if (!object)
@@ -201,26 +199,22 @@ bool CModelLoader::LoadFrame(const xf::File& file)
                 continue;
             }
             ++frameCount_;
-            if (LoadChild(object, frame)) {
-                model_->AddTopFrame(frame);
-                rootMade = true;
-            } else {
+            if (LoadChild(object, frame))
+                tops.push_back(frame);
+            else
                 frame->Release();
-            }
         } else if (IsType(object, xf::ids::mesh)) {
-            if (!rootMade) {
-                auto* frame = new (std::nothrow) CFrame;
-                if (!frame) {
-                    MemoryError();
-                    continue;
-                }
-                ++frameCount_;
-                model_->AddTopFrame(frame);
-                frame->SetName("FRAME_ROOT");
-                rootMade = true;
+            auto* frame = new (std::nothrow) CFrame;
+            if (!frame) {
+                MemoryError();
+                continue;
             }
+            ++frameCount_;
+            frame->SetName(NameOf(object, 256, "NO_NAME").c_str());
             ++meshCount_;
-            LoadMesh(object, model_->GetTopFrame());
+            LoadMesh(object, frame);
+            tops.push_back(frame);
+            lone = tops.size() == 1 ? frame : nullptr;
         } else if (IsType(object, xf::ids::animation_set)) {
             auto* set = new (std::nothrow) CAnimationSet;
             if (!set) {
@@ -231,6 +225,29 @@ bool CModelLoader::LoadFrame(const xf::File& file)
             LoadAnimationSet(object, set);
         }
     }
+    if (tops.size() == 1) {
+        // One tree (or one mesh, whose frame is the root) needs no root of its own.
+        if (tops.front() == lone)
+            lone->SetName("FRAME_ROOT");
+        model_->AddTopFrame(tops.front());
+        return true;
+    }
+    if (tops.empty())
+        return true;
+    // Exporters often write each object as a tree of its own, or bare meshes side by side: one
+    // root gathers them, so the whole file is collected, animated and drawn as one model.
+    auto* root = new (std::nothrow) CFrame;
+    if (!root) {
+        MemoryError();
+        for (CFrame* frame : tops)
+            frame->Release();
+        return false;
+    }
+    ++frameCount_;
+    root->SetName("FRAME_ROOT");
+    for (CFrame* frame : tops)
+        root->AddChild(frame);
+    model_->AddTopFrame(root);
     return true;
 }
 

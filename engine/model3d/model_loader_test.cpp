@@ -184,6 +184,50 @@ TEST_F(ModelLoaderTest, StripCurvesAndPaletteFollowTheBend)
     model->Release();
 }
 
+// Exporters often write each object as a tree of its own: the trees load whole under one root,
+// their meshes are all collected, and an animation of the second tree moves it.
+TEST_F(ModelLoaderTest, TwoTopLevelFramesLoadWholeUnderOneRoot)
+{
+    for (xmaker::Form form : { xmaker::Form::Text, xmaker::Form::Binary }) {
+        std::string log;
+        CModel* model = Load(Sample("pair", form), &log);
+        ASSERT_NE(nullptr, model) << log;
+        EXPECT_EQ(std::string::npos, log.find("[red]")) << log;
+        EXPECT_NE(std::string::npos,
+            log.find("[ FRAME_ROOT ]\n　[ Left ]\n　　[bold][ LeftBox ][/]\n　[ Right ]\n　　[bold][ RightBox ][/]\n"
+                     "　　[ RightTop ]\n　　　[bold][ RightTopBox ][/]\n"))
+            << log;
+        const std::vector<std::string> frames { "FRAME_ROOT", "Left", "Right", "RightTop" };
+        ASSERT_EQ(frames.size(), model->GetFrameCount());
+        for (size_t i = 0; i < frames.size(); ++i)
+            EXPECT_STREQ(frames[i].c_str(), model->GetFrameArray()[i]->GetName());
+        const std::vector<std::string> meshes { "LeftBox", "RightBox", "RightTopBox" };
+        ASSERT_EQ(meshes.size(), model->GetMeshCount());
+        for (size_t i = 0; i < meshes.size(); ++i)
+            EXPECT_STREQ(meshes[i].c_str(), model->GetMeshArray()[i]->GetName());
+
+        ASSERT_EQ(1u, model->GetAnimationSetCount());
+        CFrame* right = model->GetFrameArray()[2];
+        CFrame* top = model->GetFrameArray()[3];
+        ASSERT_NE(nullptr, right->GetAnimation(0));
+        CMatrix identity;
+        identity.Identity();
+        struct Case {
+            float time, rightY;
+        };
+        for (const Case c : { Case { 0, 0 }, Case { 80, 0.5f }, Case { 160, 1 } }) {
+            model->UpdateAnimation(c.time, c.time, KeyInterpolationMode::Linear);
+            model->UpdateTransform(&identity);
+            EXPECT_NEAR(-1.5f, model->GetFrameArray()[1]->GetWorldMatrix().m[3][0], 1e-5f) << c.time;
+            EXPECT_NEAR(1.5f, right->GetWorldMatrix().m[3][0], 1e-5f) << c.time;
+            EXPECT_NEAR(c.rightY, right->GetWorldMatrix().m[3][1], 1e-5f) << c.time;
+            // The child frame rides on its parent's animation.
+            EXPECT_NEAR(c.rightY + 1, top->GetWorldMatrix().m[3][1], 1e-5f) << c.time;
+        }
+        model->Release();
+    }
+}
+
 // A small .x text around one Animation of the frame "F", with the given AnimationKey body.
 std::string AnimatedFrame(const std::string& key)
 {
@@ -252,6 +296,7 @@ TEST_F(ModelLoaderTest, KeyTimesAtTheTopOfTheirRange)
 TEST_F(ModelLoaderTest, TopLevelShapes)
 {
     const std::string mesh = "Mesh M { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; }\n";
+    const std::string other = "Mesh N { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; }\n";
     struct Case {
         const char* what;
         std::string text;
@@ -262,7 +307,12 @@ TEST_F(ModelLoaderTest, TopLevelShapes)
     const Case cases[] = {
         { "only a mesh", "xof 0303txt 0032\n" + mesh, true, "FRAME_ROOT", 1, 1 },
         { "two meshes on one frame", "xof 0303txt 0032\nFrame A { " + mesh + mesh + "}\n", true, "A", 1, 1 },
-        { "two top frames", "xof 0303txt 0032\nFrame A { }\nFrame B { Frame C { } }\n", true, "A", 1, 0 },
+        // Several top-level objects gather under one root; each top-level mesh has a frame of
+        // its own, named after it.
+        { "two top frames", "xof 0303txt 0032\nFrame A { }\nFrame B { Frame C { } }\n", true, "FRAME_ROOT", 4, 0 },
+        { "two top meshes", "xof 0303txt 0032\n" + mesh + other, true, "FRAME_ROOT", 3, 2 },
+        { "a frame with a mesh, then a top mesh", "xof 0303txt 0032\nFrame A { " + mesh + "}\n" + other, true,
+            "FRAME_ROOT", 3, 2 },
         { "unnamed frame", "xof 0303txt 0032\nFrame { }\n", true, "NO_NAME", 1, 0 },
         { "material past the list",
             "xof 0303txt 0032\nFrame F { Mesh M { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; "

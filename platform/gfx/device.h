@@ -132,8 +132,9 @@ public:
     // The vertex stage: null goes back to the fixed transform of the vertex format. A program
     // draws only with a declaration bound; with a vertex format alone the draw is invalid_call.
     // The device keeps its share of the program until it is replaced or the device resets.
-    // COLOR1 and the fog factor a program writes are not rasterised: the device has neither a
-    // specular add nor fog blending, and nothing in the engine turns SpecularEnable or FogEnable on.
+    // COLOR1 a program writes is the specular colour (added after the texture stages while
+    // SpecularEnable is on, and readable by the stages), and its fog factor fogs the pixels while
+    // FogEnable is on.
     Result set_vertex_program(std::shared_ptr<const VertexProgram> program);
     const VertexProgram* get_vertex_program() const { return program_.get(); }
     // There are no pixel programs: only null is taken.
@@ -149,7 +150,8 @@ public:
     // declaration, run through the program, clipped, projected and rasterised. Otherwise vertices
     // follow the current flexible vertex format: pre-transformed (x, y, z, rhw in pixels) or
     // untransformed (x, y, z through world, view, projection and the viewport, clipped at the near
-    // and far planes), optional diffuse colour (white when absent) and up to eight texture
+    // and far planes), optional diffuse colour (white when absent), optional specular colour
+    // (its alpha the fog factor; black and clear of fog when absent) and up to eight texture
     // coordinate sets. A declaration without a program draws nothing (invalid_call): the fixed
     // stage here reads vertex formats only.
     Result draw_primitive(PrimitiveType type, uint32_t start_vertex, uint32_t primitive_count);

@@ -16,6 +16,7 @@ namespace {
         bool pretransformed = false;
         bool has_w = false; // untransformed position with its own w
         int diffuse = -1;
+        int specular = -1;
         int tex[max_texture_coordinate_sets] = {};
         int tex_size[max_texture_coordinate_sets] = {};
         uint32_t tex_count = 0;
@@ -56,8 +57,10 @@ namespace {
             l.diffuse = int(off);
             off += 4;
         }
-        if (fvf & fvf_specular)
+        if (fvf & fvf_specular) {
+            l.specular = int(off);
             off += 4;
+        }
         l.tex_count = (fvf & fvf_texcount_mask) >> fvf_texcount_shift;
         if (l.tex_count > max_texture_coordinate_sets)
             return false;
@@ -117,8 +120,11 @@ namespace {
         r.y = mix(a.y, b.y);
         r.z = mix(a.z, b.z);
         r.w = mix(a.w, b.w);
-        for (int c = 0; c < 4; ++c)
+        for (int c = 0; c < 4; ++c) {
             r.color[c] = mix(a.color[c], b.color[c]);
+            r.specular[c] = mix(a.specular[c], b.specular[c]);
+        }
+        r.fog = mix(a.fog, b.fog);
         for (uint32_t s = 0; s < max_texture_coordinate_sets; ++s) {
             r.uv[s][0] = mix(a.uv[s][0], b.uv[s][0]);
             r.uv[s][1] = mix(a.uv[s][1], b.uv[s][1]);
@@ -220,6 +226,19 @@ bool Device::build_pipeline(raster::Pipeline& p) const
         p.blend_op_alpha = p.blend_op;
     }
     p.blend_factor = rs(RenderState::BlendFactor);
+    p.specular_add = rs(RenderState::SpecularEnable) != 0;
+    p.reads_specular = p.specular_add;
+    for (int k = 0; k < p.stage_count; ++k) {
+        const raster::Stage& st = p.stages[k];
+        for (uint32_t arg :
+            { st.color_arg0, st.color_arg1, st.color_arg2, st.alpha_arg0, st.alpha_arg1, st.alpha_arg2 })
+            p.reads_specular = p.reads_specular || (arg & ta_select_mask) == ta_specular;
+    }
+    // The fog drawn is vertex fog, the factor each vertex carries; with a table mode set the
+    // factor would come from each pixel's depth instead, which this device does not compute, so
+    // such draws go unfogged.
+    p.fog = rs(RenderState::FogEnable) != 0 && rs(RenderState::FogTableMode) == fog_none;
+    p.fog_color = rs(RenderState::FogColor);
     p.cull = rs(RenderState::CullMode);
     p.flat = rs(RenderState::ShadeMode) == shade_flat;
     p.last_pixel = rs(RenderState::LastPixel) != 0;
@@ -394,6 +413,14 @@ Result Device::draw(PrimitiveType type, uint32_t primitive_count, std::span<cons
             std::memcpy(&diffuse, src + layout.diffuse, 4);
         for (int c = 0; c < 4; ++c)
             v.color[c] = float((diffuse >> (8 * c)) & 0xFF);
+        // With no lighting here, a format's specular colour comes through as given and its alpha
+        // is the vertex's fog factor; a format without one adds nothing and is clear of fog.
+        uint32_t specular = 0xFF000000u;
+        if (layout.specular >= 0)
+            std::memcpy(&specular, src + layout.specular, 4);
+        for (int c = 0; c < 4; ++c)
+            v.specular[c] = float((specular >> (8 * c)) & 0xFF);
+        v.fog = float(specular >> 24) / 255.0f;
         for (uint32_t s = 0; s < max_texture_coordinate_sets; ++s) {
             v.uv[s][0] = s < layout.tex_count ? read_float(src + layout.tex[s]) : 0.0f;
             v.uv[s][1] = s < layout.tex_count && layout.tex_size[s] > 1 ? read_float(src + layout.tex[s] + 4) : 0.0f;
@@ -482,10 +509,12 @@ void Device::run_program(const VertexProgram& program, const DeclarationLayout& 
         // Colours travel as b, g, r, a in 0..255; the program's are r, g, b, a in 0..1. The
         // comparisons also turn NaN into 0.
         static constexpr int kFrom[4] = { 2, 1, 0, 3 };
+        auto saturate = [](float value) { return value > 0.0f ? (value < 1.0f ? value : 1.0f) : 0.0f; };
         for (int c = 0; c < 4; ++c) {
-            const float value = out.color0[size_t(kFrom[c])];
-            v.color[c] = (value > 0.0f ? (value < 1.0f ? value : 1.0f) : 0.0f) * 255.0f;
+            v.color[c] = saturate(out.color0[size_t(kFrom[c])]) * 255.0f;
+            v.specular[c] = saturate(out.color1[size_t(kFrom[c])]) * 255.0f;
         }
+        v.fog = saturate(out.fog);
         for (uint32_t s = 0; s < max_texture_coordinate_sets; ++s)
             for (uint32_t k = 0; k < 2; ++k) {
                 const float value = s < 2 ? out.texcoord[s][k] : 0.0f;

@@ -16,6 +16,9 @@ inline constexpr int kMaxStages = int(max_texture_stages);
 struct Vertex {
     float x, y, z, w;
     float color[4];
+    float specular[4];
+    // How much of the pixel's own colour survives the fog: 1 none fogged, 0 all fog colour.
+    float fog;
     float uv[max_texture_coordinate_sets][2];
 };
 
@@ -64,6 +67,15 @@ struct Pipeline {
     uint32_t src_blend = blend_one, dest_blend = blend_zero, blend_op = blend_op_add;
     uint32_t src_blend_alpha = blend_one, dest_blend_alpha = blend_zero, blend_op_alpha = blend_op_add;
     uint32_t blend_factor = 0xFFFFFFFF;
+
+    // After the stages the specular colour is added to the colour (specular enable), and then
+    // the colour is drawn towards fog_color by the fog factor (fog enable); both are
+    // interpolated from the vertices like the diffuse colour. The pixels carry the specular
+    // colour only when something reads it: the add, or a stage taking it as an argument.
+    bool specular_add = false;
+    bool reads_specular = false;
+    bool fog = false;
+    uint32_t fog_color = 0;
 
     uint32_t* target = nullptr;
     int target_pitch = 0; // in pixels

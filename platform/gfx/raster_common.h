@@ -53,15 +53,18 @@ inline uint32_t pack_color(const float c[4])
 
 inline int round_half_up(double v) { return int(std::floor(v + 0.5)); }
 
-// Fills one pixel's inputs from interpolated attributes (lines and points).
-inline void single_pixel(
-    const Pipeline& p, int x, int y, const float color[4], const float (&uv)[max_texture_coordinate_sets][2], float z)
+// Fills one pixel's inputs from interpolated attributes (lines and points): colour, specular
+// colour and fog factor as a vertex carries them.
+inline void single_pixel(const Pipeline& p, int x, int y, const float color[4], const float specular[4], float fog,
+    const float (&uv)[max_texture_coordinate_sets][2], float z)
 {
     if (x < p.clip.left || x >= p.clip.right || y < p.clip.top || y >= p.clip.bottom)
         return;
     SpanPixels s;
     s.n = 1;
     s.color[0] = pack_color(color);
+    s.specular[0] = pack_color(specular);
+    s.fog[0] = to_byte(double(fog) * 255.0);
     s.z[0] = z;
     for (int k = 0; k < p.stage_count; ++k) {
         const Stage& st = p.stages[k];

@@ -8,8 +8,8 @@ using namespace detail;
 // towards +infinity (floor(c + 0.5)). A line steps one pixel at a time along its major axis
 // (x when |dx| >= |dy|) from its first endpoint's pixel towards its last endpoint's pixel; that
 // last pixel is drawn only while the last-pixel state is on (its default). At each step the
-// minor coordinate is taken on the line at the pixel centre and rounded the same way. Colour,
-// texture coordinates and depth are interpolated at that point.
+// minor coordinate is taken on the line at the pixel centre and rounded the same way. Colours,
+// fog factor, texture coordinates and depth are interpolated at that point.
 //
 // Point rule: a point covers the one pixel whose centre is nearest, rounded as above; point
 // sizes other than one pixel are not drawn.
@@ -51,9 +51,12 @@ void draw_line(const Pipeline& p, const Vertex& a, const Vertex& b)
             inv = 1.0 / (wa + (wb - wa) * t);
         }
         auto mix = [&](float x, float y) { return float((x * wa + (y * wb - x * wa) * t) * inv); };
-        float color[4];
-        for (int c = 0; c < 4; ++c)
+        float color[4], specular[4];
+        for (int c = 0; c < 4; ++c) {
             color[c] = mix(a.color[c], b.color[c]);
+            specular[c] = mix(a.specular[c], b.specular[c]);
+        }
+        const float fog = mix(a.fog, b.fog);
         float uv[max_texture_coordinate_sets][2];
         for (uint32_t s = 0; s < max_texture_coordinate_sets; ++s) {
             uv[s][0] = mix(a.uv[s][0], b.uv[s][0]);
@@ -61,9 +64,9 @@ void draw_line(const Pipeline& p, const Vertex& a, const Vertex& b)
         }
         const float z = float(a.z + (double(b.z) - a.z) * t);
         if (x_major)
-            single_pixel(p, i, j, color, uv, z);
+            single_pixel(p, i, j, color, specular, fog, uv, z);
         else
-            single_pixel(p, j, i, color, uv, z);
+            single_pixel(p, j, i, color, specular, fog, uv, z);
     }
 }
 
@@ -71,7 +74,7 @@ void draw_point(const Pipeline& p, const Vertex& a)
 {
     if (!usable(a))
         return;
-    single_pixel(p, round_half_up(a.x), round_half_up(a.y), a.color, a.uv, a.z);
+    single_pixel(p, round_half_up(a.x), round_half_up(a.y), a.color, a.specular, a.fog, a.uv, a.z);
 }
 
 } // namespace plat::gfx::raster

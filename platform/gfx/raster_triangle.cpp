@@ -111,6 +111,7 @@ namespace {
         bool gather = false; // fast pixels even where the texels are not consecutive along a row
         uint32_t fast_diffuse = 0;
         Plane rhw, z, color[4], tu[kMaxStages], tv[kMaxStages];
+        Plane specular[4], fog; // set only when the pipeline reads them
         bool linear[kMaxStages] = {};
         int64_t dU[kMaxStages], dV[kMaxStages];
     };
@@ -179,6 +180,16 @@ namespace {
                 t.color[c] = s.plane(v[0]->color[c] * w0, v[1]->color[c] * w1, v[2]->color[c] * w2);
             constant_color = constant_color && t.color[c].dx == 0 && t.color[c].dy == 0;
         }
+        // Flat shading takes the specular colour from the leading vertex too; the fog factor is
+        // always interpolated.
+        for (int c = 0; c < 4 && p.reads_specular; ++c) {
+            if (p.flat)
+                t.specular[c] = s.plane(provoking->specular[c], provoking->specular[c], provoking->specular[c]);
+            else
+                t.specular[c] = s.plane(v[0]->specular[c] * w0, v[1]->specular[c] * w1, v[2]->specular[c] * w2);
+        }
+        if (p.fog)
+            t.fog = s.plane(v[0]->fog * 255.0 * w0, v[1]->fog * 255.0 * w1, v[2]->fog * 255.0 * w2);
 
         for (int k = 0; k < p.stage_count; ++k) {
             const Stage& st = p.stages[k];
@@ -343,6 +354,24 @@ namespace {
         return true;
     }
 
+    // The specular colour and the fog factor of pixels [x, x + n) of row y, for the pipelines
+    // that read them; w_of(i) gives pixel i's 1/rhw (1 for screen-space triangles).
+    template <class W>
+    inline void shade_extras(const Pipeline& p, const Triangle& t, int64_t x, double fy, int n, SpanPixels& px, W w_of)
+    {
+        for (int i = 0; i < n && (p.reads_specular || p.fog); ++i) {
+            const double fx = double(x + i), w = w_of(i);
+            if (p.reads_specular) {
+                uint32_t packed = 0;
+                for (int c = 0; c < 4; ++c)
+                    packed |= to_byte(t.specular[c].at(fx, fy) * w) << (8 * c);
+                px.specular[i] = packed;
+            }
+            if (p.fog)
+                px.fog[i] = to_byte(t.fog.at(fx, fy) * w);
+        }
+    }
+
     void shade_row(const Pipeline& p, const Triangle& t, int y, int64_t xs, int64_t xe, SpanPixels& px)
     {
         if (t.fast) {
@@ -383,6 +412,7 @@ namespace {
                     px.color[i] = packed;
                     px.z[i] = float(t.z.at(double(x + i), fy));
                 }
+                shade_extras(p, t, x, fy, n, px, [](int) { return 1.0; });
                 for (int k = 0; k < p.stage_count; ++k) {
                     if (!p.stages[k].texels)
                         continue;
@@ -417,6 +447,7 @@ namespace {
                     px.v[k][i] = to_fixed(t.tv[k].at(fx, fy) * w);
                 }
             }
+            shade_extras(p, t, x, fy, n, px, [&](int i) { return 1.0 / t.rhw.at(double(x + i), fy); });
             shade_span(p, int(x), y, px);
         }
     }

@@ -75,7 +75,7 @@ namespace {
     }
 
     struct Registers {
-        uint32_t diffuse, current, texel, temp, factor, constant;
+        uint32_t diffuse, current, texel, temp, factor, constant, specular;
     };
 
     inline uint32_t argument(uint32_t sel, const Registers& r)
@@ -100,7 +100,10 @@ namespace {
         case ta_constant:
             v = r.constant;
             break;
-        default: // specular: vertices carry none here
+        case ta_specular:
+            v = r.specular;
+            break;
+        default:
             v = 0;
             break;
         }
@@ -153,7 +156,8 @@ namespace {
 
     uint32_t combine(const Pipeline& p, const SpanPixels& s, int i)
     {
-        Registers r { s.color[i], s.color[i], 0xFFFFFFFFu, 0, p.texture_factor, 0 };
+        Registers r { s.color[i], s.color[i], 0xFFFFFFFFu, 0, p.texture_factor, 0,
+            p.reads_specular ? s.specular[i] : 0u };
         for (int k = 0; k < p.stage_count; ++k) {
             const Stage& st = p.stages[k];
             r.texel = sample(st, s.u[k][i], s.v[k][i], s.linear[k]);
@@ -213,6 +217,27 @@ namespace {
         default:
             return 255;
         }
+    }
+
+    // The colour channels of the specular colour added, saturating; alpha is left alone.
+    inline uint32_t add_specular(uint32_t colour, uint32_t specular)
+    {
+        uint32_t out[4];
+        for (int c = 0; c < 3; ++c)
+            out[c] = std::min(255u, ch(colour, c) + ch(specular, c));
+        out[3] = colour >> 24;
+        return pack(out);
+    }
+
+    // The colour channels drawn towards the fog colour: factor 255 keeps the colour, 0 gives the
+    // fog colour. Alpha is left alone.
+    inline uint32_t apply_fog(uint32_t colour, uint32_t factor, uint32_t fog)
+    {
+        uint32_t out[4];
+        for (int c = 0; c < 3; ++c)
+            out[c] = (ch(colour, c) * factor + ch(fog, c) * (255 - factor) + 127) / 255;
+        out[3] = colour >> 24;
+        return pack(out);
     }
 
     uint32_t blend(const Pipeline& p, uint32_t src, uint32_t dst)
@@ -287,7 +312,11 @@ void shade_span(const Pipeline& p, int x, int y, const SpanPixels& s)
     float* zrow = p.depth ? p.depth + size_t(y) * p.depth_pitch : nullptr;
     const uint32_t ref = p.alpha_ref & 0xFF;
     for (int i = 0; i < s.n; ++i) {
-        const uint32_t colour = combine(p, s, i);
+        uint32_t colour = combine(p, s, i);
+        if (p.specular_add)
+            colour = add_specular(colour, s.specular[i]);
+        if (p.fog)
+            colour = apply_fog(colour, s.fog[i], p.fog_color);
         if (p.alpha_test && !compare(p.alpha_func, float(colour >> 24), float(ref)))
             continue;
         if (zrow) {
@@ -323,8 +352,8 @@ void prepare_fast_path(Pipeline& p)
     const Stage& st = p.stages[0];
     const int colour = p.stage_count == 1 ? classify(st.color_op, st.color_arg1, st.color_arg2) : 0;
     const int alpha = classify(st.alpha_op, st.alpha_arg1, st.alpha_arg2);
-    bool ok
-        = p.fast_paths && colour && alpha && st.texels && !p.depth && (st.result_arg & ta_select_mask) == ta_current;
+    bool ok = p.fast_paths && colour && alpha && st.texels && !p.depth && !p.specular_add && !p.fog
+        && (st.result_arg & ta_select_mask) == ta_current;
     f.color_modulates = colour == 2;
     f.alpha_modulates = alpha == 2;
     if (p.alpha_test) {

@@ -12,6 +12,10 @@ inline constexpr int kBatch = 64;
 struct SpanPixels {
     int n = 0;
     uint32_t color[kBatch];
+    // Filled only when the pipeline reads them (Pipeline::reads_specular, Pipeline::fog); the
+    // fog factor in 0..255.
+    uint32_t specular[kBatch];
+    uint32_t fog[kBatch];
     int64_t u[kMaxStages][kBatch];
     int64_t v[kMaxStages][kBatch];
     float z[kBatch];

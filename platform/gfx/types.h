@@ -313,6 +313,7 @@ inline constexpr uint32_t zb_false = 0, zb_true = 1;
 inline constexpr uint32_t fill_point = 1, fill_wireframe = 2, fill_solid = 3;
 inline constexpr uint32_t shade_flat = 1, shade_gouraud = 2;
 inline constexpr uint32_t cull_none = 1, cull_cw = 2, cull_ccw = 3;
+inline constexpr uint32_t fog_none = 0, fog_exp = 1, fog_exp2 = 2, fog_linear = 3;
 
 inline constexpr uint32_t cmp_never = 1, cmp_less = 2, cmp_equal = 3, cmp_less_equal = 4, cmp_greater = 5,
                           cmp_not_equal = 6, cmp_greater_equal = 7, cmp_always = 8;

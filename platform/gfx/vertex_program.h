@@ -27,16 +27,16 @@ struct ProgramInput {
     Float4 fog;
 };
 
-// What a program hands on: the clip-space position, the two colours (COLOR0 is saturated and
-// becomes the diffuse colour; COLOR1 is kept but not rasterised, since the device has no specular
-// add), texture coordinate sets 0 and 1 (x, y used) and the fog factor (kept, not rasterised: no
-// fog blending either).
+// What a program hands on: the clip-space position, the two colours (saturated; COLOR0 becomes
+// the diffuse colour, COLOR1 the specular colour), texture coordinate sets 0 and 1 (x, y used)
+// and the fog factor (saturated; 1 leaves a vertex clear of fog, 0 gives it the fog colour).
+// A program that writes no fog factor leaves its vertices clear.
 struct ProgramOutput {
     Float4 position {};
     Float4 color0 {};
     Float4 color1 {};
     Float4 texcoord[2] {};
-    float fog = 0.0f;
+    float fog = 1.0f;
 };
 
 class VertexProgram {

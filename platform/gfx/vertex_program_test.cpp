@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 
 using namespace plat::gfx;
 using plat::gfx::test::DeviceFixture;
@@ -205,4 +206,115 @@ TEST_F(VertexProgramDraw, DrawsTheProgramCannotFeedAreRefused)
     int any = 0;
     EXPECT_EQ(res::invalid_call, dev().set_pixel_shader(&any));
     EXPECT_EQ(res::ok, dev().set_pixel_shader(nullptr));
+}
+
+namespace {
+
+// Every vertex gets the same two colours and fog factor; the position passes through.
+class FixedOutputs : public VertexProgram {
+public:
+    FixedOutputs(Float4 color0, Float4 color1, std::optional<float> fog)
+        : color0_(color0)
+        , color1_(color1)
+        , fog_(fog)
+    {
+    }
+    void run(const ProgramInput& in, ProgramOutput& out) const override
+    {
+        out.position = in.position[0];
+        out.color0 = color0_;
+        out.color1 = color1_;
+        if (fog_)
+            out.fog = *fog_;
+    }
+
+private:
+    Float4 color0_, color1_;
+    std::optional<float> fog_;
+};
+
+constexpr float byte(uint32_t b) { return float(b) / 255.0f; }
+
+} // namespace
+
+// What a program writes besides its diffuse colour reaches the pixels as the fixed pipeline
+// would have it: the specular colour added after the stages while specular is on (and readable
+// by a stage at any time), and the fog factor drawing the colour towards the fog colour while
+// vertex fog is on.
+TEST_F(VertexProgramDraw, SpecularColourAndFogReachThePixels)
+{
+    struct Case {
+        const char* what;
+        bool specular, fog;
+        uint32_t table_mode;
+        bool stage_reads_specular;
+        std::optional<float> fog_factor;
+        uint32_t expected;
+    };
+    // Diffuse 33 66 99 (r g b), specular 66 CC 33, fog colour 00 00 FF at a quarter of the colour.
+    const Case cases[] = {
+        { "neither", false, false, fog_none, false, 0.25f, 0xFF336699 },
+        { "specular added, saturating", true, false, fog_none, false, 0.25f, 0xFF99FFCC },
+        { "a stage reads the specular colour", false, false, fog_none, true, 0.25f, 0xFF66CC33 },
+        // The factor becomes 64 of 255: (0x33 * 64 + 127) / 255 = 0x0D, (0x99 * 64 + 0xFF * 191 + 127) / 255 = 0xE5.
+        { "fogged", false, true, fog_none, false, 0.25f, 0xFF0D1AE5 },
+        { "specular added, then fogged", true, true, fog_none, false, 0.25f, 0xFF2640F2 },
+        { "a program writing no fog factor", false, true, fog_none, false, std::nullopt, 0xFF336699 },
+        { "table fog is not drawn", false, true, fog_linear, false, 0.25f, 0xFF336699 },
+    };
+    Ref<VertexDeclaration> d = declaration(kPosColor);
+    dev().set_vertex_declaration(d.get());
+    dev().set_render_state(RenderState::FogColor, 0xFF0000FF);
+    for (const Case& c : cases) {
+        fill(0);
+        dev().set_vertex_program(std::make_shared<FixedOutputs>(Float4 { byte(0x33), byte(0x66), byte(0x99), 1 },
+            Float4 { byte(0x66), byte(0xCC), byte(0x33), 0 }, c.fog_factor));
+        dev().set_render_state(RenderState::SpecularEnable, c.specular);
+        dev().set_render_state(RenderState::FogEnable, c.fog);
+        dev().set_render_state(RenderState::FogTableMode, c.table_mode);
+        dev().set_texture_stage_state(0, TextureStageState::ColorOp, top_select_arg1);
+        dev().set_texture_stage_state(
+            0, TextureStageState::ColorArg1, c.stage_reads_specular ? ta_specular : ta_diffuse);
+        ASSERT_EQ(res::ok, left_half(0xFFFFFFFF)) << c.what;
+        EXPECT_EQ(c.expected, pixel(3, 5)) << c.what;
+        EXPECT_EQ(c.expected, pixel(6, 12)) << c.what;
+        EXPECT_EQ(0xFF000000u, pixel(12, 5)) << c.what;
+    }
+}
+
+// The fixed stage takes the specular colour from a format that has one, its alpha being the fog
+// factor; lines and points carry both as triangles do.
+TEST_F(VertexProgramDraw, FormatsCarrySpecularAndFogToEveryPrimitive)
+{
+    struct SVertex {
+        float x, y, z, rhw;
+        uint32_t diffuse, specular;
+    };
+    dev().set_fvf(fvf_xyzrhw | fvf_diffuse | fvf_specular);
+    dev().set_render_state(RenderState::SpecularEnable, 1);
+    dev().set_render_state(RenderState::FogEnable, 1);
+    dev().set_render_state(RenderState::FogColor, 0xFF000000);
+    dev().set_texture_stage_state(0, TextureStageState::ColorOp, top_select_arg1);
+    dev().set_texture_stage_state(0, TextureStageState::ColorArg1, ta_diffuse);
+    // Diffuse 20 40 60 plus specular 20 20 20, half fogged towards black.
+    const uint32_t diffuse = 0xFF204060, specular = 0x80202020, expected = 0xFF204060;
+    auto draw = [&](PrimitiveType type, uint32_t primitives, std::initializer_list<std::pair<float, float>> at) {
+        std::vector<SVertex> v;
+        for (auto [x, y] : at)
+            v.push_back({ x, y, 0, 1, diffuse, specular });
+        return dev().draw_primitive_up(type, primitives, std::as_bytes(std::span(v)), uint32_t(sizeof(SVertex)));
+    };
+    fill(0);
+    ASSERT_EQ(res::ok, draw(PrimitiveType::TriangleFan, 2, { { 0, 0 }, { 8, 0 }, { 8, 8 }, { 0, 8 } }));
+    // (0x40 * 0x80 + 127) / 255 = 0x20, (0x60 * 0x80 + 127) / 255 = 0x30, (0x80 * 0x80 + 127) / 255 = 0x40
+    EXPECT_EQ(0xFF203040u, pixel(3, 3));
+    ASSERT_EQ(res::ok, draw(PrimitiveType::LineList, 1, { { 10, 2 }, { 14, 2 } }));
+    EXPECT_EQ(0xFF203040u, pixel(12, 2));
+    ASSERT_EQ(res::ok, draw(PrimitiveType::PointList, 1, { { 12, 12 } }));
+    EXPECT_EQ(0xFF203040u, pixel(12, 12));
+    // Without fog and specular the format's colour stands alone.
+    dev().set_render_state(RenderState::SpecularEnable, 0);
+    dev().set_render_state(RenderState::FogEnable, 0);
+    ASSERT_EQ(res::ok, draw(PrimitiveType::PointList, 1, { { 12, 12 } }));
+    EXPECT_EQ(expected, pixel(12, 12));
 }

@@ -63,6 +63,7 @@ protected:
         const float yScale = 1.7320508f, xScale = yScale * 0.75f, zn = 1.0f, zf = 100.0f;
         slot->projection.Set(xScale, 0, 0, 0, 0, yScale, 0, 0, 0, 0, zf / (zf - zn), 1, 0, 0, -zn * zf / (zf - zn), 0);
         slot->viewProjection = slot->view * slot->projection;
+        slot->position = { 0, 0, -6 }; // where the highlights are seen from
         ASSERT_TRUE(CameraSetSlot(1, slot));
     }
     void TearDown() override
@@ -124,7 +125,7 @@ protected:
     // A face of the sample cube (a 2-unit box lifted one unit by its frame) that faces the camera
     // at (0, 0, -6), with its normal in world space and the pixel its centre projects to.
     struct Face {
-        CVector3D normal;
+        CVector3D normal, centre;
         int32_t x, y;
         float facing; // how squarely it faces the camera, 0..1
     };
@@ -150,7 +151,7 @@ protected:
             clip.TransformCoordFrom(centre, viewProjection);
             const auto& m = viewProjection.m;
             const float w = centre.x * m[0][3] + centre.y * m[1][3] + centre.z * m[2][3] + m[3][3];
-            faces.push_back({ normal, static_cast<int32_t>((clip.x / w + 1.0f) * 320.0f),
+            faces.push_back({ normal, centre, static_cast<int32_t>((clip.x / w + 1.0f) * 320.0f),
                 static_cast<int32_t>((1.0f - clip.y / w) * 240.0f), facing });
         }
         std::sort(faces.begin(), faces.end(), [](const Face& a, const Face& b) { return a.facing > b.facing; });
@@ -212,6 +213,96 @@ TEST_F(Model3DGolden, Cubes)
         EXPECT_TRUE(scenario::MatchesGolden(image, c.golden));
         model->Release();
     }
+}
+
+// The texture-coordinate kinds of the unlit shader types (sphere reflection, then projected
+// screen position) and the three lit types with light 0's highlight, drawn with specular on.
+TEST_F(Model3DGolden, ShaderTypes)
+{
+    struct Case {
+        const char* golden;
+        uint32_t shaderType;
+        bool lit;
+    };
+    const Case cases[] = {
+        { "model-cube-type1", 1, false },
+        { "model-cube-type2", 2, false },
+        { "model-cube-type6", 6, true },
+        { "model-cube-type7", 7, true },
+        { "model-cube-type8", 8, true },
+    };
+    CameraApply(1);
+    const std::vector<Face> faces = VisibleFaces(kCubeAx, kCubeAy);
+    ASSERT_EQ(faces.size(), 3u);
+    CModel* model = Load("cube", xmaker::Form::Binary);
+    ASSERT_NE(model, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.golden);
+        LightGetSet() = LightSet {};
+        if (c.lit) {
+            LightTwoFaces(faces);
+            // Light 0 mirrors the eye about the first face's normal, so its highlight peaks there.
+            CVector3D toEye = CVector3D { 0, 0, -6 } - faces[0].centre;
+            toEye.Normalize();
+            const CVector3D mirrored = faces[0].normal * (2.0f * faces[0].normal.Dot(toEye)) - toEye;
+            LightGetSet().lights[0].direction = { -mirrored.x, -mirrored.y, -mirrored.z };
+        }
+        ASSERT_NO_FATAL_FAILURE(Begin(false));
+        Zoro3D_SetRenderState(static_cast<uint32_t>(gfx::RenderState::SpecularEnable), 1);
+        DrawModel(model, c.shaderType, kCubeAx, kCubeAy);
+        const scenario::Image image = Frame();
+        Zoro3D_SetRenderState(static_cast<uint32_t>(gfx::RenderState::SpecularEnable), 0);
+        EXPECT_NE(image.at(320, 200) & 0xFFFFFF, kClear & 0xFFFFFF);
+        EXPECT_EQ(image.at(10, 10) & 0xFFFFFF, kClear & 0xFFFFFF);
+        EXPECT_TRUE(scenario::MatchesGolden(image, c.golden));
+    }
+    model->Release();
+}
+
+// Light 0's highlight (the shader's specular colour) reaches the screen while specular is on,
+// and only there: on the face light 0 falls on, which faces the camera, the reflected eye ray
+// meets the light; the other faces stand square to it and keep the plain lit colour. With the
+// engine's fog range empty the vertex fog factor is 1, so fog on changes nothing.
+TEST_F(Model3DGolden, SpecularHighlightFollowsTheState)
+{
+    CameraApply(1);
+    const std::vector<Face> faces = VisibleFaces(kCubeAx, kCubeAy);
+    ASSERT_EQ(faces.size(), 3u);
+    LightTwoFaces(faces);
+    CModel* model = Load("cube", xmaker::Form::Binary);
+    ASSERT_NE(model, nullptr);
+    struct Case {
+        uint32_t shaderType;
+        bool specular, fog;
+    };
+    const Case cases[] = { { 3, true, false }, { 6, false, false }, { 6, true, false }, { 6, true, true } };
+    std::vector<scenario::Image> images;
+    for (const Case& c : cases) {
+        ASSERT_NO_FATAL_FAILURE(Begin(false));
+        Zoro3D_SetRenderState(static_cast<uint32_t>(gfx::RenderState::SpecularEnable), c.specular);
+        Zoro3D_SetRenderState(static_cast<uint32_t>(gfx::RenderState::FogEnable), c.fog);
+        Zoro3D_SetRenderState(static_cast<uint32_t>(gfx::RenderState::FogColor), 0xFFFF0000);
+        DrawModel(model, c.shaderType, kCubeAx, kCubeAy);
+        images.push_back(Frame());
+    }
+    Zoro3D_SetRenderState(static_cast<uint32_t>(gfx::RenderState::SpecularEnable), 0);
+    Zoro3D_SetRenderState(static_cast<uint32_t>(gfx::RenderState::FogEnable), 0);
+    const scenario::Image& plain = images[0];
+    const scenario::Image& off = images[1];
+    const scenario::Image& on = images[2];
+    EXPECT_EQ(plain.pixels, off.pixels);
+    EXPECT_EQ(on.pixels, images[3].pixels);
+    auto at = [](const scenario::Image& image, const Face& f) { return image.at(uint32_t(f.x), uint32_t(f.y)); };
+    for (int shift : { 0, 8, 16 }) {
+        SCOPED_TRACE(shift);
+        const uint32_t lit = (at(plain, faces[0]) >> shift) & 0xFF, shining = (at(on, faces[0]) >> shift) & 0xFF;
+        // The highlight there is (N.E)^5 of white at each corner, a grey lift of about ten with
+        // the face turned this far from the camera.
+        EXPECT_GE(shining, std::min(255u, lit + 8u));
+        for (size_t f = 1; f < 3; ++f)
+            EXPECT_EQ(at(plain, faces[f]), at(on, faces[f]));
+    }
+    model->Release();
 }
 
 // With the depth buffer cleared and tested, the cube drawn with no culling is the same picture as
@@ -293,6 +384,38 @@ TEST_F(Model3DGolden, SkinnedStripAtTwoTimes)
         EXPECT_TRUE(scenario::MatchesGolden(image, golden));
         model->Release();
     }
+}
+
+// A file of two top-level frames loads whole: both trees draw, and the second, lifted by its
+// animation, carries its child frame's box with it.
+TEST_F(Model3DGolden, TwoTopLevelFramesDrawTogether)
+{
+    LightSet& lights = LightGetSet();
+    lights = LightSet {};
+    lights.ambient = { 0.3f, 0.3f, 0.3f, 1 };
+    lights.lights[0].type = kLightDirectional;
+    lights.lights[0].diffuse = { 1, 1, 1, 1 };
+    lights.lights[0].direction = { 0.3f, -0.4f, 1 };
+    lights.enabled = { 1, 0, 0, 0 };
+    CModel* model = Load("pair", xmaker::Form::Binary);
+    ASSERT_NE(model, nullptr);
+    model->UpdateAnimation(160, 160, KeyInterpolationMode::Linear);
+    ASSERT_NO_FATAL_FAILURE(Begin(true));
+    DrawModel(model, 3, 0, 0);
+    const scenario::Image image = Frame();
+    // Box centres through the camera: Left at (-1.5, 0, 0), Right risen to (1.5, 1, 0) and its
+    // small box one above that; the space between the two trees stays clear.
+    const uint32_t left = image.at(216, 240), right = image.at(424, 171), top = image.at(428, 90);
+    EXPECT_NE(left & 0xFFFFFF, kClear & 0xFFFFFF);
+    EXPECT_NE(right & 0xFFFFFF, kClear & 0xFFFFFF);
+    EXPECT_NE(top & 0xFFFFFF, kClear & 0xFFFFFF);
+    EXPECT_EQ(image.at(320, 240) & 0xFFFFFF, kClear & 0xFFFFFF);
+    // Red, green and yellow boxes.
+    EXPECT_GT((left >> 16) & 0xFF, (left >> 8) & 0xFF);
+    EXPECT_GT((right >> 8) & 0xFF, (right >> 16) & 0xFF);
+    EXPECT_GT((top >> 8) & 0xFF, top & 0xFF);
+    EXPECT_TRUE(scenario::MatchesGolden(image, "model-pair"));
+    model->Release();
 }
 
 // The README's picture of the engine's 3D: the textured cube beside the skinned strip.

@@ -201,6 +201,53 @@ namespace {
         return { std::move(bone0), std::move(set) };
     }
 
+    // A box of the given half size centred on its frame, one colour, a normal per side.
+    Node box_mesh(const std::string& name, float half, std::vector<float> rgba)
+    {
+        Node mesh { "Mesh", name, {}, {} };
+        const float h = half;
+        positions(mesh,
+            { { -h, -h, -h }, { h, -h, -h }, { h, h, -h }, { -h, h, -h }, { -h, -h, h }, { h, -h, h }, { h, h, h },
+                { -h, h, h } });
+        const std::vector<std::vector<uint32_t>> sides { { 0, 3, 2, 1 }, { 4, 5, 6, 7 }, { 0, 1, 5, 4 }, { 2, 3, 7, 6 },
+            { 0, 4, 7, 3 }, { 1, 2, 6, 5 } };
+        faces(mesh, sides);
+        Node normals { "MeshNormals", "", {}, {} };
+        positions(normals, { { 0, 0, -1 }, { 0, 0, 1 }, { 0, -1, 0 }, { 0, 1, 0 }, { -1, 0, 0 }, { 1, 0, 0 } });
+        std::vector<std::vector<uint32_t>> normal_faces;
+        for (uint32_t side = 0; side < 6; ++side)
+            normal_faces.push_back({ side, side, side, side });
+        faces(normals, normal_faces);
+        mesh.children.push_back(std::move(normals));
+        Node list { "MeshMaterialList", "", {}, {} };
+        list.add({ V::i(1), V::i(1), V::i(0) });
+        list.children.push_back(material("", std::move(rgba), 0, ""));
+        mesh.children.push_back(std::move(list));
+        return mesh;
+    }
+
+    std::vector<Node> pair()
+    {
+        Node left { "Frame", "Left", {}, {} };
+        left.children.push_back(transform(-1.5f, 0, 0));
+        left.children.push_back(box_mesh("LeftBox", 0.75f, { 1, 0.25f, 0.25f, 1 }));
+        Node right { "Frame", "Right", {}, {} };
+        right.children.push_back(transform(1.5f, 0, 0));
+        Node top { "Frame", "RightTop", {}, {} };
+        top.children.push_back(transform(0, 1, 0));
+        top.children.push_back(box_mesh("RightTopBox", 0.25f, { 1, 1, 0.25f, 1 }));
+        right.children.push_back(std::move(top));
+        right.children.push_back(box_mesh("RightBox", 0.75f, { 0.25f, 1, 0.25f, 1 }));
+
+        // The second tree rises by one over 160 ticks.
+        Node rise { "Animation", "", {}, {} };
+        rise.children.push_back(Node::reference("Right"));
+        rise.children.push_back(animation_key(2, { { 0, { 1.5f, 0, 0 } }, { 160, { 1.5f, 1, 0 } } }));
+        Node set { "AnimationSet", "Rise", {}, {} };
+        set.children.push_back(std::move(rise));
+        return { std::move(left), std::move(right), std::move(set) };
+    }
+
     std::vector<Node> ground()
     {
         constexpr uint32_t cells = 32;
@@ -296,6 +343,8 @@ std::optional<std::vector<Node>> make_model(const std::string& name, uint32_t tr
         return strip();
     if (name == "ground")
         return ground();
+    if (name == "pair")
+        return pair();
     if (name == "tube")
         return tube(triangles == 0 ? 1024 : triangles);
     return std::nullopt;

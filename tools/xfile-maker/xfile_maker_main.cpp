@@ -1,4 +1,4 @@
-// Writes one sample .x model: xfile-maker <cube|strip|ground|tube> <text|binary> <out> [triangles]
+// Writes one sample .x model: xfile-maker <cube|strip|ground|pair|tube> <text|binary> <out> [triangles]
 #include "tools/xfile-maker/sample_models.h"
 
 #include <cstdio>
@@ -9,7 +9,8 @@
 int main(int argc, char** argv)
 {
     if (argc < 4 || (std::strcmp(argv[2], "text") != 0 && std::strcmp(argv[2], "binary") != 0)) {
-        std::fprintf(stderr, "usage: xfile-maker <cube|strip|ground|tube> <text|binary> <out.x> [tube triangles]\n");
+        std::fprintf(
+            stderr, "usage: xfile-maker <cube|strip|ground|pair|tube> <text|binary> <out.x> [tube triangles]\n");
         return 2;
     }
     const uint32_t triangles = argc > 4 ? static_cast<uint32_t>(std::strtoul(argv[4], nullptr, 10)) : 0;
