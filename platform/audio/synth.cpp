@@ -20,6 +20,14 @@ namespace {
 
 } // namespace
 
+std::string DefaultSoundFont()
+{
+    struct stat info { };
+    if (::stat(kFullSoundFont, &info) == 0 && S_ISREG(info.st_mode))
+        return kFullSoundFont;
+    return kSmallSoundFont;
+}
+
 std::unique_ptr<Synth> Synth::create(const std::string& soundfont, uint32_t sample_rate)
 {
     std::unique_ptr<Synth> synth(new Synth());
