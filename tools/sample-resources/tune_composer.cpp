@@ -108,6 +108,19 @@ namespace {
         return m;
     }
 
+    // The melody's range in scale steps from the tonic: a fourth below to a tenth above.
+    constexpr int kLowestStep = -3, kHighestStep = 10;
+
+    // The same scale degree moved by octaves into the melody's range.
+    int fold_into_range(int step)
+    {
+        while (step < kLowestStep)
+            step += 7;
+        while (step > kHighestStep)
+            step -= 7;
+        return step;
+    }
+
     struct Composer {
         const TuneStyle& style;
         const std::array<int, 7>& scale;
@@ -135,15 +148,15 @@ namespace {
                 rhythm = { first, style.beats * 2 - first };
             }
             // Each bar starts on the chord tone nearest where the melody stands (a sequence).
-            int step = nearest_chord_tone(melody_step, chord);
+            int step = fold_into_range(nearest_chord_tone(melody_step, chord));
             uint32_t at = 0;
             for (size_t i = 0; i < rhythm.size(); ++i) {
                 const bool last = i + 1 == rhythm.size();
                 if (cadence && last)
-                    step = nearest_chord_tone(step, chord);
+                    step = fold_into_range(nearest_chord_tone(step, chord));
                 // Notes on a strong beat sit on the chord.
                 if (at % (style.beats == 3 ? 6 : 4) == 0)
-                    step = nearest_chord_tone(step, chord);
+                    step = fold_into_range(nearest_chord_tone(step, chord));
                 const int velocity = (at == 0 ? 100 : 86) + static_cast<int>(rng.next(9));
                 const uint32_t length = rhythm[i] * kEighth;
                 add(origin + at * kEighth, length - std::min<uint32_t>(length / 8, 40), kLeadChannel,
@@ -151,9 +164,11 @@ namespace {
                 at += rhythm[i];
                 if (!last && i < motif.contour.size()) {
                     int move = invert ? -motif.contour[i] : motif.contour[i];
-                    // Stay within about an octave and a half: turn back at the edges.
-                    if (step + move > 10 || step + move < -3)
-                        move = -move;
+                    // At the edges of the range the motif turns back towards the middle.
+                    if (step + move > kHighestStep)
+                        move = -std::abs(move);
+                    if (step + move < kLowestStep)
+                        move = std::abs(move);
                     step += move;
                 }
             }
@@ -189,8 +204,10 @@ namespace {
                 break;
             case Comp::Arpeggio: {
                 const int pattern[] = { keys[0], keys[1], keys[2], keys[0] + 12, keys[2], keys[1] };
+                // Each note rings into the next; the bar's last one ends on the bar line.
                 for (uint32_t e = 0; e < style.beats * 2; ++e)
-                    add(origin + e * kEighth, kEighth * 2 - 20, ch, pattern[e % 6], e % 2 ? 64 : 76);
+                    add(origin + e * kEighth, (e + 1 < style.beats * 2 ? kEighth * 2 : kEighth) - 20, ch,
+                        pattern[e % 6], e % 2 ? 64 : 76);
                 break;
             }
             case Comp::Strum:
