@@ -42,7 +42,7 @@ namespace {
         TuneStyle { "field-meadow", 120, 67, Mode::Major, 4, "AABA", "1 4 1 5", "6 4 1 5", 73, 25, 33, Comp::Strum,
             Bass::Driving, Groove::Rock, 1, 91 },
         TuneStyle { "field-forest", 104, 64, Mode::Dorian, 4, "ABAB", "1 4 1 7", "3 4 7 5", 75, 12, 32, Comp::Arpeggio,
-            Bass::Roots, Groove::Soft, 1, 111 },
+            Bass::Roots, Groove::Soft, 1, 104 },
         TuneStyle { "field-river", 112, 62, Mode::Lydian, 4, "AABA", "1 2 1 5", "4 5 6 5", 71, 46, 33, Comp::Arpeggio,
             Bass::Walking, Groove::Soft, 1, 99 },
         TuneStyle { "field-cave", 88, 60, Mode::Minor, 4, "ABAB", "1 6 1 5", "4 6 5 5", 11, 89, 38, Comp::Pad,
