@@ -74,34 +74,53 @@ namespace {
         }
     };
 
+    // One cycle of a sine, looked up with interpolation: the renderer makes tens of millions of
+    // samples, and the library sine would make it the slowest part of the whole sample set.
+    double fast_sine(double phase)
+    {
+        constexpr size_t kSize = 4096;
+        static const std::array<double, kSize + 1> table = [] {
+            std::array<double, kSize + 1> t {};
+            for (size_t i = 0; i <= kSize; ++i)
+                t[i] = std::sin(2 * kPi * static_cast<double>(i) / kSize);
+            return t;
+        }();
+        const double x = (phase - std::floor(phase)) * kSize;
+        const size_t i = static_cast<size_t>(x);
+        return table[i] + (table[i + 1] - table[i]) * (x - static_cast<double>(i));
+    }
+
     void render_tone(
         Ring& ring, const Timbre& t, size_t start, size_t held, double freq, double gain, double pan, uint32_t rate)
     {
-        const size_t tail = static_cast<size_t>(5 * (t.plucked ? 0.12 : t.release) * rate);
+        const double release = t.plucked ? 0.12 : t.release;
+        const size_t tail = static_cast<size_t>(5 * release * rate);
+        const size_t frames = held + tail;
         const double dt = 1.0 / rate;
+        // The pitch wobble is shared by every partial: a few cents either way, from 0.2 s on.
+        std::vector<double> pitch(frames, 1.0);
+        if (t.vibrato > 0)
+            for (size_t i = static_cast<size_t>(0.2 * rate); i < frames; ++i)
+                pitch[i] = 1 + t.vibrato * 0.0578 * fast_sine(5.5 * static_cast<double>(i) * dt);
+        const double release_step = std::exp(-dt / release);
+        const size_t attack = std::max<size_t>(1, static_cast<size_t>(t.attack * rate));
         for (size_t k = 0; k < t.partials.size(); ++k) {
-            const double amp = t.partials[k];
+            const double amp = t.partials[k] * gain;
             const double f = freq * static_cast<double>(k + 1);
             if (amp == 0 || f > rate * 0.45)
                 continue;
-            double phase = 0;
-            double level_at_release = 0;
-            for (size_t i = 0; i < held + tail; ++i) {
-                const double time = static_cast<double>(i) * dt;
-                double env = std::min(1.0, time / t.attack);
-                if (t.plucked)
-                    env *= std::exp(-time * (1 + 0.5 * static_cast<double>(k)) / t.decay);
-                if (i == held)
-                    level_at_release = env;
-                if (i >= held) {
-                    const double after = static_cast<double>(i - held) * dt;
-                    env = level_at_release * std::exp(-after / (t.plucked ? 0.12 : t.release));
+            // Struck and plucked tones lose their upper partials first.
+            const double decay_step = t.plucked ? std::exp(-dt * (1 + 0.5 * static_cast<double>(k)) / t.decay) : 1.0;
+            double phase = 0, decay = 1, env = 0;
+            for (size_t i = 0; i < frames; ++i) {
+                if (i < held) {
+                    env = std::min(1.0, static_cast<double>(i) / static_cast<double>(attack)) * decay;
+                    decay *= decay_step;
+                } else {
+                    env *= release_step;
                 }
-                // A few cents either way: the linear form of 2^(x/12) is close enough.
-                const double vib
-                    = t.vibrato > 0 && time > 0.2 ? 1 + t.vibrato * 0.0578 * std::sin(2 * kPi * 5.5 * time) : 1;
-                phase += f * vib * dt;
-                ring.add(start + i, amp * env * gain * std::sin(2 * kPi * phase), pan);
+                phase += f * pitch[i] * dt;
+                ring.add(start + i, amp * env * fast_sine(phase), pan);
             }
         }
     }
