@@ -6,7 +6,7 @@ packages=(
     cmake ninja-build g++ ccache pkg-config clang-format
     libsdl2-dev libpng-dev libjpeg-dev zlib1g-dev
     libfreetype-dev libfontconfig-dev fonts-ipafont-gothic
-    libvorbis-dev libmpg123-dev libfluidsynth-dev timgm6mb-soundfont
+    libvorbis-dev libmpg123-dev libfluidsynth-dev timgm6mb-soundfont fluid-soundfont-gm
     libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev
     libcairo2-dev
 )

@@ -101,7 +101,7 @@ struct Mixer::Voice {
 };
 
 Mixer::Mixer()
-    : soundfont_(kDefaultSoundFont)
+    : soundfont_(DefaultSoundFont())
     , synth_buffer_(kBlockFrames * 2)
     , scratch_(kBlockFrames * 2)
 {

@@ -218,7 +218,7 @@ TEST(Mixer, MidiWithoutSoundfontKeepsTimeInSilence)
 
 TEST(Mixer, MidiSoundsThroughTheSoundfontAtTheSongsVolume)
 {
-    if (!std::ifstream(kDefaultSoundFont).good())
+    if (!std::ifstream(DefaultSoundFont()).good())
         GTEST_SKIP() << "no General MIDI soundfont installed";
     Mixer mixer;
     std::string error;

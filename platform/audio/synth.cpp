@@ -20,6 +20,14 @@ namespace {
 
 } // namespace
 
+std::string DefaultSoundFont()
+{
+    struct stat info { };
+    if (::stat(kFullSoundFont, &info) == 0 && S_ISREG(info.st_mode))
+        return kFullSoundFont;
+    return kSmallSoundFont;
+}
+
 std::unique_ptr<Synth> Synth::create(const std::string& soundfont, uint32_t sample_rate)
 {
     std::unique_ptr<Synth> synth(new Synth());
@@ -37,6 +45,10 @@ std::unique_ptr<Synth> Synth::create(const std::string& soundfont, uint32_t samp
     fluid_settings_setnum(synth->settings_, "synth.sample-rate", sample_rate);
     fluid_settings_setint(synth->settings_, "synth.cpu-cores", 1);
     fluid_settings_setint(synth->settings_, "synth.lock-memory", 0);
+    // A full General MIDI bank holds about 140 MB of samples and a tune uses four of its
+    // instruments: only the samples of the programs a song selects are loaded, when it selects
+    // them (a few tens of megabytes, and the bank opens in a fraction of the time).
+    fluid_settings_setint(synth->settings_, "synth.dynamic-sample-loading", 1);
     synth->synth_ = new_fluid_synth(synth->settings_);
     if (!synth->synth_) {
         synth->message_ = "FluidSynth could not be started: MIDI music plays silently";

@@ -12,7 +12,13 @@ struct _fluid_synth_t; // NOLINT(bugprone-reserved-identifier)
 // (no audio driver of its own), at the mixer's rate.
 namespace plat::audio {
 
-inline constexpr const char* kDefaultSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+// The fuller General MIDI bank when it is installed, else the small one the project always has.
+inline constexpr const char* kFullSoundFont = "/usr/share/sounds/sf2/FluidR3_GM.sf2";
+inline constexpr const char* kSmallSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+
+// The first of the two that exists as a file (the small one's path when neither does, so the
+// synth's message names what is missing).
+std::string DefaultSoundFont();
 
 class Synth final : public MidiTarget {
 public:

@@ -16,10 +16,13 @@
 #include "tools/sample-resources/art/art_registry.h"
 #include "tools/sample-resources/audio_makers.h"
 #include "tools/sample-resources/data_makers.h"
+#include "tools/sample-resources/effect_recipes.h"
 #include "tools/sample-resources/image_encoders.h"
 #include "tools/sample-resources/manifest_reader.h"
+#include "tools/sample-resources/midi_writer.h"
 #include "tools/sample-resources/pack_output.h"
 #include "tools/sample-resources/placeholder_picture.h"
+#include "tools/sample-resources/tune_composer.h"
 #include "tools/xfile-maker/sample_models.h"
 
 namespace samples {
@@ -321,55 +324,54 @@ namespace {
 
     bool Run::Sound(const ManifestEntry& e, std::string& error)
     {
-        EffectShape shape;
-        shape.wave = e.param("wave").value_or("square");
-        auto number = [&](const char* key, double fallback) -> std::optional<double> {
-            auto text = e.param(key);
-            if (!text)
-                return fallback;
-            auto v = ParseInt(*text);
-            if (!v || *v < 0)
-                return std::nullopt;
-            return static_cast<double>(*v);
-        };
-        auto freq = number("freq", 440), to = number("to", freq.value_or(440)), ms = number("ms", 150),
-             seed = number("seed", e.line);
-        if (!freq || !to || !ms || !seed || *ms < 10 || *ms > 10000) {
-            error = "sound fields: wave=, freq=HZ, to=HZ, ms=10..10000, seed=N";
+        const EffectRecipe* recipe = FindEffectRecipe(e.param("recipe").value_or(""));
+        if (!recipe) {
+            error = "a sound needs recipe=NAME, one of the effect recipes";
             return false;
         }
-        shape.freq = *freq;
-        shape.to = *to;
-        shape.ms = static_cast<uint32_t>(*ms);
-        shape.seed = static_cast<uint32_t>(*seed);
-        return Store(e.path, EncodeWav(SynthesiseEffect(shape), kEffectRate), !e.has("loose"), false, error);
+        return Store(e.path, EncodeWav(SynthesiseEffect(*recipe), kEffectRate), !e.has("loose"), false, error);
     }
 
     bool Run::Music(const ManifestEntry& e, std::string& error)
     {
-        TuneShape shape;
-        auto field = [&](const char* key, uint32_t& out, long lo, long hi) {
-            auto text = e.param(key);
-            if (!text)
-                return true;
-            auto v = ParseInt(*text);
-            if (!v || *v < lo || *v > hi)
-                return false;
-            out = static_cast<uint32_t>(*v);
-            return true;
-        };
-        if (!field("tempo", shape.tempo, 30, 300) || !field("root", shape.root, 36, 84)
-            || !field("program", shape.program, 0, 127) || !field("bars", shape.bars, 1, 64)
-            || !field("seed", shape.seed, 0, 1000000)) {
-            error = "music fields: tempo=30..300, root=36..84, program=0..127, bars=1..64, seed=N";
+        const TuneStyle* style = FindTuneStyle(e.param("style").value_or(""));
+        if (!style) {
+            error = "music needs style=NAME, one of the tune styles";
             return false;
         }
+        TuneOptions options;
+        bool ok = true;
+        auto field = [&](const char* key, long lo, long hi) -> std::optional<long> {
+            auto text = e.param(key);
+            if (!text)
+                return std::nullopt;
+            auto v = ParseInt(*text);
+            if (!v || *v < lo || *v > hi) {
+                ok = false;
+                return std::nullopt;
+            }
+            return v;
+        };
+        auto seed = field("seed", 1, 1000000), root = field("root", 36, 84), tempo = field("tempo", 30, 300),
+             bars = field("bars", 1, 64);
+        if (!ok) {
+            error = "music fields: style=NAME, seed=1..1000000, root=36..84, tempo=30..300, bars=1..64";
+            return false;
+        }
+        options.seed = static_cast<uint32_t>(seed.value_or(0));
+        if (root)
+            options.root = static_cast<int>(*root);
+        if (tempo)
+            options.tempo = static_cast<uint32_t>(*tempo);
+        if (bars)
+            options.bars = static_cast<uint32_t>(*bars);
+        const Score score = ComposeTune(*style, options);
         const std::string format = e.param("format").value_or("midi");
         if (format == "midi")
-            return Store(ReplaceExtension(e.path, ".mid"), ComposeMidi(shape), !e.has("loose"), e.has("lzss"), error);
+            return Store(ReplaceExtension(e.path, ".mid"), EncodeMidi(score), !e.has("loose"), e.has("lzss"), error);
         if (format == "ogg") {
             std::vector<uint8_t> ogg;
-            if (!EncodeTuneOgg(shape, ogg, error))
+            if (!EncodeTuneOgg(score, ogg, error))
                 return false;
             // Streamed sounds are read in place from the archive: never LZSS.
             return Store(ReplaceExtension(e.path, ".ogg"), std::move(ogg), !e.has("loose"), false, error);

@@ -112,10 +112,10 @@ resource\BMP\title\wide.bmp picture size=100x50 cells=4x2 bmp loose
 resource\BMP\title\packed.png picture size=64x64 lzss
 resource\MAPDATA\stage01\field00_00.png picture size=320x960 style=field loose
 resource\BMP\Font\Font10\font.lfd font size=10 codes=ascii loose pages=loose
-resource\WAV\00_01.wav sound wave=noise freq=800 to=200 ms=100 loose
-resource\WAV\00_02.wav sound wave=square freq=440 ms=50
-resource\BGM\\title.mp3 music format=midi tempo=120 bars=2 loose
-resource\BGM\login.wav music format=ogg tempo=240 bars=1 loose
+resource\WAV\00_01.wav sound recipe=cursor loose
+resource\WAV\00_02.wav sound recipe=coin
+resource\BGM\\title.mp3 music style=title bars=2 loose
+resource\BGM\login.wav music style=file-select format=ogg tempo=240 bars=1 loose
 Resource/Data/note.csv text src=data/note.txt
 resource\MAPDATA\stage01\field00_00P.pat mapparts size=320x960 spawn=32@100,0,300;1000@200,-5,400
 Save/ folder
@@ -222,7 +222,8 @@ TEST_F(GeneratorTest, SoundsMusicFontAndDataAreInTheirFormats)
     EXPECT_EQ(plat::le::get_u32(wav, 24), 22050u);
     EXPECT_EQ(std::string(wav.begin() + 36, wav.begin() + 40), "data");
     EXPECT_EQ(plat::le::get_u32(wav, 40), wav.size() - 44);
-    EXPECT_EQ(plat::le::get_u32(wav, 40), 22050u / 10 * 2);
+    // The cursor blip: attack, decay and release plus a few milliseconds of silence.
+    EXPECT_EQ(plat::le::get_u32(wav, 40), 2u * static_cast<uint32_t>((1 + 25 + 10 + 5) * 22050 / 1000));
 
     // The music name's doubled separator collapses on disk; the extension becomes .mid.
     auto midi = read_file(out / "resource" / "BGM" / "title.mid");
@@ -281,10 +282,10 @@ TEST_F(GeneratorTest, GameFindsPackedAndLooseFilesWhereItLooks)
 {
     std::string path = manifest(R"(resource\BMP\title\packed.png picture size=64x64 lzss
 resource\BMP\title\plain.bmp picture size=32x16 bmp
-resource\BGM\\gameover.mp3 music format=midi bars=1
-resource\BGM\stage21.wav music format=ogg tempo=240 bars=1
+resource\BGM\\gameover.mp3 music style=game-over bars=1
+resource\BGM\stage21.wav music style=danger format=ogg tempo=240 bars=1
 resource\BMP\Font\Font10\font.lfd font size=10 codes=ascii loose lzss
-resource\WAV\00_01.wav sound loose
+resource\WAV\00_01.wav sound recipe=jump loose
 )"),
                 error;
     ASSERT_TRUE(run(path, "packed", error)) << error;
@@ -361,9 +362,12 @@ TEST_F(GeneratorTest, BadLinesNameTheirLine)
         { "a.png picture size=10xx", "cell=WxH or size=WxH" },
         { "a.png picture size=10x10 style=round", "style" },
         { "a.png picture cell=8x8 size=bmp", "cell=WxH or size=WxH" },
-        { "a.wav sound ms=5", "sound fields" },
-        { "a.mid music tempo=1000", "music fields" },
-        { "a.mid music format=mp3", "midi or ogg" },
+        { "a.wav sound wave=noise", "recipe=NAME" },
+        { "a.wav sound recipe=kazoo", "recipe=NAME" },
+        { "a.mid music tempo=120", "style=NAME" },
+        { "a.mid music style=town tempo=1000", "music fields" },
+        { "a.mid music style=town bars=0", "music fields" },
+        { "a.mid music style=town format=mp3", "midi or ogg" },
         { "a.lfd font", "size=PIXELS" },
         { "a.txt text src=data/missing.txt", "cannot read" },
         { "a.pat mapparts size=10x10 spawn=32@1,2", "spawn=" },

@@ -2,6 +2,7 @@
 
 #include "platform/audio/ogg_encoder.h"
 #include "tools/pack/pack_writer.h"
+#include "tools/sample-resources/tune_renderer.h"
 
 namespace samples {
 
@@ -15,13 +16,13 @@ bool WritePack(const std::string& path, std::vector<PackedFile>& files, std::str
     return PackWriteFile(path, sources, &error);
 }
 
-bool EncodeTuneOgg(const TuneShape& shape, std::vector<uint8_t>& out, std::string& error)
+bool EncodeTuneOgg(const Score& score, std::vector<uint8_t>& out, std::string& error)
 {
     plat::audio::OggEncodeOptions options;
     options.channels = 2;
     options.rate = 22050;
     options.quality = 0.2f;
-    return plat::audio::EncodeOggVorbis(RenderTunePcm(shape, options.rate), options, out, error);
+    return plat::audio::EncodeOggVorbis(RenderScorePcm(score, options.rate), options, out, error);
 }
 
 } // namespace samples

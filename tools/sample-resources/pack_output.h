@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/sample-resources/audio_makers.h"
 #include "tools/sample-resources/generator.h"
+#include "tools/sample-resources/tune_score.h"
 
 // The generator's ends that lean on other rooms: the archive writer and the OGG encoder.
 namespace samples {
@@ -13,6 +13,6 @@ namespace samples {
 bool WritePack(const std::string& path, std::vector<PackedFile>& files, std::string& error);
 
 // The tune rendered and encoded as Ogg Vorbis.
-bool EncodeTuneOgg(const TuneShape& shape, std::vector<uint8_t>& out, std::string& error);
+bool EncodeTuneOgg(const Score& score, std::vector<uint8_t>& out, std::string& error);
 
 } // namespace samples
