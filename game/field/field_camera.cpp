@@ -1,7 +1,8 @@
+#include "game/field/field_camera.h"
+
 #include <algorithm>
 
 #include "engine/render2d/sheet.h"
-#include "game/field/field_map.h"
 #include "game/field/field_state.h"
 #include "game/field/party.h"
 
@@ -18,8 +19,6 @@ void DrawAt(CSheet* sheet, int32_t x, int32_t y)
 }
 
 } // namespace
-
-int32_t ClampCameraTargetX(int32_t x) { return std::min(std::max(x, kViewCentreX), (MapWidthTiles - 10) * kTileSize); }
 
 void DrawFieldBack()
 {

@@ -1,3 +1,4 @@
+#include "game/field/field_camera.h"
 #include "game/field/field_map.h"
 
 #include "game/field/field_test_support.h"

@@ -72,22 +72,6 @@ int32_t BarRight(int64_t value, int64_t maximum, int32_t full, int32_t left)
     return left + static_cast<int32_t>(std::clamp<int64_t>(value * full / maximum, 0, full));
 }
 
-void PushLine(float x1, float y1, float x2, float y2, float z, uint32_t colour)
-{
-    std::array<Vertex2D, 2> line {};
-    line[0].x = x1;
-    line[0].y = y1;
-    line[1].x = x2;
-    line[1].y = y2;
-    for (Vertex2D& v : line) {
-        v.z = z + TextWriter::kDepth;
-        v.rhw = 1.0f;
-        v.colour = colour;
-    }
-    if (CLine2D* list = TextWriter::GetLineList())
-        list->Push(line.data(), 1);
-}
-
 void DrawOutlines(const GameObject& object, const HitBox& hb)
 {
     const float x = static_cast<float>(object.x - CameraX);
@@ -241,14 +225,6 @@ int32_t CompareDepth(const GameObject* a, const GameObject* b)
     if (a->depth != b->depth)
         return a->depth < b->depth ? -1 : 1;
     return a < b ? -1 : (a > b ? 1 : 0);
-}
-
-void PushRectOutline(float x1, float y1, float x2, float y2, float z, uint32_t colour)
-{
-    PushLine(x1, y1, x2, y1, z, colour);
-    PushLine(x1, y1, x1, y2, z, colour);
-    PushLine(x2, y1, x2, y2, z, colour);
-    PushLine(x1, y2, x2, y2, z, colour);
 }
 
 void DrawTargetCursors(const GameObject* player, uint32_t mask)

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "game/field/outline_lines.h"
+
 struct GameObject;
 
 // The per-frame draw of the field's objects: every active pool record in depth order with its
@@ -11,10 +13,6 @@ void DrawFieldObjects();
 // Depth order, nearer the back first; records at one depth keep pool order, so a frame never
 // depends on how the sort met them. 0 only for a record compared with itself.
 int32_t CompareDepth(const GameObject* a, const GameObject* b);
-
-// The rectangle's four edges (top, left, right, bottom) into the text writer's line list, in front
-// of everything at depth z. Edges past the list's capacity are dropped.
-void PushRectOutline(float x1, float y1, float x2, float y2, float z, uint32_t colour);
 
 // While an acolyte chooses a target: the player's pointer and the cursors of the acolytes whose
 // target it is (mask bit i for party slot i).

@@ -82,29 +82,6 @@ void LoadMusic(int32_t stage, int32_t quest, int32_t field)
 
 } // namespace
 
-int32_t SetQuestState(int32_t stage, int32_t state)
-{
-    if (stage < 0 || stage >= kQuestStageCount)
-        return state;
-    const auto s = static_cast<size_t>(stage);
-    QuestState[s] = state;
-    for (size_t slot = 0; slot < kPartySlots; ++slot) {
-        GameObject* member = nullptr;
-        if (CurrentScene == kSceneStageSelect) {
-            const int32_t index = PartySaveIndex[slot];
-            if (index >= 0 && index < kSaveSlots)
-                member = &SaveCharacters[static_cast<size_t>(index)];
-        } else {
-            member = PartyObjects[slot];
-        }
-        if (member == nullptr)
-            continue;
-        member->stats.quest[s] = static_cast<uint8_t>(state);
-        CurrentQuestState = state;
-    }
-    return state;
-}
-
 void LoadField(int32_t stage, int32_t quest, int32_t field)
 {
     if (stage < 0 || stage >= kStageCount || quest < 0 || quest >= kQuestCount || field < 0 || field >= kFieldCount) {

@@ -7,6 +7,7 @@
 #include "game/field/conversation.h"
 #include "game/field/enemies.h"
 #include "game/field/exp_table.h"
+#include "game/field/field_camera.h"
 #include "game/field/field_draw.h"
 #include "game/field/field_map.h"
 #include "game/field/field_sprites.h"
@@ -31,16 +32,11 @@
 #include "game/framework/text_writer.h"
 #include "platform/rand/rand.h"
 
-CellImage GameOverPicture;
-CellImage GameClearPicture;
-std::array<CellImage, 3> FireworkSheets;
-
 namespace {
 
 constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr uint32_t kClearTarget = 0x1;
 constexpr int32_t kLastStage = 8;
-constexpr int32_t kScreenParticleLife = 240;
 
 // The quest icon's cell of the item sheet, by stage.
 constexpr std::array<uint32_t, kStageCount> kQuestIconCells = { 0, 1, 2, 7, 8, 9, 10, 11, 12 };
@@ -255,35 +251,7 @@ void DrawField()
     LaunchFireworks();
 }
 
-// The channel now holds a tune of its own: the next field loads its music whatever its name.
-void PlayEventMusic(const char* name)
-{
-    StopMusic();
-    Bgm::Load(name);
-    CurrentMusicName.fill(0);
-}
-
 } // namespace
-
-void SetFieldSubState(int32_t n)
-{
-    if (n >= 1 && n <= 7)
-        FieldSubState = n;
-    FieldSubStateTimer = 0;
-    if (n == kFieldGameOver) {
-        GameOverPicture.Load("resource\\BMP\\EFFECT\\GAMEOVER.bmp", 1, 1, 0, 0, false);
-        PlayEventMusic("resource\\BGM\\\\gameover.mp3");
-        SpawnParticle(kParticleGameOver, kScreenParticleLife, 0, 205, 0, 0, 0, 0, 0, 0, 0, 1, 0);
-    } else if (n == kFieldGameClear) {
-        PlayEventMusic("resource\\BGM\\\\gameclear.mp3");
-        GameClearPicture.Load("resource\\BMP\\EFFECT\\GAMECLEAR.bmp", 1, 1, 0, 0, false);
-        constexpr std::array<const char*, 3> kFireworks = { "resource\\BMP\\EFFECT\\hanabi_red.bmp",
-            "resource\\BMP\\EFFECT\\hanabi_green.bmp", "resource\\BMP\\EFFECT\\hanabi_blue.bmp" };
-        for (size_t i = 0; i < kFireworks.size(); ++i)
-            FireworkSheets[i].Load(kFireworks[i], 4, 4, 0, 0, false);
-        SpawnParticle(kParticleGameClear, kScreenParticleLife, 0, 205, 0, 0, 0, 0, 0, 0, 0, 1, 0);
-    }
-}
 
 int32_t FieldScene()
 {
@@ -300,16 +268,4 @@ int32_t FieldScene()
     }
     FieldSubStateTimer += 1;
     return FieldResult;
-}
-
-void ResetFieldScenePictures()
-{
-    auto renew = [](CellImage& image) {
-        std::destroy_at(&image);
-        std::construct_at(&image);
-    };
-    renew(GameOverPicture);
-    renew(GameClearPicture);
-    for (CellImage& sheet : FireworkSheets)
-        renew(sheet);
 }

@@ -1,5 +1,7 @@
 #include "game/field/field_state.h"
 
+#include <algorithm>
+
 int32_t FieldSubState = kFieldSetUp;
 uint32_t FieldSubStateTimer = 0;
 int32_t FieldResult = -1;
@@ -58,4 +60,10 @@ void ResetFieldState()
     FieldPicture = nullptr;
     BackLoopPicture = nullptr;
     ForgetLoadedField();
+}
+
+int32_t ClampCameraTargetX(int32_t x)
+{
+    constexpr int32_t kViewCentreX = kScreenWidth / 2;
+    return std::min(std::max(x, kViewCentreX), (MapWidthTiles - 10) * kTileSize);
 }

@@ -78,6 +78,9 @@ extern CSheet* FieldPicture;
 extern CSheet* BackLoopPicture;
 extern std::array<char, 260> CurrentMusicName;
 
+// The camera target's x range for a map: 320 .. (width - 10 tiles), the lower bound winning.
+int32_t ClampCameraTargetX(int32_t x);
+
 // Makes the next LoadField treat its stage as new (stage-level state reset, quest state taken
 // from the table) and load its music even when the name matches.
 void ForgetLoadedField();

@@ -1,6 +1,8 @@
 #pragma once
 // Test helpers for the field: every field global, the object pool and the party back to their
-// start-up state around each test, and a player placed in a slot.
+// start-up state around each test, and a player placed in a slot. It sees the whole field, so
+// the tests of any part may check what the parts above do to theirs (a field change clearing
+// the popups, say).
 #include <gtest/gtest.h>
 
 #include "game/field/acolyte_machine.h"
@@ -12,6 +14,7 @@
 #include "game/field/map_parts.h"
 #include "game/field/object_tables.h"
 #include "game/field/particles.h"
+#include "game/field/party.h"
 #include "game/field/player_sprite_set.h"
 #include "game/field/ring_menu_state.h"
 #include "game/field/shop.h"

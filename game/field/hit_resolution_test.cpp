@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "game/field/enemy_data.h"
-#include "game/field/field_map.h"
 #include "game/field/field_test_support.h"
+#include "game/field/hit_list.h"
 #include "game/field/item_database.h"
-#include "game/field/player_control.h"
+#include "game/field/quest_state.h"
 #include "game/framework/option_switches.h"
 #include "game/framework/se_bank.h"
 

@@ -4,7 +4,6 @@
 #include "game/field/field_draw_test_support.h"
 #include "game/field/field_sprites.h"
 #include "game/field/field_test_support.h"
-#include "game/field/party.h"
 #include "game/framework/option_switches.h"
 
 #include <climits>

@@ -1,7 +1,7 @@
 #include "game/field/object_tables.h"
 
 #include "game/field/player_anim_table.h"
-#include "game/field/player_control.h"
+#include "game/field/hit_list.h"
 
 std::array<GameObject, kObjectPoolSize> ObjectPool;
 std::array<GameObject*, kPartySlots> PartyObjects {};

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/field/field_scene.h"
 #include "game/field/field_sprites.h"
 #include "game/field/field_state.h"
+#include "game/field/field_sub_state.h"
 #include "game/field/object_tables.h"
 #include "game/framework/se_bank.h"
 

@@ -5,7 +5,6 @@
 #include "game/field/field_draw_test_support.h"
 #include "game/field/field_sprites.h"
 #include "game/field/field_test_support.h"
-#include "game/field/party.h"
 
 namespace {
 

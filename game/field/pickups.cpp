@@ -4,17 +4,17 @@
 #include <cstdlib>
 
 #include "game/field/char_status.h"
-#include "game/field/field_map.h"
 #include "game/field/field_state.h"
 #include "game/field/field_tables.h"
+#include "game/field/healing.h"
 #include "game/field/hit_box.h"
 #include "game/field/hit_resolution.h"
 #include "game/field/hud.h"
 #include "game/field/item_database.h"
 #include "game/field/item_record.h"
 #include "game/field/object_tables.h"
-#include "game/field/player_control.h"
 #include "game/field/player_sprite_set.h"
+#include "game/field/quest_state.h"
 #include "game/framework/se_bank.h"
 
 namespace {

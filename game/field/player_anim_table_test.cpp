@@ -6,7 +6,7 @@
 #include <set>
 #include <vector>
 
-#include "game/field/player_control.h"
+#include "game/field/attack_cells.h"
 
 namespace {
 

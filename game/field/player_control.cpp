@@ -48,13 +48,6 @@ constexpr int32_t kDustParticle = 3;
 
 bool IsPlayerType(int32_t type) { return type >= 0 && type < kJobCount; }
 
-// Players made without a slot's record (tests, stray objects) keep their air state here.
-PlayerSpriteSet& SpriteSetOf(GameObject* p)
-{
-    static PlayerSpriteSet spare;
-    return p->spriteSet != nullptr ? *p->spriteSet : spare;
-}
-
 bool MenuOpen(const GameObject* p) { return p->ringMenu.category != 0; }
 
 size_t SlotOf(const GameObject* p) { return static_cast<size_t>(std::clamp(p->pad, 0, kPartySlots - 1)); }
@@ -144,106 +137,6 @@ void ApplyAttackCells(GameObject* p, int32_t startCell, int32_t startAction)
     ShootArrowCell(p);
 }
 
-void StepPlayerAnimation(GameObject* o, int32_t* counter)
-{
-    const int32_t* cells = PlayerAnimCells(o->type, o->animRow);
-    if (cells == nullptr)
-        return;
-    const int32_t* durations = cells - kAnimFrames;
-    // An index the machines moved out of the row restarts it rather than reading the next row.
-    if (o->frameIndex < 0 || o->frameIndex >= kAnimFrames)
-        o->frameIndex = 0;
-    if (cells[o->frameIndex] == kAnimHold)
-        return;
-    int32_t d = durations[o->frameIndex];
-    const int32_t agi = o->GetAgi();
-    if (IsAttackAction(o) == kActionAttack) {
-        const bool lastOfStage = o->frameIndex + 1 < kAnimFrames && cells[o->frameIndex + 1] == kAnimEnd;
-        if (lastOfStage)
-            d = o->type == kArcher ? d - agi / 3 - agi / 10 : std::max(5, 15 - agi / 3 - agi / 40);
-    } else if (o->action >= 14 && o->action <= 17 && o->type != kAcolyte && o->type != kMagician) {
-        d -= agi / 33;
-    }
-    d = std::max(d, 1);
-    if (*counter >= d) {
-        ++o->frameIndex;
-        *counter = 0;
-    }
-    if (o->frameIndex >= kAnimFrames)
-        o->frameIndex = 0;
-    switch (cells[o->frameIndex]) {
-    case kAnimLoop:
-        o->frameIndex = 0;
-        break;
-    case kAnimEnd:
-        SpriteSetOf(o).hover = 0;
-        if (o->stats.hp > 0) {
-            o->action = kActionNone;
-            o->moveTime = 0;
-            o->actionTime = 0;
-            if (o->moveState == kMoveInAir) {
-                o->animRow = 3;
-                o->frameIndex = 1;
-            } else {
-                o->moveState = kMoveStanding;
-                o->animRow = 0;
-                o->frameIndex = 0;
-            }
-            cells = PlayerAnimCells(o->type, o->animRow);
-        } else {
-            // A fallen player holds its last pose: a marker is never a picture.
-            o->frameIndex = std::max(o->frameIndex - 1, 0);
-        }
-        break;
-    case kAnimBack2:
-        o->frameIndex = std::max(o->frameIndex - 2, 0);
-        break;
-    default:
-        break;
-    }
-    if (cells[o->frameIndex] >= 0)
-        o->cell = cells[o->frameIndex];
-}
-
-void StepEnemyAnimation(GameObject* o, int32_t* counter)
-{
-    const int32_t* cells = EnemyAnimCells(o->type, o->animRow);
-    if (cells == nullptr)
-        return;
-    // A frame outside the row (or one stepped past a row without a marker) indexes nothing: the
-    // object keeps its frame and cell until its routine moves it on.
-    if (o->frameIndex < 0 || o->frameIndex >= kAnimFrames)
-        return;
-    if (*counter >= (cells - kAnimFrames)[o->frameIndex]) {
-        ++o->frameIndex;
-        *counter = 0;
-    }
-    if (o->frameIndex >= kAnimFrames)
-        return;
-    switch (cells[o->frameIndex]) {
-    case kAnimHold:
-        o->frameIndex = 0;
-        KillObject(o);
-        return;
-    case kAnimEnd:
-        o->action = kActionNone;
-        o->moveState = 0;
-        o->moveTime = 0;
-        o->actionTime = 0;
-        o->animRow = 0;
-        o->frameIndex = 0;
-        cells = EnemyAnimCells(o->type, 0);
-        break;
-    case kAnimLoop:
-        o->frameIndex = 0;
-        break;
-    default:
-        break;
-    }
-    if (cells[o->frameIndex] >= 0)
-        o->cell = cells[o->frameIndex];
-}
-
 void UpdateKnockDown(GameObject* p)
 {
     if (p->frameIndex >= 1 && p->frameIndex <= 3 && p->moveState != kMoveInAir) {
@@ -319,11 +212,6 @@ bool HasAutoFire(const GameObject* p)
         return true;
     const CharStatus* status = GetCharStatus(p);
     return status != nullptr && status->weapon == kAutoFireWeapon;
-}
-
-int32_t IsAttackAction(const GameObject* p)
-{
-    return p->action == kActionAttack || (p->action >= 18 && p->action <= 28) ? kActionAttack : kActionNone;
 }
 
 void UpdatePlayers()
@@ -443,7 +331,7 @@ void UpdatePlayer(GameObject* p)
     ApplyAttackCells(p, startCell, startAction);
     if (p->stats.hp > 0)
         UpdateRegeneration(p, SceneFrameCounter, p->moveState);
-    PlayerSpriteSet& set = SpriteSetOf(p);
+    PlayerSpriteSet& set = ControlSpriteSet(p);
     if (set.comboTimer > 0)
         --set.comboTimer;
     else
@@ -546,7 +434,7 @@ void ApplyDashInput(GameObject* p)
 void UpdateJumpAndFall(GameObject* p)
 {
     static constexpr std::array<int32_t, kJobCount> kJumpSpeed = { -19, -24, -20, -22, -19, -18, -19 };
-    PlayerSpriteSet& set = SpriteSetOf(p);
+    PlayerSpriteSet& set = ControlSpriteSet(p);
     if (p->moveState == kMoveResting)
         return;
     if (p->moveState != kMoveInAir) {
@@ -643,7 +531,7 @@ void StartAttack(GameObject* p)
     else if (PlayerButtonPushed(p, kJump) && p->moveState == kMoveInAir && p->height < 0)
         b = 2;
     int32_t a = kActionAttack;
-    PlayerSpriteSet& set = SpriteSetOf(p);
+    PlayerSpriteSet& set = ControlSpriteSet(p);
     if (b >= 0) {
         a = kActionByPosture[static_cast<size_t>(posture)][static_cast<size_t>(b)];
         p->frameIndex = 0;
@@ -694,16 +582,6 @@ void StartAttack(GameObject* p)
     }
 }
 
-void StepAnimation(GameObject* object, int32_t* counter)
-{
-    if (object == nullptr || counter == nullptr)
-        return;
-    if (IsPlayerType(object->type))
-        StepPlayerAnimation(object, counter);
-    else
-        StepEnemyAnimation(object, counter);
-}
-
 void UpdateHurt(GameObject* p)
 {
     if (p == nullptr)
@@ -728,18 +606,6 @@ void UpdateHurt(GameObject* p)
     }
 }
 
-void HealObject(GameObject* object, int32_t amount, int32_t which)
-{
-    if (object == nullptr)
-        return;
-    SeBank::Play(38);
-    SpawnPopup(object, amount, which == 0 ? 3 : 2);
-    if (which == 0)
-        object->stats.hp = std::min(object->stats.hp + amount, object->GetMaxHp());
-    else
-        object->stats.sp = std::min(object->stats.sp + amount, object->GetMaxSp());
-}
-
 void RestoreStatChanges(GameObject* object)
 {
     if (object == nullptr)
@@ -749,111 +615,4 @@ void RestoreStatChanges(GameObject* object)
     for (size_t i = 0; i < stats.size(); ++i)
         *stats[i] -= s.statChange[i];
     s.statChange = {};
-}
-
-uint32_t HitIdentifier(const GameObject* attacker)
-{
-    if (attacker < ObjectPool.data() || attacker >= ObjectPool.data() + ObjectPool.size())
-        return 0;
-    return static_cast<uint32_t>(attacker - ObjectPool.data()) + 1;
-}
-
-void ClearHitsBy(GameObject* attacker, int32_t attackerType)
-{
-    const uint32_t id = HitIdentifier(attacker);
-    if (id == 0)
-        return;
-    const auto clear = [id](GameObject* target) {
-        if (target == nullptr)
-            return;
-        for (uint32_t& entry : target->hitBy)
-            if (entry == id)
-                entry = 0;
-    };
-    if (attackerType < kFirstEnemySide)
-        std::for_each(EnemyObjects.begin(), EnemyObjects.end(), clear);
-    else
-        std::for_each(PartyObjects.begin(), PartyObjects.end(), clear);
-}
-
-void ForgetHitsBy(const GameObject* attacker)
-{
-    const uint32_t id = HitIdentifier(attacker);
-    if (id == 0)
-        return;
-    for (GameObject& target : ObjectPool)
-        std::replace(target.hitBy.begin(), target.hitBy.end(), id, 0u);
-}
-
-namespace {
-
-struct SharedCell {
-    int32_t cell;
-    AttackBox box;
-};
-
-constexpr std::array<SharedCell, 20> kSharedCells = { {
-    { 43, { 20, 70, 47, 20, 1, 1, 0, 0 } },
-    { 46, { 5, 90, 47, 20, 1, 1, 0, 0 } },
-    { 49, { 45, 90, 77, 20, 1, 1, 0, 0 } },
-    { 52, { 45, 90, 77, 20, 3, 2, 4, 20 } },
-    { 55, { 20, 70, 47, 20, 3, 2, 0, 0 } },
-    { 58, { 5, 90, 47, 20, 3, 2, 0, 0 } },
-    { 61, { 45, 90, 77, 20, 1, 1, 2, 20 } },
-    { 67, { 25, 60, 77, 16, 2, 1, 2, 15 } },
-    { 70, { 35, 70, 57, 16, 2, 1, 4, 2 } },
-    { 73, { 25, 60, 77, 16, 2, 1, 2, 15 } },
-    { 76, { 15, 90, 67, 0, 3, 1, 8, 5 } },
-    { 79, { 15, 60, 47, 16, 1, 1, 0, 0 } },
-    { 82, { 40, 60, 57, 16, 1, 1, 0, 0 } },
-    { 85, { 15, 60, 47, 16, 2, 1, 0, 0 } },
-    { 88, { 15, 60, 47, 16, 2, 1, 1, 15 } },
-    { 90, { 0, 30, 47, 16, 2, 1, 0, 0 } },
-    { 97, { 15, 60, 47, 16, 1, 2, 1, 15 } },
-    { 101, { 15, 60, 47, 16, 1, 2, 1, 15 } },
-    { 103, { 35, 70, 27, 16, 1, 1, 0, 0 } },
-    { 106, { 35, 70, 57, 16, 2, 1, 8, 5 } },
-} };
-
-struct JobCell {
-    int32_t job;
-    int32_t cell;
-    int32_t action;
-    AttackBox box;
-};
-
-constexpr std::array<JobCell, 14> kJobCells = { {
-    { kSordman, 115, 14, { 25, 100, 10, 50, 5, 2, 0, 30 } },
-    { kSordman, 118, 15, { 45, 80, 47, 16, 10, 1, 0, 20 } },
-    { kThief, 121, 15, { 25, 100, 10, 50, 2, 1, 2, 0 } },
-    { kThief, 123, 14, { 45, 80, 47, 16, 3, 1, 5, 10 } },
-    { kThief, 125, 14, { 45, 80, 47, 16, 10, 2, 10, 20 } },
-    { kNovice, 115, 14, { 45, 80, 47, 50, 1, 1, 0, 0 } },
-    { kNovice, 115, 15, { 45, 80, 47, 50, 2, 1, 0, 0 } },
-    { kNovice, 118, 15, { 45, 80, 47, 50, 2, 1, 0, 0 } },
-    { kNovice, 120, 15, { 45, 100, 77, 50, 2, 1, 0, 0 } },
-    { kNovice, 121, 15, { 45, 100, 77, 50, 2, 1, 0, 0 } },
-    { kNovice, 122, 15, { 45, 100, 77, 50, 2, 1, 0, 0 } },
-    { kNovice, 123, 15, { 45, 100, 77, 50, 4, 2, 0, 0 } },
-    { kNovice, 124, 15, { 45, 100, 77, 16, 11, 20, 1, 10 } },
-    { kNovice, 127, 15, { 45, 100, 77, 20, 11, 2, 2, 25 } },
-} };
-
-} // namespace
-
-std::optional<AttackBox> FindAttackCell(int32_t job, int32_t cell, int32_t action, int32_t chargeLevel)
-{
-    for (const JobCell& entry : kJobCells)
-        if (entry.job == job && entry.cell == cell && entry.action == action)
-            return entry.box;
-    if (job == kAcolyte && (cell == 43 || cell == 79)) {
-        const int32_t c = std::max(chargeLevel, 1);
-        return AttackBox { 54, 35, 60, 16, c * c * 2 / 4 + 1, 1, 0, 0 };
-    }
-    if (job == kArcher && cell != 97 && cell != 101 && cell != 103 && cell != 106)
-        return std::nullopt;
-    for (const SharedCell& entry : kSharedCells)
-        if (entry.cell == cell)
-            return entry.box;
-    return std::nullopt;
 }

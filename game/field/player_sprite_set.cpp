@@ -7,6 +7,12 @@ std::array<AttackLatchState, kPartySlots> AttackLatch {};
 std::array<int8_t, kPartySlots> ChargeLevel {};
 std::array<int32_t, kPartySlots> PartyLook {};
 
+PlayerSpriteSet& ControlSpriteSet(GameObject* p)
+{
+    static PlayerSpriteSet spare;
+    return p->spriteSet != nullptr ? *p->spriteSet : spare;
+}
+
 namespace {
 
 constexpr HitBox kStandingBox { 17, 54, 10, 30 };

@@ -46,6 +46,10 @@ extern const std::array<std::array<HitBox, 2>, 32> PlayerHitBoxTable;
 inline constexpr std::array<const char*, kJobCount> kJobKeys
     = { "sordman", "acolyte", "thief", "archer", "merchant", "magician", "novice" };
 
+// The slot record of a player for its control and animation; players made without one (tests,
+// stray objects) share one spare that keeps their air state.
+PlayerSpriteSet& ControlSpriteSet(GameObject* p);
+
 // Everything above back to its start-up state, the sheets made anew without releasing their
 // textures (the engine that owned them has stopped).
 void ResetPartySpriteSets();

@@ -5,12 +5,12 @@
 
 #include "game/field/char_status.h"
 #include "game/field/field_state.h"
+#include "game/field/healing.h"
 #include "game/field/item_database.h"
 #include "game/field/item_lines.h"
 #include "game/field/item_names.h"
 #include "game/field/item_record.h"
 #include "game/field/object_tables.h"
-#include "game/field/player_control.h"
 #include "game/field/ring_images.h"
 #include "game/field/shop_images.h"
 #include "game/field/skill_names.h"

@@ -2,8 +2,8 @@
 
 #include "game/field/char_status.h"
 #include "game/field/conversation.h"
-#include "game/field/field_scene.h"
 #include "game/field/field_state.h"
+#include "game/field/field_sub_state.h"
 #include "game/field/item_database.h"
 #include "game/field/item_lines.h"
 #include "game/field/item_record.h"

@@ -4,10 +4,10 @@
 #include <cstdlib>
 
 #include "game/field/field_state.h"
+#include "game/field/hit_list.h"
 #include "game/field/hit_resolution.h"
 #include "game/field/object_tables.h"
 #include "game/field/particles.h"
-#include "game/field/player_control.h"
 #include "game/framework/se_bank.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "game/field/field_test_support.h"
+#include "game/field/hit_list.h"
 #include "game/field/hit_resolution.h"
-#include "game/field/player_control.h"
 #include "game/framework/option_switches.h"
 #include "game/framework/se_bank.h"
 
