@@ -2,7 +2,7 @@
 // reader must refuse or repair any bytes, and what it accepts must save and load unchanged.
 
 #include "fuzz/fuzz_entry.h"
-#include "game/field/character_file.h"
+#include "game/field/records/character_file.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // line, and every loaded row must be found again by its id.
 
 #include "fuzz/fuzz_entry.h"
-#include "game/field/enemy_data.h"
+#include "game/field/records/enemy_data.h"
 
 #include <cstdint>
 #include <cstdlib>

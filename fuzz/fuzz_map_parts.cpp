@@ -3,8 +3,8 @@
 // must write back exactly as it was read.
 
 #include "fuzz/fuzz_entry.h"
-#include "game/field/map_parts.h"
-#include "game/field/spawn_queue.h"
+#include "game/field/actors/spawn_queue.h"
+#include "game/field/stage/map_parts.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // terminated inside their buffers, whose codes are in their tables, and never a crash.
 
 #include "fuzz/fuzz_entry.h"
-#include "game/field/message_script.h"
+#include "game/field/interface/message_script.h"
 
 #include <cstdint>
 #include <cstdlib>

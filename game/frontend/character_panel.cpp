@@ -3,8 +3,8 @@
 #include <array>
 #include <cstddef>
 
-#include "game/field/char_status.h"
-#include "game/field/game_object.h"
+#include "game/field/records/char_status.h"
+#include "game/field/records/game_object.h"
 #include "game/framework/cell_image.h"
 #include "game/framework/text_writer.h"
 

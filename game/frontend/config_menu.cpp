@@ -1,6 +1,6 @@
 #include "game/frontend/config_menu.h"
 
-#include "game/field/field_state.h"
+#include "game/field/stage/field_state.h"
 #include "game/framework/bgm.h"
 #include "game/framework/key_config_table.h"
 #include "game/framework/pad.h"

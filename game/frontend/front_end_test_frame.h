@@ -5,13 +5,13 @@
 #include <string>
 #include <unistd.h>
 
-#include "game/field/char_status.h"
-#include "game/field/character_save.h"
-#include "game/field/field_state.h"
-#include "game/field/game_object.h"
-#include "game/field/object_tables.h"
-#include "game/field/party_state.h"
-#include "game/field/player_sprite_set.h"
+#include "game/field/records/char_status.h"
+#include "game/field/records/character_save.h"
+#include "game/field/records/game_object.h"
+#include "game/field/records/object_tables.h"
+#include "game/field/records/party_state.h"
+#include "game/field/records/player_sprite_set.h"
+#include "game/field/stage/field_state.h"
 #include "game/framework/input_test_frame.h"
 #include "game/framework/scene_globals.h"
 #include "game/frontend/config_menu.h"

@@ -4,11 +4,11 @@
 #include <array>
 #include <cstring>
 
-#include "game/field/field_state.h"
-#include "game/field/object_tables.h"
-#include "game/field/party_state.h"
-#include "game/field/player_sprite_set.h"
-#include "game/field/story_flags.h"
+#include "game/field/records/object_tables.h"
+#include "game/field/records/party_state.h"
+#include "game/field/records/player_sprite_set.h"
+#include "game/field/records/story_flags.h"
+#include "game/field/stage/field_state.h"
 #include "game/framework/bgm.h"
 #include "game/framework/game_input.h"
 #include "game/framework/key_config_table.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/field/story_flags.h"
+#include "game/field/records/story_flags.h"
 #include "game/frontend/front_end_test_frame.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "game/frontend/net_packets.h"
 
 #include "engine/core/sjis_text.h"
-#include "game/field/char_status.h"
-#include "game/field/character_file.h"
+#include "game/field/records/char_status.h"
+#include "game/field/records/character_file.h"
 #include "platform/os/le_bytes.h"
 
 #include <algorithm>

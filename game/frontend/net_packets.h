@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/field/game_object.h"
+#include "game/field/records/game_object.h"
 
 // The lobby's packets. Each is written and read field by field at its fixed offsets,
 // little-endian, and a decoder takes a packet only when its length and every field that

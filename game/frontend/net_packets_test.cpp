@@ -1,6 +1,6 @@
 #include "game/frontend/net_packets.h"
 
-#include "game/field/character_file.h"
+#include "game/field/records/character_file.h"
 #include "platform/os/le_bytes.h"
 
 #include <gtest/gtest.h>

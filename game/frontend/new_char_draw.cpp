@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "game/field/object_tables.h"
-#include "game/field/party_state.h"
-#include "game/field/player_sprite_set.h"
-#include "game/field/ring_menu_state.h"
+#include "game/field/records/object_tables.h"
+#include "game/field/records/party_state.h"
+#include "game/field/records/player_sprite_set.h"
+#include "game/field/records/ring_menu_state.h"
 #include "game/framework/key_config_table.h"
 #include "game/framework/scene_globals.h"
 #include "game/framework/text_writer.h"

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "game/field/char_status.h"
-#include "game/field/game_object.h"
-#include "game/field/stat_block.h"
+#include "game/field/records/char_status.h"
+#include "game/field/records/game_object.h"
+#include "game/field/records/stat_block.h"
 #include "game/framework/cell_image.h"
 
 // Scene 2, new-character creation: one player builds a character on a preview object (the first

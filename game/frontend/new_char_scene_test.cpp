@@ -7,8 +7,8 @@
 #include <iterator>
 #include <vector>
 
-#include "game/field/character_file.h"
-#include "game/field/item_database.h"
+#include "game/field/records/character_file.h"
+#include "game/field/records/item_database.h"
 #include "game/framework/se_bank.h"
 #include "game/frontend/character_panel.h"
 #include "game/frontend/front_end_test_frame.h"

@@ -1,7 +1,7 @@
 #include "game/frontend/party_save.h"
 
-#include "game/field/object_tables.h"
-#include "game/field/player_sprite_set.h"
+#include "game/field/records/object_tables.h"
+#include "game/field/records/player_sprite_set.h"
 
 #include <utility>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/field/character_save.h"
+#include "game/field/records/character_save.h"
 
 // Writes every live player object into the save slot its sprite set records, with the object's
 // own status record. A player without a slot is not saved; a file that cannot be written is

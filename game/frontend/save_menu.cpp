@@ -1,7 +1,7 @@
 #include "game/frontend/save_menu.h"
 
-#include "game/field/party_state.h"
-#include "game/field/save_failure_box.h"
+#include "game/field/records/party_state.h"
+#include "game/field/records/save_failure_box.h"
 #include "game/framework/bgm.h"
 #include "game/framework/key_config_table.h"
 #include "game/framework/pad.h"

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "engine/app/engine_api.h"
-#include "game/field/conversation.h"
-#include "game/field/field_map.h"
-#include "game/field/field_state.h"
-#include "game/field/object_tables.h"
-#include "game/field/save_failure_box.h"
+#include "game/field/actors/field_map.h"
+#include "game/field/interface/conversation.h"
+#include "game/field/records/object_tables.h"
+#include "game/field/records/save_failure_box.h"
+#include "game/field/stage/field_state.h"
 #include "game/framework/bgm.h"
 #include "game/framework/key_config_table.h"
 #include "game/framework/pad.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/field/character_file.h"
+#include "game/field/records/character_file.h"
 #include "game/framework/se_bank.h"
 #include "game/frontend/front_end_test_frame.h"
 #include "platform/os/os.h"

@@ -5,7 +5,7 @@
 
 #include "engine/app/engine_api.h"
 #include "engine/render2d/zoro3d.h"
-#include "game/field/party_state.h"
+#include "game/field/records/party_state.h"
 #include "game/framework/bgm.h"
 #include "game/framework/key_config_table.h"
 #include "game/framework/pad.h"

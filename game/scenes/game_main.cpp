@@ -1,6 +1,6 @@
 #include "game/scenes/game_entry.h"
 
-#include "game/field/result_screen.h"
+#include "game/field/interface/result_screen.h"
 #include "game/framework/game_callbacks.h"
 #include "game/framework/window_config.h"
 #include "game/frontend/net_session.h"

@@ -3,10 +3,10 @@
 #include <ctime>
 
 #include "engine/app/engine_api.h"
-#include "game/field/enemy_data.h"
-#include "game/field/field_sprites.h"
-#include "game/field/item_database.h"
-#include "game/field/skill_names.h"
+#include "game/field/interface/field_sprites.h"
+#include "game/field/records/enemy_data.h"
+#include "game/field/records/item_database.h"
+#include "game/field/records/skill_names.h"
 #include "game/framework/bgm.h"
 #include "game/framework/game_callbacks.h"
 #include "game/framework/key_config_table.h"

@@ -5,9 +5,9 @@
 #include "tests/support/golden.h"
 #include "tests/support/scenario.h"
 
-#include "game/field/field_state.h"
-#include "game/field/map_parts.h"
-#include "game/field/object_tables.h"
+#include "game/field/records/object_tables.h"
+#include "game/field/stage/field_state.h"
+#include "game/field/stage/map_parts.h"
 #include "game/framework/option_file.h"
 #include "game/framework/se_bank.h"
 

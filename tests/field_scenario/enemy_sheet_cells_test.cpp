@@ -1,8 +1,8 @@
 // The enemy rows are authored against the sample set's enemy sheets: every cell a row shows must
 // exist on the sheet the draw takes it from, so a sheet made smaller in the manifest (or a row
 // given a cell past its sheet) shows up here rather than as an empty sprite in the game.
-#include "game/field/enemy_anim_table.h"
-#include "game/field/field_sprites.h"
+#include "game/field/interface/field_sprites.h"
+#include "game/field/records/enemy_anim_table.h"
 #include "tests/support/game_folder.h"
 
 #include <gtest/gtest.h>

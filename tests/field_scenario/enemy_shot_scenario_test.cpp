@@ -3,10 +3,10 @@
 // when it has left the view.
 #include "tests/support/scenario.h"
 
-#include "game/field/enemies.h"
-#include "game/field/field_state.h"
-#include "game/field/map_parts.h"
-#include "game/field/object_tables.h"
+#include "game/field/actors/enemies.h"
+#include "game/field/records/object_tables.h"
+#include "game/field/stage/field_state.h"
+#include "game/field/stage/map_parts.h"
 
 #include <gtest/gtest.h>
 

@@ -5,11 +5,11 @@
 #include "tests/support/golden.h"
 #include "tests/support/scenario.h"
 
-#include "game/field/field_scene.h"
-#include "game/field/field_state.h"
-#include "game/field/hud.h"
-#include "game/field/object_tables.h"
-#include "game/field/particles.h"
+#include "game/field/interface/hud.h"
+#include "game/field/interface/particles.h"
+#include "game/field/records/object_tables.h"
+#include "game/field/stage/field_state.h"
+#include "game/field/world/field_scene.h"
 #include "game/framework/option_file.h"
 #include "game/framework/scene_globals.h"
 

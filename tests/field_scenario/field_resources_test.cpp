@@ -1,12 +1,12 @@
 // Every file the field asks for is in the sample set's manifest: the pictures and part files of
 // every field the music and exit tables reach, the stages' back loops, the field music, the
 // players' sheets and the game-over and game-clear pictures and music.
-#include "game/field/field_exit_table.h"
-#include "game/field/field_sprites.h"
-#include "game/field/field_state.h"
-#include "game/field/field_tables.h"
-#include "game/field/map_parts.h"
-#include "game/field/player_sprite_set.h"
+#include "game/field/interface/field_sprites.h"
+#include "game/field/records/player_sprite_set.h"
+#include "game/field/stage/field_exit_table.h"
+#include "game/field/stage/field_state.h"
+#include "game/field/stage/field_tables.h"
+#include "game/field/stage/map_parts.h"
 #include "tests/support/game_folder.h"
 
 #include <gtest/gtest.h>

@@ -5,9 +5,9 @@
 #include "tests/support/golden.h"
 #include "tests/support/scenario.h"
 
-#include "game/field/field_state.h"
-#include "game/field/object_tables.h"
-#include "game/field/spawn_queue.h"
+#include "game/field/actors/spawn_queue.h"
+#include "game/field/records/object_tables.h"
+#include "game/field/stage/field_state.h"
 #include "game/framework/bgm.h"
 #include "game/framework/scene_globals.h"
 #include "game/framework/se_bank.h"

@@ -4,9 +4,9 @@
 #include "tests/support/golden.h"
 #include "tests/support/scenario.h"
 
-#include "game/field/field_state.h"
-#include "game/field/object_tables.h"
-#include "game/field/player_control.h"
+#include "game/field/actors/player_control.h"
+#include "game/field/records/object_tables.h"
+#include "game/field/stage/field_state.h"
 #include "game/framework/scene_globals.h"
 
 #include "platform/input/dik_codes.h"

@@ -4,11 +4,11 @@
 #include "tests/support/golden.h"
 #include "tests/support/scenario.h"
 
-#include "game/field/field_state.h"
-#include "game/field/game_object.h"
-#include "game/field/object_tables.h"
-#include "game/field/particles.h"
-#include "game/field/player_sprite_set.h"
+#include "game/field/interface/particles.h"
+#include "game/field/records/game_object.h"
+#include "game/field/records/object_tables.h"
+#include "game/field/records/player_sprite_set.h"
+#include "game/field/stage/field_state.h"
 #include "game/framework/scene_globals.h"
 
 #include "platform/input/dik_codes.h"

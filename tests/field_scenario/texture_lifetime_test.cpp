@@ -4,8 +4,8 @@
 // references back before the stop, and entering the field again and again keeps the count flat.
 #include "engine/render2d/base_mgr.h"
 #include "engine/render2d/texture.h"
-#include "game/field/field_sprites.h"
-#include "game/field/shop_images.h"
+#include "game/field/interface/field_sprites.h"
+#include "game/field/records/shop_images.h"
 #include "game/scenes/game_entry.h"
 #include "tests/support/scenario.h"
 

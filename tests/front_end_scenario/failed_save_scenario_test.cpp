@@ -4,11 +4,11 @@
 // is untouched. Once the folder is back he saves again, and the new character is there.
 #include "tests/support/scenario.h"
 
-#include "game/field/char_status.h"
-#include "game/field/character_file.h"
-#include "game/field/character_save.h"
-#include "game/field/game_object.h"
-#include "game/field/party_state.h"
+#include "game/field/records/char_status.h"
+#include "game/field/records/character_file.h"
+#include "game/field/records/character_save.h"
+#include "game/field/records/game_object.h"
+#include "game/field/records/party_state.h"
 #include "game/framework/scene_globals.h"
 #include "game/framework/se_bank.h"
 #include "game/frontend/new_char_scene.h"

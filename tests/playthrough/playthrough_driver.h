@@ -9,7 +9,7 @@
 // every run is still the same, frame for frame.
 #include "tests/support/scenario.h"
 
-#include "game/field/game_object.h"
+#include "game/field/records/game_object.h"
 
 #include <cstdint>
 #include <functional>

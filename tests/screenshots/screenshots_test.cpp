@@ -4,11 +4,11 @@
 #include "tests/support/scenario.h"
 #include "tests/support/test_output.h"
 
-#include "game/field/char_status.h"
-#include "game/field/character_save.h"
-#include "game/field/field_state.h"
-#include "game/field/game_object.h"
-#include "game/field/object_tables.h"
+#include "game/field/records/char_status.h"
+#include "game/field/records/character_save.h"
+#include "game/field/records/game_object.h"
+#include "game/field/records/object_tables.h"
+#include "game/field/stage/field_state.h"
 #include "game/framework/scene_globals.h"
 #include "game/scenes/option_overlay.h"
 

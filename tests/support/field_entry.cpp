@@ -1,10 +1,10 @@
 #include "tests/support/field_entry.h"
 
-#include "game/field/field_state.h"
-#include "game/field/item_database.h"
-#include "game/field/object_tables.h"
-#include "game/field/particles.h"
-#include "game/field/player_sprite_set.h"
+#include "game/field/interface/particles.h"
+#include "game/field/records/item_database.h"
+#include "game/field/records/object_tables.h"
+#include "game/field/records/player_sprite_set.h"
+#include "game/field/stage/field_state.h"
 #include "game/framework/scene_globals.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #pragma once
 // A party made in code for scenarios that start in the field, without the front end's scenes.
-#include "game/field/game_object.h"
-#include "game/field/map_parts.h"
-#include "game/field/stat_block.h"
+#include "game/field/records/game_object.h"
+#include "game/field/records/stat_block.h"
+#include "game/field/stage/map_parts.h"
 #include "game/framework/option_file.h"
 
 #include <cstddef>

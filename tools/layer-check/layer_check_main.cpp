@@ -63,6 +63,28 @@ int main(int argc, char** argv)
     files.erase(std::unique(files.begin(), files.end()), files.end());
 
     size_t problems = 0;
+    // The folders that hold sub-rooms (game/field for game/field/records, ...) hold nothing else.
+    std::vector<std::string> parents;
+    for (const std::string& room : rules.rooms)
+        for (size_t slash = room.rfind('/'); slash != std::string::npos && slash > 0;
+             slash = room.rfind('/', slash - 1))
+            parents.push_back(room.substr(0, slash));
+    std::sort(parents.begin(), parents.end());
+    parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
+    for (const std::string& parent : parents) {
+        const fs::path folder = source / parent;
+        if (!fs::is_directory(folder))
+            continue;
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+            if (!entry.is_regular_file() || !IsSource(entry.path()))
+                continue;
+            const std::string problem = PlacementProblem(rules, fs::relative(entry.path(), source).generic_string());
+            if (!problem.empty()) {
+                std::printf("%s\n", problem.c_str());
+                ++problems;
+            }
+        }
+    }
     for (const std::string& file : files) {
         std::ifstream in(source / file, std::ios::binary);
         for (const std::string& problem : CheckFile(rules, file, in)) {

@@ -72,6 +72,21 @@ std::string IncludeProblem(const LayerRules& rules, std::string_view file, std::
     return "includes \"" + std::string(header) + "\" of " + headerRoom + ", which is not below " + fileRoom;
 }
 
+std::string PlacementProblem(const LayerRules& rules, std::string_view path)
+{
+    if (RankOf(rules, path))
+        return {};
+    const size_t slash = path.rfind('/');
+    if (slash == std::string_view::npos)
+        return {};
+    const std::string_view folder = path.substr(0, slash);
+    for (const std::string& room : rules.rooms)
+        if (InFolder(room, folder))
+            return std::string(path) + ": lies in " + std::string(folder) + ", which holds sub-rooms only (" + room
+                + ", ...): move it into one";
+    return {};
+}
+
 std::vector<std::string> CheckFile(const LayerRules& rules, std::string_view file, std::istream& text)
 {
     std::vector<std::string> problems;

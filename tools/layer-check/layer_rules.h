@@ -24,6 +24,11 @@ bool IsTestFile(std::string_view path);
 // Why `file` may not include `header` (both relative to the source folder); empty when it may.
 std::string IncludeProblem(const LayerRules& rules, std::string_view file, std::string_view header);
 
+// Why `path` may not lie where it is: a folder split into sub-rooms (game/field into
+// game/field/records, ...) holds its sub-rooms and its CMake list only, so that no file escapes the
+// order of its sub-rooms. Empty when it may.
+std::string PlacementProblem(const LayerRules& rules, std::string_view path);
+
 // Every quoted include of `text` (the contents of `file`) that breaks the rule, as
 // "file:line: what is wrong".
 std::vector<std::string> CheckFile(const LayerRules& rules, std::string_view file, std::istream& text);

@@ -28,7 +28,7 @@ TEST(LayerRules, AnIncludeMayPointOnlyDownOrIntoItsOwnRoom)
         // Up, and sideways between rooms of one level.
         { "engine/core/fiber_set.cpp", "engine/app/app.h", false },
         { "platform/sjis/sjis.cpp", "platform/os/os.h", false },
-        { "game/framework/bgm.cpp", "game/field/item_database.h", false },
+        { "game/framework/bgm.cpp", "game/field/records/item_database.h", false },
         { "game/field/field.cpp", "game/frontend/title.h", false },
         { "engine/app/app_run.cpp", "app/main.h", false },
         // Only test code may use the shared test helpers and the tools' libraries.
@@ -64,6 +64,42 @@ TEST(LayerRules, ARoomIsTheLongestFolderThatHoldsThePath)
     EXPECT_EQ(RankOf(rules, "tools/pack/a.h"), 2u);
     EXPECT_EQ(RankOf(rules, "engine"), std::nullopt);
     EXPECT_EQ(RankOf(rules, "docs/a.h"), std::nullopt);
+}
+
+TEST(LayerRules, SubRoomsOfOneFolderKeepTheirOwnOrder)
+{
+    const LayerRules rules {
+        { "game/framework", "game/field/records", "game/field/combat", "game/field/world", "game/frontend" },
+        { "tests" },
+    };
+    struct Case {
+        const char* file;
+        const char* header;
+        bool allowed;
+    };
+    const Case cases[] = {
+        { "game/field/world/field_scene.cpp", "game/field/records/game_object.h", true },
+        { "game/field/combat/shots.cpp", "game/field/combat/hit_resolution.h", true },
+        { "game/field/combat/shots.cpp", "game/framework/bgm.h", true },
+        { "game/frontend/title.cpp", "game/field/world/field_scene.h", true },
+        // Up among the sub-rooms, from code and from tests alike.
+        { "game/field/records/game_object.cpp", "game/field/combat/hit_resolution.h", false },
+        { "game/field/combat/shots_test.cpp", "game/field/world/field_scene.h", false },
+        { "game/framework/bgm.cpp", "game/field/records/game_object.h", false },
+        // The folder itself is no room: its old paths name nothing.
+        { "game/field/world/field_scene.cpp", "game/field/records/game_object.h", false },
+        { "game/field/combat/shots_test.cpp", "tests/support/field/field_test_support.h", true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " includes " + c.header);
+        EXPECT_EQ(IncludeProblem(rules, c.file, c.header).empty(), c.allowed)
+            << IncludeProblem(rules, c.file, c.header);
+    }
+    // A file left beside the sub-rooms is outside their order.
+    EXPECT_NE(PlacementProblem(rules, "game/field/stray.cpp"), "");
+    EXPECT_EQ(PlacementProblem(rules, "game/field/world/field_scene.cpp"), "");
+    EXPECT_EQ(PlacementProblem(rules, "game/other/a.cpp"), "");
+    EXPECT_EQ(PlacementProblem(rules, "docs/a.cpp"), "");
 }
 
 TEST(LayerRules, CheckNamesTheFileAndLineOfEveryBadInclude)

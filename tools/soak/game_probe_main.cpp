@@ -10,7 +10,7 @@
 
 #include "tests/support/field_entry.h"
 
-#include "game/field/field_state.h"
+#include "game/field/stage/field_state.h"
 #include "game/framework/scene_globals.h"
 
 #include <cstdio>

@@ -11,10 +11,10 @@
 #include "tools/soak/soak_input.h"
 
 #include "engine/app/app.h"
-#include "game/field/field_state.h"
-#include "game/field/hud.h"
-#include "game/field/object_tables.h"
-#include "game/field/particles.h"
+#include "game/field/interface/hud.h"
+#include "game/field/interface/particles.h"
+#include "game/field/records/object_tables.h"
+#include "game/field/stage/field_state.h"
 #include "game/framework/scene_globals.h"
 
 #include "platform/input/input.h"

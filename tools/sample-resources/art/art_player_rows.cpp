@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "game/field/player_anim_table.h"
+#include "game/field/records/player_anim_table.h"
 
 namespace art {
 namespace {
