@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "platform/os/os.h"
 #include "tools/sample-resources/art/art_figure.h"
@@ -66,11 +69,23 @@ Picture DecodeRgbPng(const std::vector<uint8_t>& b)
 
 constexpr uint32_t kKey = 0xFF00FF;
 
-const char* kSordmanSet
-    = R"(resource\BMP\charctor\sordman_0.bmp picture cells=6x11 cell=180x180 art=player job=sordman sheet=0 loose
-resource\BMP\charctor\sordman_1.bmp picture cells=6x11 cell=180x180 art=player job=sordman sheet=1 loose
-resource\BMP\charctor\kage.png picture size=180x180 art=player-shadow loose
-)";
+// The jobs in the animation table's order.
+constexpr std::array<const char*, 7> kJobs
+    = { "sordman", "acolyte", "thief", "archer", "merchant", "magician", "novice" };
+
+std::string DrawnSet()
+{
+    std::string set;
+    for (const char* job : kJobs)
+        for (int sheet = 0; sheet < 2; ++sheet)
+            set += std::string("resource\\BMP\\charctor\\") + job + "_" + std::to_string(sheet)
+                + ".bmp picture cells=6x11 cell=180x180 art=player job=" + job + " sheet=" + std::to_string(sheet)
+                + " loose\n";
+    set += "resource\\BMP\\charctor\\kage.png picture size=180x180 art=player-shadow loose\n";
+    set += "resource\\BMP\\charctor\\npc.png picture cells=6x1 cell=180x180 art=townsfolk loose\n";
+    set += "resource\\BMP\\face.bmp picture cells=4x7 cell=40x40 art=faces loose\n";
+    return set;
+}
 
 class DrawnSetTest : public ::testing::Test {
 protected:
@@ -79,11 +94,14 @@ protected:
         root_ = fs::path(plat::os::private_temp_dir()) / "DrawnSetTest";
         fs::remove_all(root_);
         fs::create_directories(root_);
-        std::ofstream(root_ / "manifest.txt") << kSordmanSet;
+        std::ofstream(root_ / "manifest.txt") << DrawnSet();
         std::string error;
         ASSERT_TRUE(Run("a", error)) << error;
-        for (int sheet = 0; sheet < 2; ++sheet)
-            sheets_[sheet] = DecodeRgbPng(ReadFile(Sheet("a", sheet)));
+        for (size_t job = 0; job < kJobs.size(); ++job)
+            for (int sheet = 0; sheet < 2; ++sheet)
+                sheets_[job][size_t(sheet)] = DecodeRgbPng(ReadFile(Sheet("a", kJobs[job], sheet)));
+        npc_ = DecodeRgbPng(ReadFile(root_ / "a" / "resource" / "BMP" / "charctor" / "npc.png"));
+        faces_ = DecodeRgbPng(ReadFile(root_ / "a" / "resource" / "BMP" / "face.png"));
     }
     static void TearDownTestSuite() { fs::remove_all(root_); }
 
@@ -96,28 +114,44 @@ protected:
         return samples::Generate(options, error);
     }
 
-    static fs::path Sheet(const char* out, int sheet)
+    static fs::path Sheet(const char* out, const std::string& job, int sheet)
     {
-        return root_ / out / "resource" / "BMP" / "charctor" / ("sordman_" + std::to_string(sheet) + ".png");
+        return root_ / out / "resource" / "BMP" / "charctor" / (job + "_" + std::to_string(sheet) + ".png");
     }
-    // The sheet pixels of a player cell (0-131).
-    static uint32_t CellPixel(int cell, uint32_t x, uint32_t y)
+    // The sheet pixels of a job's player cell (0-131).
+    static uint32_t CellPixel(size_t job, int cell, uint32_t x, uint32_t y)
     {
-        const Picture& pic = sheets_[cell / art::kPlayerSheetCells];
+        const Picture& pic = sheets_[job][size_t(cell / art::kPlayerSheetCells)];
         const int i = cell % art::kPlayerSheetCells;
         return pic.at(uint32_t(i % 6) * 180 + x, uint32_t(i / 6) * 180 + y);
     }
+    // The lowest row of a cell's art, -1 for an empty cell.
+    static int LowestArt(const Picture& pic, uint32_t x0, uint32_t y0, uint32_t w, uint32_t h)
+    {
+        int lowest = -1;
+        for (uint32_t y = 0; y < h; ++y)
+            for (uint32_t x = 0; x < w; ++x)
+                if (pic.at(x0 + x, y0 + y) != kKey)
+                    lowest = int(y);
+        return lowest;
+    }
 
     static inline fs::path root_;
-    static inline Picture sheets_[2];
+    static inline std::array<std::array<Picture, 2>, 7> sheets_;
+    static inline Picture npc_, faces_;
 };
 
 TEST_F(DrawnSetTest, TwoRunsGiveTheSameBytesAndAReviewPicturePerSheet)
 {
     std::string error;
     ASSERT_TRUE(Run("b", error)) << error;
-    for (const char* name : { "sordman_0.png", "sordman_1.png", "kage.png" }) {
-        const fs::path rel = fs::path("resource") / "BMP" / "charctor" / name;
+    std::vector<fs::path> files = { fs::path("charctor") / "kage.png", fs::path("charctor") / "npc.png", "face.png" };
+    for (const char* job : kJobs)
+        for (int sheet = 0; sheet < 2; ++sheet)
+            files.push_back(fs::path("charctor") / (std::string(job) + "_" + std::to_string(sheet) + ".png"));
+    for (const fs::path& file : files) {
+        const fs::path rel = fs::path("resource") / "BMP" / file;
+        const std::string name = file.string();
         const auto a = ReadFile(root_ / "a" / rel);
         EXPECT_GT(a.size(), 1000u) << name;
         EXPECT_EQ(a, ReadFile(root_ / "b" / rel)) << name;
@@ -125,42 +159,71 @@ TEST_F(DrawnSetTest, TwoRunsGiveTheSameBytesAndAReviewPicturePerSheet)
     size_t reviews = 0;
     for (const auto& e : fs::directory_iterator(root_ / "a-contact"))
         reviews += e.path().extension() == ".png";
-    EXPECT_EQ(reviews, 3u);
+    EXPECT_EQ(reviews, files.size());
 }
 
 TEST_F(DrawnSetTest, EveryCellARowShowsIsDrawnAndNoOtherIs)
 {
-    const auto roles = art::PlayerCellRoles(0);
-    for (int cell = 0; cell < art::kPlayerCells; ++cell) {
-        size_t art_pixels = 0;
-        std::set<uint32_t> colours;
-        for (uint32_t y = 0; y < 180; ++y)
-            for (uint32_t x = 0; x < 180; ++x) {
-                const uint32_t p = CellPixel(cell, x, y);
-                if (p != kKey) {
-                    ++art_pixels;
-                    colours.insert(p);
+    for (size_t job = 0; job < kJobs.size(); ++job) {
+        SCOPED_TRACE(kJobs[job]);
+        const auto roles = art::PlayerCellRoles(int(job));
+        for (int cell = 0; cell < art::kPlayerCells; ++cell) {
+            size_t art_pixels = 0;
+            std::set<uint32_t> colours;
+            for (uint32_t y = 0; y < 180; ++y)
+                for (uint32_t x = 0; x < 180; ++x) {
+                    const uint32_t p = CellPixel(job, cell, x, y);
+                    if (p != kKey) {
+                        ++art_pixels;
+                        colours.insert(p);
+                    }
                 }
+            if (roles[size_t(cell)].row < 0) {
+                EXPECT_EQ(art_pixels, 0u) << "cell " << cell << " is shown by no row";
+                continue;
             }
-        if (roles[size_t(cell)].row < 0) {
-            EXPECT_EQ(art_pixels, 0u) << "cell " << cell << " is shown by no row";
-            continue;
+            // A figure, not a speck or a flat block: a good area, shaded in many tones.
+            EXPECT_GT(art_pixels, 1500u) << "cell " << cell;
+            EXPECT_GT(colours.size(), 40u) << "cell " << cell;
         }
-        // A figure, not a speck or a flat block: a good area, shaded in many tones.
-        EXPECT_GT(art_pixels, 1500u) << "cell " << cell;
-        EXPECT_GT(colours.size(), 40u) << "cell " << cell;
     }
 }
 
 TEST_F(DrawnSetTest, FeetStandOnTheGroundLineWhileStandingWalkingAndGuarding)
 {
-    for (int cell : { 0, 3, 5, 18, 20, 23, 108, 109 }) {
-        int lowest = -1;
-        for (uint32_t y = 0; y < 180; ++y)
-            for (uint32_t x = 0; x < 180; ++x)
-                if (CellPixel(cell, x, y) != kKey)
-                    lowest = int(y);
-        EXPECT_NEAR(lowest, art::kPlayerGroundY, 2.0) << "cell " << cell;
+    // Standing, walking, dashing and guarding, for every job: the soles on the line the field
+    // puts on the ground.
+    for (size_t job = 0; job < kJobs.size(); ++job)
+        for (int cell : { 0, 3, 5, 18, 20, 23, 24, 27, 108, 109 }) {
+            const int i = cell % art::kPlayerSheetCells;
+            const int lowest = LowestArt(sheets_[job][size_t(cell / art::kPlayerSheetCells)], uint32_t(i % 6) * 180,
+                uint32_t(i / 6) * 180, 180, 180);
+            EXPECT_NEAR(lowest, art::kPlayerGroundY, 2.0) << kJobs[job] << " cell " << cell;
+        }
+    // The townsfolk stand on the same line.
+    for (uint32_t cell = 0; cell < 6; ++cell)
+        EXPECT_NEAR(LowestArt(npc_, cell * 180, 0, 180, 180), art::kPlayerGroundY, 2.0) << "npc " << cell;
+}
+
+TEST_F(DrawnSetTest, EveryPortraitIsDrawnAndTheVariantsDiffer)
+{
+    ASSERT_EQ(faces_.w, 160u);
+    ASSERT_EQ(faces_.h, 280u);
+    auto cell = [](uint32_t c) {
+        std::vector<uint32_t> px;
+        for (uint32_t y = 0; y < 40; ++y)
+            for (uint32_t x = 0; x < 40; ++x)
+                px.push_back(faces_.at(c % 4 * 40 + x, c / 4 * 40 + y));
+        return px;
+    };
+    for (uint32_t c = 0; c < 28; ++c) {
+        const auto px = cell(c);
+        const std::set<uint32_t> colours(px.begin(), px.end());
+        EXPECT_GT(colours.size(), 30u) << "face " << c;
+        // A portrait of another variant of the same job is not the same picture.
+        if (c % 4 != 0) {
+            EXPECT_NE(px, cell(c - 1)) << "face " << c;
+        }
     }
 }
 
