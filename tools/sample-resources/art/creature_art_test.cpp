@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <set>
 
+#include "tools/sample-resources/art/art_lettering.h"
 #include "tools/sample-resources/art/art_registry.h"
 #include "tools/sample-resources/art/creature_rows.h"
 #include "tools/sample-resources/art/enemy_art.h"
@@ -114,6 +116,39 @@ TEST(EnemyCellRoles, ComeFromTheEnemyAnimationTable)
     EXPECT_LT(roles[0].row, 0) << "cell 0 is the shadow";
     EXPECT_LT(roles[11].row, 0);
     EXPECT_TRUE(art::EnemyCellRoles(500, 4)[1].row < 0) << "an unknown type has no rows";
+}
+
+} // namespace
+
+namespace {
+
+TEST(EffectSheets, EveryDigitAndEveryCellBeforeTheFadeIsDrawn)
+{
+    struct Case {
+        const char* art;
+        uint32_t drawn; // cells from the first that must hold art (the rest may have faded out)
+        size_t least; // pixels each of them shows at least
+    };
+    const std::array<Case, 4> cases = { {
+        { "hit-spark", 12, 60 },
+        { "being-hit", 12, 4 },
+        { "dust", 16, 15 },
+        { "damage-digits", 50, 60 },
+    } };
+    int found = 0;
+    for (const ManifestEntry& e : ShippedEntries()) {
+        for (const Case& c : cases) {
+            if (e.param("art") != c.art)
+                continue;
+            ++found;
+            const DrawnSheet d = Draw(e);
+            for (uint32_t cell = 0; cell < c.drawn && cell < d.cols * d.rows; ++cell)
+                EXPECT_GT(d.Coverage(cell).first, c.least) << e.path << " cell " << cell;
+        }
+    }
+    EXPECT_EQ(found, 5) << "hit sparks, two flashes, dust and the digits";
+    // The digits are lettered: let go of the faces cairo keeps, as the generator does at its end.
+    art::ReleaseFontCaches();
 }
 
 } // namespace
