@@ -122,18 +122,20 @@ TEST(EnemyCellRoles, ComeFromTheEnemyAnimationTable)
 
 namespace {
 
-TEST(EffectSheets, EveryDigitAndEveryCellBeforeTheFadeIsDrawn)
+TEST(EffectAndPickupSheets, EveryDigitPickupAndCellBeforeTheFadeIsDrawn)
 {
     struct Case {
         const char* art;
         uint32_t drawn; // cells from the first that must hold art (the rest may have faded out)
         size_t least; // pixels each of them shows at least
     };
-    const std::array<Case, 4> cases = { {
+    const std::array<Case, 6> cases = { {
         { "hit-spark", 12, 60 },
         { "being-hit", 12, 4 },
         { "dust", 16, 15 },
         { "damage-digits", 50, 60 },
+        { "items", 14, 400 },
+        { "money", 10, 250 },
     } };
     int found = 0;
     for (const ManifestEntry& e : ShippedEntries()) {
@@ -146,7 +148,7 @@ TEST(EffectSheets, EveryDigitAndEveryCellBeforeTheFadeIsDrawn)
                 EXPECT_GT(d.Coverage(cell).first, c.least) << e.path << " cell " << cell;
         }
     }
-    EXPECT_EQ(found, 5) << "hit sparks, two flashes, dust and the digits";
+    EXPECT_EQ(found, 7) << "hit sparks, two flashes, dust, the digits, items and money";
     // The digits are lettered: let go of the faces cairo keeps, as the generator does at its end.
     art::ReleaseFontCaches();
 }
