@@ -1,9 +1,17 @@
 // Drawn art of the enemies, breakables, pick-ups, icons and effects: the drawers of this subject and the hook that
 // registers them.
 #include "tools/sample-resources/art/art_registry.h"
+#include "tools/sample-resources/art/effect_art.h"
+#include "tools/sample-resources/art/enemy_art.h"
+#include "tools/sample-resources/art/pickup_art.h"
 
 namespace art {
 
-void RegisterCreatureArt(ArtRegistry& /*registry*/) { }
+void RegisterCreatureArt(ArtRegistry& registry)
+{
+    RegisterEnemyArt(registry);
+    RegisterEffectArt(registry);
+    RegisterPickupArt(registry);
+}
 
 } // namespace art

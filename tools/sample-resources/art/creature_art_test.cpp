@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <set>
+
+#include "tools/sample-resources/art/art_lettering.h"
+#include "tools/sample-resources/art/art_registry.h"
+#include "tools/sample-resources/art/creature_rows.h"
+#include "tools/sample-resources/art/enemy_art.h"
+#include "tools/sample-resources/manifest_reader.h"
+#include "tools/sample-resources/placeholder_picture.h"
+
+namespace {
+
+using samples::ManifestEntry;
+
+std::vector<ManifestEntry> ShippedEntries()
+{
+    const char* source = std::getenv("TESSALY_SOURCE_DIR");
+    EXPECT_NE(source, nullptr);
+    if (source == nullptr)
+        return {};
+    std::ifstream in(std::string(source) + "/tools/sample-resources/manifest.txt");
+    const std::string text { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+    std::vector<ManifestEntry> entries;
+    std::string error;
+    EXPECT_TRUE(samples::ParseManifest(text, entries, error)) << error;
+    return entries;
+}
+
+// A shipped sheet drawn by its drawer, as the file's pixels.
+struct DrawnSheet {
+    uint32_t cols = 0, rows = 0, cw = 0, ch = 0;
+    samples::Canvas canvas;
+
+    // Pixels of a cell that are not the key, and how many tones they use.
+    std::pair<size_t, size_t> Coverage(uint32_t cell) const
+    {
+        size_t count = 0;
+        std::set<uint32_t> tones;
+        const uint32_t x0 = cell % cols * cw, y0 = cell / cols * ch;
+        for (uint32_t y = y0; y < y0 + ch; ++y)
+            for (uint32_t x = x0; x < x0 + cw; ++x) {
+                const uint32_t p = canvas.pixels[size_t(y) * canvas.width + x];
+                if (p != samples::kColourKey && (p >> 24) != 0) {
+                    ++count;
+                    tones.insert(p);
+                }
+            }
+        return { count, tones.size() };
+    }
+};
+
+DrawnSheet Draw(const ManifestEntry& e)
+{
+    DrawnSheet d;
+    const auto cells = samples::ParseSize(e.param("cells").value_or("1x1"));
+    const auto cell = samples::ParseSize(e.param("cell").value_or(""));
+    EXPECT_TRUE(cells && cell) << e.path;
+    if (!cells || !cell)
+        return d;
+    d = { cells->w, cells->h, cell->w, cell->h, {} };
+    art::ArtSheet sheet(d.cols, d.rows, d.cw, d.ch);
+    const auto drawer = art::Drawers().Find(e.param("art").value_or(""));
+    EXPECT_NE(drawer, nullptr) << e.path;
+    if (drawer != nullptr)
+        drawer(sheet, { e, {} });
+    sheet.ToCanvas(d.canvas);
+    return d;
+}
+
+TEST(EnemySheets, EveryCellARowShowsIsDrawnAndCellZeroIsTheShadow)
+{
+    int sheets = 0;
+    for (const ManifestEntry& e : ShippedEntries()) {
+        if (e.param("art") != "enemy")
+            continue;
+        ++sheets;
+        const int type = int(samples::ParseInt(e.param("type").value_or("")).value_or(0));
+        EXPECT_TRUE(art::HasEnemyArt(type)) << e.path << " names a type with no design";
+        const DrawnSheet d = Draw(e);
+        const auto roles = art::EnemyCellRoles(type, int(d.cols * d.rows));
+        EXPECT_GT(d.Coverage(0).first, 200u) << e.path << ": the shadow";
+        for (uint32_t cell = 1; cell < d.cols * d.rows; ++cell) {
+            const auto [count, tones] = d.Coverage(cell);
+            if (roles[cell].row < 0) {
+                EXPECT_EQ(count, 0u) << e.path << " cell " << cell << " is shown by no row";
+                continue;
+            }
+            // A creature, not a speck or a flat block.
+            EXPECT_GT(count, 600u) << e.path << " cell " << cell;
+            EXPECT_GT(tones, 30u) << e.path << " cell " << cell;
+        }
+    }
+    EXPECT_GT(sheets, 0);
+}
+
+TEST(EnemyCellRoles, ComeFromTheEnemyAnimationTable)
+{
+    // The hopper: idle 1-3, the hop 4-6, the pounce 8, 10, 9, hurt 7; cells past them unused.
+    const auto roles = art::EnemyCellRoles(32, 18);
+    struct Case {
+        int cell;
+        art::Act act;
+        int step;
+    };
+    for (const Case c : { Case { 1, art::Act::Idle, 0 }, Case { 3, art::Act::Idle, 2 }, Case { 5, art::Act::Move, 1 },
+             Case { 8, art::Act::Attack, 0 }, Case { 10, art::Act::Attack, 1 }, Case { 9, art::Act::Attack, 2 },
+             Case { 7, art::Act::Hurt, 0 } }) {
+        EXPECT_EQ(art::ActOf(roles[size_t(c.cell)]), c.act) << "cell " << c.cell;
+        EXPECT_EQ(roles[size_t(c.cell)].step, c.step) << "cell " << c.cell;
+    }
+    EXPECT_LT(roles[0].row, 0) << "cell 0 is the shadow";
+    EXPECT_LT(roles[11].row, 0);
+    EXPECT_TRUE(art::EnemyCellRoles(500, 4)[1].row < 0) << "an unknown type has no rows";
+}
+
+} // namespace
+
+namespace {
+
+TEST(EffectAndPickupSheets, EveryDigitPickupAndCellBeforeTheFadeIsDrawn)
+{
+    struct Case {
+        const char* art;
+        uint32_t drawn; // cells from the first that must hold art (the rest may have faded out)
+        size_t least; // pixels each of them shows at least
+    };
+    const std::array<Case, 6> cases = { {
+        { "hit-spark", 12, 60 },
+        { "being-hit", 12, 4 },
+        { "dust", 16, 15 },
+        { "damage-digits", 50, 60 },
+        { "items", 14, 400 },
+        { "money", 10, 250 },
+    } };
+    int found = 0;
+    for (const ManifestEntry& e : ShippedEntries()) {
+        for (const Case& c : cases) {
+            if (e.param("art") != c.art)
+                continue;
+            ++found;
+            const DrawnSheet d = Draw(e);
+            for (uint32_t cell = 0; cell < c.drawn && cell < d.cols * d.rows; ++cell)
+                EXPECT_GT(d.Coverage(cell).first, c.least) << e.path << " cell " << cell;
+        }
+    }
+    EXPECT_EQ(found, 7) << "hit sparks, two flashes, dust, the digits, items and money";
+    // The digits are lettered: let go of the faces cairo keeps, as the generator does at its end.
+    art::ReleaseFontCaches();
+}
+
+} // namespace

@@ -1,0 +1,74 @@
+// The enemy sheets: which design and variant draws each type, and the drawer that poses every
+// cell the type's animation rows show.
+#include <array>
+#include <string>
+
+#include "tools/sample-resources/art/creature_parts.h"
+#include "tools/sample-resources/art/enemy_art.h"
+#include "tools/sample-resources/art/enemy_designs.h"
+#include "tools/sample-resources/manifest_reader.h"
+
+namespace art {
+namespace {
+
+    struct EnemyLook {
+        int type;
+        void (*design)(const CreatureCell&);
+        Variant variant;
+        double shadow; // half width of the ground shadow at scale 1
+    };
+
+    // Types that share a way of moving share a design; a stronger one is bigger, darker or
+    // hotter in colour and carries more detail.
+    constexpr std::array<EnemyLook, 9> kLooks = { {
+        { 32, DrawSlime, { 0x68c048, 1.1, 0, 0xe8c040 }, 30 },
+        { 42, DrawSlime, { 0x4a8ee0, 1.22, 1, 0xd8e4f0 }, 30 },
+        { 43, DrawSlime, { 0xd0503c, 1.3, 1, 0xf0d070 }, 30 },
+        { 59, DrawSlime, { 0x8a4cc8, 1.38, 2, 0xf0c040 }, 30 },
+        { 64, DrawSlime, { 0x3c3c58, 1.45, 2, 0xf08030 }, 30 },
+        { 33, DrawHare, { 0xc89a60, 1.25, 0, 0xf0e0b0 }, 22 },
+        { 34, DrawHare, { 0x8a8a9a, 1.4, 1, 0xe8d8a0 }, 22 },
+        { 35, DrawBat, { 0x7a5a8a, 1.3, 0, 0xe0c060 }, 16 },
+        { 48, DrawBat, { 0xa03a3a, 1.45, 1, 0xe8d8a0 }, 16 },
+    } };
+
+    const EnemyLook* LookOf(int type)
+    {
+        for (const EnemyLook& l : kLooks) {
+            if (l.type == type)
+                return &l;
+        }
+        return nullptr;
+    }
+
+    // art=enemy type=N: the type's sheet, cell 0 its shadow.
+    void DrawEnemy(ArtSheet& sheet, const SheetJob& job)
+    {
+        const auto type = samples::ParseInt(job.entry.param("type").value_or(""));
+        const EnemyLook* look = type ? LookOf(int(*type)) : nullptr;
+        if (look == nullptr)
+            return;
+        const int cells = int(sheet.cols() * sheet.rows());
+        const double w = sheet.cell_w(), h = sheet.cell_h();
+        sheet.DrawCell(0, [&](cairo_t* cr) {
+            const double rx = look->shadow * look->variant.scale;
+            KeyedShadow(cr, { w / 2, EnemyGroundY(h) - 3 }, rx, rx * 0.28);
+        });
+        const std::vector<CellRole> roles = EnemyCellRoles(int(*type), cells);
+        for (int i = 1; i < cells; ++i) {
+            const CellRole& role = roles[size_t(i)];
+            if (role.row < 0)
+                continue;
+            sheet.DrawCell(uint32_t(i), [&](cairo_t* cr) {
+                look->design({ cr, w, h, role, ActOf(role), look->variant });
+            });
+        }
+    }
+
+} // namespace
+
+bool HasEnemyArt(int type) { return LookOf(type) != nullptr; }
+
+void RegisterEnemyArt(ArtRegistry& registry) { registry.Add("enemy", DrawEnemy); }
+
+} // namespace art

@@ -1,0 +1,34 @@
+#pragma once
+#include <cairo.h>
+
+#include "tools/sample-resources/art/art_colour.h"
+#include "tools/sample-resources/art/creature_rows.h"
+
+// The enemy designs, one per way of moving: each draws one cell of its sheet in the pose the
+// cell's row means, standing (or hovering) on the ground line, facing right.
+namespace art {
+
+// What sets the types that share a design apart: colour, size and the detail a stronger one
+// carries (0 plain; 1 horns or spines; 2 a crown, armour or a glowing mark).
+struct Variant {
+    uint32_t body = 0x6cbf4a;
+    double scale = 1.0;
+    int detail = 0;
+    uint32_t accent = 0xe8c040;
+};
+
+// Everything a design needs to draw one cell.
+struct CreatureCell {
+    cairo_t* cr;
+    double w, h; // the cell
+    CellRole role;
+    Act act;
+    Variant v;
+    double ground() const { return EnemyGroundY(h); }
+};
+
+void DrawSlime(const CreatureCell& c); // hops: squash and stretch
+void DrawHare(const CreatureCell& c); // small hops with a bite in the air
+void DrawBat(const CreatureCell& c); // flaps, dives
+
+} // namespace art
