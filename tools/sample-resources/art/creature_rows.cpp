@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/field/player_anim_table.h"
+#include "game/field/records/player_anim_table.h"
 
 namespace art {
 
