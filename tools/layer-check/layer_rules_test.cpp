@@ -87,7 +87,10 @@ TEST(LayerRules, SubRoomsOfOneFolderKeepTheirOwnOrder)
         { "game/field/combat/shots_test.cpp", "game/field/world/field_scene.h", false },
         { "game/framework/bgm.cpp", "game/field/records/game_object.h", false },
         // The folder itself is no room: its old paths name nothing.
-        { "game/field/world/field_scene.cpp", "game/field/records/game_object.h", false },
+        { "game/field/world/field_scene.cpp",
+            "game/field/"
+            "game_object.h",
+            false },
         { "game/field/combat/shots_test.cpp", "tests/support/field/field_test_support.h", true },
     };
     for (const Case& c : cases) {
