@@ -1,12 +1,11 @@
 // Music may be MP3 from a file a player can replace. Whatever the bytes, the MP3 glue opens them
 // or says why, and a stream it opens decodes and seeks within its buffers.
 
+#include "fuzz/decoder_exercise.h"
 #include "fuzz/fuzz_entry.h"
 #include "platform/audio/decoder.h"
 
-#include <array>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <span>
 #include <string>
@@ -16,23 +15,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     using namespace plat::audio;
     std::string error;
     auto decoder = open_mp3_decoder(std::make_unique<MemoryReader>(std::span<const uint8_t>(data, size)), error);
-    if (!decoder) {
-        if (error.empty())
-            std::abort();
-        return 0;
-    }
-    if (decoder->channels() < 1 || decoder->channels() > 2 || decoder->rate() == 0)
-        std::abort();
-    std::array<float, 2 * 1152> pcm {};
-    for (int pass = 0; pass < 2; ++pass) {
-        for (int block = 0; block < 64; ++block) {
-            const size_t frames = decoder->read(pcm.data(), 1152);
-            if (frames > 1152)
-                std::abort();
-            if (frames == 0)
-                break;
-        }
-        decoder->seek(size % 4096);
-    }
-    return 0;
+    return ExerciseDecoder(decoder, error, size, 1152, false);
 }
