@@ -1,12 +1,16 @@
 #include "tools/sample-resources/generator.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <sstream>
+#include <thread>
+
+#include <sched.h>
 
 #include "platform/glyph/glyph.h"
 #include "tools/lfd-maker/lfd_writer.h"
@@ -85,19 +89,42 @@ namespace {
         return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
     }
 
-    // One run of the generator: where files go, and what is collected for the archive.
-    class Run {
+    // What one manifest line makes: files in the order the line makes them, a folder, or a review
+    // picture. Lines are made in parallel; what they make is stored in manifest order afterwards,
+    // so the archive and the report do not depend on which worker finished first.
+    struct MadeFile {
+        std::string game_name;
+        std::vector<uint8_t> data;
+        bool packed = false; // false: always loose (the game reads it with the C library)
+        bool lzss = false;
+    };
+
+    struct MadeEntry {
+        bool ok = false;
+        std::string error;
+        std::vector<MadeFile> files;
+        std::string folder; // kind folder: the game name of the folder to make
+        std::vector<uint8_t> contact_png; // --contact: the sheet's review picture
+    };
+
+    // Makes the bytes of manifest lines. One per worker: it keeps that worker's label face and
+    // canvas, and touches nothing shared but the read-only options.
+    class Maker {
     public:
-        Run(const GenerateOptions& options, GenerateReport& report)
+        explicit Maker(const GenerateOptions& options)
             : options_(options)
-            , report_(report)
         {
         }
 
-        bool Entry(const ManifestEntry& e, std::string& error);
-        bool Finish(std::string& error);
+        void Make(const ManifestEntry& e, MadeEntry& made)
+        {
+            made_ = &made;
+            made.ok = Entry(e, made.error);
+            made_ = nullptr;
+        }
 
     private:
+        bool Entry(const ManifestEntry& e, std::string& error);
         bool Picture(const ManifestEntry& e, std::string& error);
         bool DrawnPicture(const ManifestEntry& e, const std::string& drawer, Size2 cells, Size2 cell,
             const samples::LabelFont& font, std::string& error);
@@ -108,18 +135,37 @@ namespace {
         bool MapParts(const ManifestEntry& e, std::string& error);
         bool XModel(const ManifestEntry& e, std::string& error);
         bool Store(const std::string& game_name, std::vector<uint8_t> data, bool packed, bool lzss, std::string& error);
-        bool WriteLoose(const std::string& game_name, const std::vector<uint8_t>& data, std::string& error);
+        bool WriteLoose(const std::string& game_name, std::vector<uint8_t> data, std::string& error);
         const samples::LabelFont* Labels(std::string& error);
 
         const GenerateOptions& options_;
-        GenerateReport& report_;
-        std::vector<PackedFile> packed_;
+        MadeEntry* made_ = nullptr;
         std::unique_ptr<plat::glyph::Font> label_face_;
         std::unique_ptr<samples::LabelFont> labels_;
         Canvas canvas_;
     };
 
-    const samples::LabelFont* Run::Labels(std::string& error)
+    // Puts what the lines made on disk and in the archive, one line after another.
+    class Store {
+    public:
+        Store(const GenerateOptions& options, GenerateReport& report)
+            : options_(options)
+            , report_(report)
+        {
+        }
+
+        bool Put(MadeEntry& made, const std::string& path, std::string& error);
+        bool Finish(std::string& error);
+
+    private:
+        bool WriteLoose(const std::string& game_name, const std::vector<uint8_t>& data, std::string& error);
+
+        const GenerateOptions& options_;
+        GenerateReport& report_;
+        std::vector<PackedFile> packed_;
+    };
+
+    const samples::LabelFont* Maker::Labels(std::string& error)
     {
         if (!labels_) {
             plat::glyph::FontRequest request;
@@ -132,7 +178,18 @@ namespace {
         return labels_.get();
     }
 
-    bool Run::WriteLoose(const std::string& game_name, const std::vector<uint8_t>& data, std::string& error)
+    bool Maker::WriteLoose(const std::string& game_name, std::vector<uint8_t> data, std::string& error)
+    {
+        return Store(game_name, std::move(data), false, false, error);
+    }
+
+    bool Maker::Store(const std::string& game_name, std::vector<uint8_t> data, bool packed, bool lzss, std::string&)
+    {
+        made_->files.push_back({ game_name, std::move(data), packed, lzss });
+        return true;
+    }
+
+    bool Store::WriteLoose(const std::string& game_name, const std::vector<uint8_t>& data, std::string& error)
     {
         std::string path = OutputPath(options_.out_dir, game_name);
         std::error_code ec;
@@ -148,19 +205,43 @@ namespace {
         return true;
     }
 
-    bool Run::Store(const std::string& game_name, std::vector<uint8_t> data, bool packed, bool lzss, std::string& error)
+    bool Store::Put(MadeEntry& made, const std::string& path, std::string& error)
     {
-        if (!packed || !options_.pack)
-            return WriteLoose(game_name, data, error);
-        // A loose copy left by an earlier run would be found before the archive entry.
-        std::error_code ec;
-        fs::remove(OutputPath(options_.out_dir, game_name), ec);
-        packed_.push_back({ game_name, std::move(data), lzss });
-        ++report_.packed_files;
+        if (!made.folder.empty()) {
+            std::error_code ec;
+            fs::create_directories(OutputPath(options_.out_dir, made.folder), ec);
+            if (ec) {
+                error = "cannot make the folder " + made.folder;
+                return false;
+            }
+        }
+        if (!made.contact_png.empty()) {
+            std::error_code ec;
+            fs::create_directories(options_.contact_dir, ec);
+            std::ofstream out(fs::path(options_.contact_dir) / art::ContactName(path), std::ios::binary);
+            out.write(reinterpret_cast<const char*>(made.contact_png.data()),
+                static_cast<std::streamsize>(made.contact_png.size()));
+            if (!out.flush()) {
+                error = "cannot write the review picture in " + options_.contact_dir;
+                return false;
+            }
+        }
+        for (MadeFile& file : made.files) {
+            if (!file.packed || !options_.pack) {
+                if (!WriteLoose(file.game_name, file.data, error))
+                    return false;
+                continue;
+            }
+            // A loose copy left by an earlier run would be found before the archive entry.
+            std::error_code ec;
+            fs::remove(OutputPath(options_.out_dir, file.game_name), ec);
+            packed_.push_back({ file.game_name, std::move(file.data), file.lzss });
+            ++report_.packed_files;
+        }
         return true;
     }
 
-    bool Run::Entry(const ManifestEntry& e, std::string& error)
+    bool Maker::Entry(const ManifestEntry& e, std::string& error)
     {
         if (e.kind == "picture")
             return Picture(e, error);
@@ -177,17 +258,14 @@ namespace {
         if (e.kind == "xmodel")
             return XModel(e, error);
         if (e.kind == "folder") {
-            std::error_code ec;
-            fs::create_directories(OutputPath(options_.out_dir, e.path), ec);
-            if (ec)
-                error = "cannot make the folder " + e.path;
-            return !ec;
+            made_->folder = e.path;
+            return true;
         }
         error = "unknown kind " + e.kind;
         return false;
     }
 
-    bool Run::Picture(const ManifestEntry& e, std::string& error)
+    bool Maker::Picture(const ManifestEntry& e, std::string& error)
     {
         Size2 cells { 1, 1 };
         if (auto text = e.param("cells")) {
@@ -251,7 +329,7 @@ namespace {
     }
 
     // A picture drawn by the art drawer its line names (art=NAME); see art/art_registry.h.
-    bool Run::DrawnPicture(const ManifestEntry& e, const std::string& drawer, Size2 cells, Size2 cell,
+    bool Maker::DrawnPicture(const ManifestEntry& e, const std::string& drawer, Size2 cells, Size2 cell,
         const samples::LabelFont& font, std::string& error)
     {
         const art::SheetDrawer draw = art::Drawers().Find(drawer);
@@ -262,17 +340,8 @@ namespace {
         art::ArtSheet sheet(cells.w, cells.h, cell.w, cell.h);
         draw(sheet, { e, SplitCellLabels(e.param("cells-text").value_or("")) });
         sheet.ToCanvas(canvas_);
-        if (!options_.contact_dir.empty()) {
-            std::error_code ec;
-            fs::create_directories(options_.contact_dir, ec);
-            std::ofstream out(fs::path(options_.contact_dir) / art::ContactName(e.path), std::ios::binary);
-            const std::vector<uint8_t> png = art::ContactSheetPng(canvas_, cells.w, cells.h, cell.w, cell.h);
-            out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-            if (!out.flush()) {
-                error = "cannot write the review picture in " + options_.contact_dir;
-                return false;
-            }
-        }
+        if (!options_.contact_dir.empty())
+            made_->contact_png = art::ContactSheetPng(canvas_, cells.w, cells.h, cell.w, cell.h);
         if (options_.labels) {
             // Over the art: each cell's bounds and number, to find a cell on screen.
             for (uint32_t i = 0; i < cells.w * cells.h; ++i) {
@@ -285,7 +354,7 @@ namespace {
         return true;
     }
 
-    bool Run::Font(const ManifestEntry& e, std::string& error)
+    bool Maker::Font(const ManifestEntry& e, std::string& error)
     {
         auto size = e.param("size") ? ParseInt(*e.param("size")) : std::nullopt;
         if (!size || *size < 4 || *size > 64) {
@@ -322,7 +391,7 @@ namespace {
         return true;
     }
 
-    bool Run::Sound(const ManifestEntry& e, std::string& error)
+    bool Maker::Sound(const ManifestEntry& e, std::string& error)
     {
         const EffectRecipe* recipe = FindEffectRecipe(e.param("recipe").value_or(""));
         if (!recipe) {
@@ -332,7 +401,7 @@ namespace {
         return Store(e.path, EncodeWav(SynthesiseEffect(*recipe), kEffectRate), !e.has("loose"), false, error);
     }
 
-    bool Run::Music(const ManifestEntry& e, std::string& error)
+    bool Maker::Music(const ManifestEntry& e, std::string& error)
     {
         const TuneStyle* style = FindTuneStyle(e.param("style").value_or(""));
         if (!style) {
@@ -380,7 +449,7 @@ namespace {
         return false;
     }
 
-    bool Run::Text(const ManifestEntry& e, std::string& error)
+    bool Maker::Text(const ManifestEntry& e, std::string& error)
     {
         auto src = e.param("src");
         if (!src) {
@@ -402,7 +471,7 @@ namespace {
         return WriteLoose(e.path, std::vector<uint8_t>(sjis->begin(), sjis->end()), error);
     }
 
-    bool Run::MapParts(const ManifestEntry& e, std::string& error)
+    bool Maker::MapParts(const ManifestEntry& e, std::string& error)
     {
         auto size = e.param("size") ? ParseSize(*e.param("size")) : std::nullopt;
         auto spawns = ParseSpawns(e.param("spawn").value_or(""));
@@ -414,7 +483,7 @@ namespace {
             e.path, EncodeMapParts(static_cast<float>(size->w), static_cast<float>(size->h), *spawns), error);
     }
 
-    bool Run::XModel(const ManifestEntry& e, std::string& error)
+    bool Maker::XModel(const ManifestEntry& e, std::string& error)
     {
         const std::string form = e.param("form").value_or("text");
         auto model = xmaker::make_model(e.param("model").value_or(""));
@@ -426,11 +495,21 @@ namespace {
             !e.has("loose"), e.has("lzss"), error);
     }
 
-    bool Run::Finish(std::string& error)
+    bool Store::Finish(std::string& error)
     {
         if (!options_.pack)
             return true;
         return WritePack(options_.out_dir + "/" + options_.pack_name, packed_, error);
+    }
+
+    // The CPUs this process may run on (a build pinned to two cores gets two workers).
+    unsigned UsableCpus()
+    {
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        if (sched_getaffinity(0, sizeof(set), &set) == 0 && CPU_COUNT(&set) > 0)
+            return static_cast<unsigned>(CPU_COUNT(&set));
+        return std::max(1u, std::thread::hardware_concurrency());
     }
 
 } // namespace
@@ -484,19 +563,36 @@ bool Generate(const GenerateOptions& options, std::string& error, GenerateReport
         error = "cannot make " + options.out_dir;
         return false;
     }
+    // Every line is made on its own (pictures, tunes and fonts are independent), so the lines are
+    // shared out to workers; storing stays in manifest order.
+    std::vector<MadeEntry> made(entries.size());
+    std::atomic<size_t> next { 0 };
+    auto work = [&] {
+        Maker maker(options);
+        for (size_t i = next++; i < entries.size(); i = next++)
+            maker.Make(entries[i], made[i]);
+    };
+    const unsigned workers = std::clamp<unsigned>(
+        options.jobs ? options.jobs : UsableCpus(), 1, static_cast<unsigned>(std::max<size_t>(1, entries.size())));
+    std::vector<std::thread> threads;
+    for (unsigned i = 1; i < workers; ++i)
+        threads.emplace_back(work);
+    work();
+    for (std::thread& t : threads)
+        t.join();
+
     bool done = true;
-    {
-        Run run(options, out);
-        for (const ManifestEntry& e : entries) {
-            std::string why;
-            if (!run.Entry(e, why)) {
-                error = options.manifest + ":" + std::to_string(e.line) + ": " + e.path + ": " + why;
-                done = false;
-                break;
-            }
+    Store store(options, out);
+    for (size_t i = 0; i < entries.size() && done; ++i) {
+        const ManifestEntry& e = entries[i];
+        std::string why = made[i].error;
+        if (!made[i].ok || !store.Put(made[i], e.path, why)) {
+            error = options.manifest + ":" + std::to_string(e.line) + ": " + e.path + ": " + why;
+            done = false;
         }
-        done = done && run.Finish(error);
+        made[i] = {};
     }
+    done = done && store.Finish(error);
     art::ReleaseFontCaches();
     return done;
 }

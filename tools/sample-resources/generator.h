@@ -21,6 +21,8 @@ struct GenerateOptions {
     bool labels = false;
     // When set, a review picture per drawn sheet goes here (cells on grey, numbers beside).
     std::string contact_dir;
+    // Lines made at once; 0: one per CPU this process may run on. The output does not depend on it.
+    unsigned jobs = 0;
 };
 
 struct GenerateReport {

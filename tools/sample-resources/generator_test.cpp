@@ -94,12 +94,14 @@ protected:
         return path.string();
     }
 
-    bool run(const std::string& manifest_path, const std::string& out, std::string& error, bool pack = true)
+    bool run(const std::string& manifest_path, const std::string& out, std::string& error, bool pack = true,
+        unsigned jobs = 0)
     {
         samples::GenerateOptions options;
         options.manifest = manifest_path;
         options.out_dir = (root_ / out).string();
         options.pack = pack;
+        options.jobs = jobs;
         return samples::Generate(options, error);
     }
 
@@ -130,6 +132,38 @@ TEST_F(GeneratorTest, SameManifestGivesIdenticalFiles)
     EXPECT_GT(a.size(), 8u);
     EXPECT_EQ(a, b);
     EXPECT_TRUE(fs::is_directory(root_ / "a" / "Save"));
+}
+
+// Lines are made by several workers at once; what they make, the archive's order included, must
+// not depend on how many there are. Drawn fields of one stage share layers drawn once.
+TEST_F(GeneratorTest, WorkersDoNotChangeTheOutput)
+{
+    const std::string drawn
+        = std::string(kSmallSet) + R"(resource\MAPDATA\stage01\field00_01.png picture size=320x960 style=field art=field
+resource\MAPDATA\stage01\field00_02.png picture size=320x960 style=field art=field
+resource\MAPDATA\stage02\field00_00.png picture size=320x960 style=field art=field
+resource\MAPDATA\stage02\field00_01.png picture size=320x960 style=field art=field
+resource\BMP\charctor\enemy32.png picture cells=4x4 cell=120x120 art=enemy type=32
+resource\BMP\title\menu.png picture cells=2x1 cell=120x40 cells-text=QUIT|GO
+)";
+    std::string path = manifest(drawn), error;
+    ASSERT_TRUE(run(path, "one", error, true, 1)) << error;
+    ASSERT_TRUE(run(path, "four", error, true, 4)) << error;
+    auto one = snapshot(root_ / "one"), four = snapshot(root_ / "four");
+    EXPECT_GT(one.size(), 8u);
+    EXPECT_EQ(one, four);
+}
+
+// With several bad lines made at once, the error is the first one's, as a single worker finds it.
+TEST_F(GeneratorTest, TheFirstBadLineIsReportedWhateverTheWorkers)
+{
+    std::string path = manifest("a.png picture cell=8x8\nb.png picture cells=0 cell=8x8\nc.png picture cell=8x8\n"
+                                "d.wav sound recipe=nothing\n"),
+                error;
+    for (unsigned jobs : { 1u, 4u }) {
+        EXPECT_FALSE(run(path, "out" + std::to_string(jobs), error, true, jobs));
+        EXPECT_NE(error.find(":2: b.png"), std::string::npos) << error;
+    }
 }
 
 TEST_F(GeneratorTest, PicturesHaveTheirSizeAndTheColourKey)

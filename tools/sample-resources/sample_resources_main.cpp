@@ -1,5 +1,6 @@
 // sample-resources: makes the placeholder resource set from the manifest into the game's folder.
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <string>
 #include <string_view>
@@ -24,15 +25,18 @@ int main(int argc, char** argv)
             options.labels = true;
         else if (arg == "--contact" && i + 1 < argc)
             options.contact_dir = argv[++i];
+        else if (arg == "--jobs" && i + 1 < argc)
+            options.jobs = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
         else {
             std::fprintf(stderr,
-                "usage: sample-resources --manifest FILE --out DIR [--loose] [--labels] [--contact DIR] [--stamp "
-                "FILE]\n"
+                "usage: sample-resources --manifest FILE --out DIR [--loose] [--labels] [--contact DIR] [--jobs N] "
+                "[--stamp FILE]\n"
                 "  --loose  write every file loose instead of packing what the game may read from\n"
                 "           the archive into ResourceData.bin\n"
                 "  --stamp  file touched after a successful run (for the build)\n"
                 "  --labels write each picture's name and cell numbers over it (to find a cell)\n"
-                "  --contact DIR  a review picture per drawn sheet: cells on grey, numbers beside\n");
+                "  --contact DIR  a review picture per drawn sheet: cells on grey, numbers beside\n"
+                "  --jobs N lines made at once (default: one per usable CPU; same output)\n");
             return 2;
         }
     }

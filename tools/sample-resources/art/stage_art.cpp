@@ -3,7 +3,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <tuple>
 
 #include "tools/sample-resources/art/art_shadow.h"
 #include "tools/sample-resources/art/art_shapes.h"
@@ -245,31 +249,47 @@ namespace {
 
     // The stage's shared layers (ground, edge, foreground) are the same on every one of its fields:
     // they are drawn once per stage and copied, and only the field's own props are drawn anew.
+    // The layers every field of a stage shares (ground, edge, foreground) are drawn once per stage
+    // and size. Fields are drawn by several workers at once: each stage's layers are drawn by the
+    // first worker that needs them while the others wait for that stage only; once drawn they are
+    // only read.
     class SharedLayers {
     public:
-        ~SharedLayers() { Reset(); }
+        ~SharedLayers()
+        {
+            for (auto& [key, slot] : slots_) {
+                if (slot->surface != nullptr)
+                    cairo_surface_destroy(slot->surface);
+            }
+        }
+
         cairo_surface_t* Get(int stage, int width, int height, const std::function<void(cairo_t*)>& draw)
         {
-            if (surface_ == nullptr || stage != stage_ || width != width_ || height != height_) {
-                Reset();
-                surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-                cairo_t* cr = cairo_create(surface_);
+            Slot* slot = nullptr;
+            {
+                std::lock_guard guard(lock_);
+                std::unique_ptr<Slot>& held = slots_[{ stage, width, height }];
+                if (!held)
+                    held = std::make_unique<Slot>();
+                slot = held.get();
+            }
+            std::call_once(slot->drawn, [&] {
+                slot->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+                cairo_t* cr = cairo_create(slot->surface);
                 draw(cr);
                 cairo_destroy(cr);
-                stage_ = stage, width_ = width, height_ = height;
-            }
-            return surface_;
+                cairo_surface_flush(slot->surface);
+            });
+            return slot->surface;
         }
 
     private:
-        void Reset()
-        {
-            if (surface_ != nullptr)
-                cairo_surface_destroy(surface_);
-            surface_ = nullptr;
-        }
-        cairo_surface_t* surface_ = nullptr;
-        int stage_ = -1, width_ = 0, height_ = 0;
+        struct Slot {
+            std::once_flag drawn;
+            cairo_surface_t* surface = nullptr;
+        };
+        std::mutex lock_;
+        std::map<std::tuple<int, int, int>, std::unique_ptr<Slot>> slots_;
     };
 
     uint64_t StageSeed(int stage, const char* what) { return SeedOf(what, static_cast<uint64_t>(stage) * 131 + 7); }
