@@ -1,5 +1,6 @@
 // The ending's pictures and the conversations' backdrops: views of the places the party passes,
 // and the guild hall where the requests are given.
+#include <array>
 #include <cstdlib>
 #include <string>
 
@@ -66,6 +67,46 @@ namespace {
         return look;
     }
 
+    // One of the party seen from behind at a distance: a silhouette lit along its left side by
+    // the low sun, with what it carries (a sword, a staff, a bow, a pointed hat).
+    void Walker(cairo_t* cr, Pt foot, double h, int kind, Rgb rim)
+    {
+        const Ramp dark = MakeRamp(Hex(0x2A2430));
+        SoftShadow(cr, { foot.x + h * 0.3, foot.y }, h * 0.45, h * 0.08, 0.5);
+        Capsule(cr, { foot.x - h * 0.08, foot.y - h * 0.02 }, { foot.x - h * 0.06, foot.y - h * 0.4 }, h * 0.06,
+            h * 0.07, dark, 1);
+        Capsule(
+            cr, { foot.x + h * 0.08, foot.y }, { foot.x + h * 0.06, foot.y - h * 0.4 }, h * 0.06, h * 0.07, dark, 1);
+        Capsule(cr, { foot.x, foot.y - h * 0.42 }, { foot.x, foot.y - h * 0.72 }, h * 0.15, h * 0.13, dark, 1);
+        Ellipse(cr, { foot.x, foot.y - h * 0.86 }, h * 0.11, h * 0.12, 0, dark, 1);
+        SetColour(cr, rim, 0.8);
+        cairo_set_line_width(cr, 1.5);
+        cairo_move_to(cr, foot.x - h * 0.14, foot.y - h * 0.7);
+        cairo_line_to(cr, foot.x - h * 0.14, foot.y - h * 0.45);
+        cairo_stroke(cr);
+        switch (kind) {
+        case 0: // a sword across the back
+            Capsule(cr, { foot.x - h * 0.2, foot.y - h * 0.45 }, { foot.x + h * 0.2, foot.y - h * 0.85 }, 2, 2,
+                MakeRamp(Hex(0x8A8A98)), 1);
+            break;
+        case 1: // a staff
+            Capsule(cr, { foot.x + h * 0.2, foot.y - h * 0.02 }, { foot.x + h * 0.2, foot.y - h * 1.05 }, 1.8, 1.8,
+                MakeRamp(Hex(0x6A4A2A)), 1);
+            Ellipse(cr, { foot.x + h * 0.2, foot.y - h * 1.08 }, 3.5, 3.5, 0, MakeRamp(Hex(0x6AC8FF)), 1);
+            break;
+        case 2: // a bow
+            ArcBand(
+                cr, { foot.x - h * 0.05, foot.y - h * 0.6 }, h * 0.3, 250, 360 + 20, 2.5, MakeRamp(Hex(0x7A5A3A)), 1);
+            break;
+        default: { // a pointed hat
+            const Pt hat[3] = { { foot.x - h * 0.16, foot.y - h * 0.92 }, { foot.x + h * 0.05, foot.y - h * 1.22 },
+                { foot.x + h * 0.16, foot.y - h * 0.92 } };
+            Polygon(cr, hat, dark, 1);
+            break;
+        }
+        }
+    }
+
 } // namespace
 
 // The staff roll's backdrops: BGnn is the view of stage nn + 1, in the order the party travelled.
@@ -81,7 +122,8 @@ void DrawEndingBackdrop(ArtSheet& sheet, const SheetJob& job)
     GiltFrame(cr, 8, 8, 264, 264);
 }
 
-// The final picture: the town at sunset, the road leading out of it to what comes next. Drawn at
+// The final picture: the party walking the road back into town at sunset, the journey done for
+// now. Drawn at
 // (50, 100) with "To Be Continue" lettered by the scene under its lower right corner.
 void DrawEndingFinal(ArtSheet& sheet, const SheetJob& /*job*/)
 {
@@ -89,6 +131,10 @@ void DrawEndingFinal(ArtSheet& sheet, const SheetJob& /*job*/)
     cairo_t* cr = sheet.cr();
     const StageLook dusk = AtHour(TownView(), 0x3A3A8A, 0xF8A868, false);
     DrawVista(cr, dusk, 8, 8, 524, 320, 0.5, SeedOf("ending-final"));
+    // The party on the road out of town, walking on towards what comes next.
+    const std::array<Pt, 4> feet = { { { 196, 282 }, { 226, 276 }, { 252, 286 }, { 280, 279 } } };
+    for (size_t i = 0; i < feet.size(); ++i)
+        Walker(cr, feet[i], 46, static_cast<int>(i), dusk.sky_low);
     GiltFrame(cr, 8, 8, 524, 320);
 }
 
