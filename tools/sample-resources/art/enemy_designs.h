@@ -31,4 +31,7 @@ void DrawSlime(const CreatureCell& c); // hops: squash and stretch
 void DrawHare(const CreatureCell& c); // small hops with a bite in the air
 void DrawBat(const CreatureCell& c); // flaps, dives
 
+// The walkers, slow walkers, flyers, the floater, the shooter and its shot, and the training doll.
+void DrawGoblin(const CreatureCell& c); // walks up, leaps in and brings a club down
+
 } // namespace art
