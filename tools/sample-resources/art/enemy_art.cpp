@@ -33,6 +33,9 @@ namespace {
         { 37, DrawGoblin, { 0x78a844, 1.1, 0, 0xe8c040 }, 20 },
         { 38, DrawGoblin, { 0x5a9a8a, 1.2, 1, 0xd8d0b0 }, 22 },
         { 39, DrawGoblin, { 0xb04a3a, 1.32, 2, 0xe8d8b0 }, 24 },
+        { 45, DrawSpearman, { 0x8a94a4, 1.0, 0, 0xb03030 }, 24 },
+        { 54, DrawSpearman, { 0xa87a3a, 1.08, 1, 0x2a6ab0 }, 25 },
+        { 55, DrawSpearman, { 0x5a5a74, 1.16, 2, 0xd8a838 }, 26 },
     });
 
     const EnemyLook* LookOf(int type)
