@@ -36,6 +36,8 @@ namespace {
         { 45, DrawSpearman, { 0x8a94a4, 1.0, 0, 0xb03030 }, 24 },
         { 54, DrawSpearman, { 0xa87a3a, 1.08, 1, 0x2a6ab0 }, 25 },
         { 55, DrawSpearman, { 0x5a5a74, 1.16, 2, 0xd8a838 }, 26 },
+        { 44, DrawWasp, { 0xe8b830, 1.1, 0, 0xe8c040 }, 16 },
+        { 60, DrawWasp, { 0xd8581c, 1.3, 1, 0xf0d070 }, 18 },
     });
 
     const EnemyLook* LookOf(int type)

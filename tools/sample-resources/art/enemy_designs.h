@@ -34,5 +34,6 @@ void DrawBat(const CreatureCell& c); // flaps, dives
 // The walkers, slow walkers, flyers, the floater, the shooter and its shot, and the training doll.
 void DrawGoblin(const CreatureCell& c); // walks up, leaps in and brings a club down
 void DrawSpearman(const CreatureCell& c); // plods in plate, draws the spear back and stabs
+void DrawWasp(const CreatureCell& c); // hovers on beating wings, swoops in sting first
 
 } // namespace art
