@@ -38,6 +38,7 @@ namespace {
         { 55, DrawSpearman, { 0x5a5a74, 1.16, 2, 0xd8a838 }, 26 },
         { 44, DrawWasp, { 0xe8b830, 1.1, 0, 0xe8c040 }, 16 },
         { 60, DrawWasp, { 0xd8581c, 1.3, 1, 0xf0d070 }, 18 },
+        { 49, DrawFloater, { 0x8a6ad0, 1.12, 0, 0xf08cc8 }, 18 },
     });
 
     const EnemyLook* LookOf(int type)

@@ -35,5 +35,6 @@ void DrawBat(const CreatureCell& c); // flaps, dives
 void DrawGoblin(const CreatureCell& c); // walks up, leaps in and brings a club down
 void DrawSpearman(const CreatureCell& c); // plods in plate, draws the spear back and stabs
 void DrawWasp(const CreatureCell& c); // hovers on beating wings, swoops in sting first
+void DrawFloater(const CreatureCell& c); // hangs on a pulsing bell, darts with its tentacles out
 
 } // namespace art
