@@ -39,6 +39,8 @@ namespace {
         { 44, DrawWasp, { 0xe8b830, 1.1, 0, 0xe8c040 }, 16 },
         { 60, DrawWasp, { 0xd8581c, 1.3, 1, 0xf0d070 }, 18 },
         { 49, DrawFloater, { 0x8a6ad0, 1.12, 0, 0xf08cc8 }, 18 },
+        { 47, DrawConjurer, { 0x5a4a8a, 1.1, 0, 0x60d8ff }, 20 },
+        { 50, DrawBolt, { 0x60d8ff, 1.0, 0, 0xffffff }, 18 },
     });
 
     const EnemyLook* LookOf(int type)

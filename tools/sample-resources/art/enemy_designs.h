@@ -36,5 +36,7 @@ void DrawGoblin(const CreatureCell& c); // walks up, leaps in and brings a club 
 void DrawSpearman(const CreatureCell& c); // plods in plate, draws the spear back and stabs
 void DrawWasp(const CreatureCell& c); // hovers on beating wings, swoops in sting first
 void DrawFloater(const CreatureCell& c); // hangs on a pulsing bell, darts with its tentacles out
+void DrawConjurer(const CreatureCell& c); // keeps its distance, casts bolts from a staff
+void DrawBolt(const CreatureCell& c); // the conjurer's bolt in flight
 
 } // namespace art
