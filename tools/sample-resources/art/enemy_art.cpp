@@ -41,6 +41,7 @@ namespace {
         { 49, DrawFloater, { 0x8a6ad0, 1.12, 0, 0xf08cc8 }, 18 },
         { 47, DrawConjurer, { 0x5a4a8a, 1.1, 0, 0x60d8ff }, 20 },
         { 50, DrawBolt, { 0x60d8ff, 1.0, 0, 0xffffff }, 18 },
+        { 65, DrawDoll, { 0xb89a6a, 1.0, 0, 0xc83a30 }, 26 },
     });
 
     const EnemyLook* LookOf(int type)

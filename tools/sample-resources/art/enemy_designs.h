@@ -38,5 +38,6 @@ void DrawWasp(const CreatureCell& c); // hovers on beating wings, swoops in stin
 void DrawFloater(const CreatureCell& c); // hangs on a pulsing bell, darts with its tentacles out
 void DrawConjurer(const CreatureCell& c); // keeps its distance, casts bolts from a staff
 void DrawBolt(const CreatureCell& c); // the conjurer's bolt in flight
+void DrawDoll(const CreatureCell& c); // a straw dummy on a post that rocks when struck
 
 } // namespace art
