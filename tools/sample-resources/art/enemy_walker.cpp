@@ -124,7 +124,8 @@ namespace {
                     .knee_back = 70 };
                 AimItem(p, 240);
             } else if (s == 1) { // in the air, the club at the top of its swing
-                p = { .lift = 10,
+                p = { .x = -4,
+                    .lift = 10,
                     .lean = 6,
                     .head = -14,
                     .arm_front = 150,
@@ -137,7 +138,7 @@ namespace {
                     .knee_back = 96 };
                 AimItem(p, 110);
             } else { // landed, the club smashed down in front
-                p = { .x = 3,
+                p = { .x = -5,
                     .lean = 32,
                     .head = -18,
                     .arm_front = 72,
@@ -166,7 +167,7 @@ namespace {
             AimItem(p, 170);
             return p;
         case Act::Hurt:
-            p = { .x = -4,
+            p = { .x = 4,
                 .lean = -22,
                 .head = -24,
                 .arm_front = -80,
@@ -177,7 +178,7 @@ namespace {
                 .knee_front = 8,
                 .leg_back = -10,
                 .knee_back = 16 };
-            AimItem(p, 250);
+            AimItem(p, 236);
             return p;
         case Act::Idle:
         case Act::Move:
