@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <fstream>
@@ -51,6 +52,24 @@ struct DrawnSheet {
                 }
             }
         return { count, tones.size() };
+    }
+
+    // The box the art of a cell covers, in the cell's own pixels; empty (x1 < x0) when none.
+    struct Box {
+        int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+    };
+    Box Extent(uint32_t cell) const
+    {
+        Box b;
+        const uint32_t cx = cell % cols * cw, cy = cell / cols * ch;
+        for (uint32_t y = 0; y < ch; ++y)
+            for (uint32_t x = 0; x < cw; ++x) {
+                const uint32_t p = canvas.pixels[size_t(cy + y) * canvas.width + cx + x];
+                if (p == samples::kColourKey || (p >> 24) == 0)
+                    continue;
+                b = { std::min(b.x0, int(x)), std::min(b.y0, int(y)), std::max(b.x1, int(x)), std::max(b.y1, int(y)) };
+            }
+        return b;
     }
 };
 
@@ -116,6 +135,114 @@ TEST(EnemyCellRoles, ComeFromTheEnemyAnimationTable)
     EXPECT_LT(roles[0].row, 0) << "cell 0 is the shadow";
     EXPECT_LT(roles[11].row, 0);
     EXPECT_TRUE(art::EnemyCellRoles(500, 4)[1].row < 0) << "an unknown type has no rows";
+}
+
+TEST(EnemyCellRoles, WalkersFlyersFloaterShooterShotAndDoll)
+{
+    // What each drawn cell must show, by the rows of the table; -1 for a cell no row shows.
+    struct Case {
+        int type, cells, cell;
+        int act; // an art::Act, or -1: no row shows the cell
+        int step;
+    };
+    constexpr int kNone = -1, kIdle = int(art::Act::Idle), kAttack = int(art::Act::Attack),
+                  kBrace = int(art::Act::Brace), kHurt = int(art::Act::Hurt);
+    const std::array<Case, 17> cases = { {
+        { 37, 8, 3, kIdle, 2 }, // the walk and the idle share cells 1-3
+        { 38, 8, 5, kAttack, 1 }, // the leap's long airborne frame
+        { 39, 8, 7, kHurt, 0 },
+        { 45, 16, 4, kBrace, 0 },
+        { 45, 16, 6, kNone, 0 }, // the slow walkers' own attack row skips it
+        { 54, 16, 8, kAttack, 0 }, // drawn back: no hit yet
+        { 55, 16, 10, kAttack, 2 }, // the full stab
+        { 44, 8, 5, kAttack, 1 }, // the swoop
+        { 60, 8, 6, kNone, 0 },
+        { 49, 20, 5, kAttack, 1 },
+        { 49, 20, 8, kNone, 0 },
+        { 47, 16, 4, kAttack, 0 }, // aimed: the frame the bolt leaves on shows it again
+        { 47, 16, 7, kHurt, 0 },
+        { 50, 3, 2, kIdle, 1 }, // the bolt flickers between its two cells
+        { 65, 14, 2, kIdle, 1 },
+        { 65, 14, 7, kHurt, 0 },
+        { 65, 14, 8, kNone, 0 },
+    } };
+    for (const Case& c : cases) {
+        const auto roles = art::EnemyCellRoles(c.type, c.cells);
+        const art::CellRole& role = roles[size_t(c.cell)];
+        if (c.act == kNone) {
+            EXPECT_LT(role.row, 0) << "type " << c.type << " cell " << c.cell;
+            continue;
+        }
+        EXPECT_EQ(int(art::ActOf(role)), c.act) << "type " << c.type << " cell " << c.cell;
+        EXPECT_EQ(role.step, c.step) << "type " << c.type << " cell " << c.cell;
+    }
+}
+
+const ManifestEntry* EnemySheet(const std::vector<ManifestEntry>& entries, int type)
+{
+    for (const ManifestEntry& e : entries) {
+        if (e.param("art") == "enemy" && samples::ParseInt(e.param("type").value_or("")) == type)
+            return &e;
+    }
+    return nullptr;
+}
+
+TEST(EnemySheets, WalkersFlyersFloaterShooterShotAndDollAreDrawn)
+{
+    const auto entries = ShippedEntries();
+    for (const int type : { 37, 38, 39, 44, 45, 47, 49, 50, 54, 55, 60, 65 }) {
+        EXPECT_NE(EnemySheet(entries, type), nullptr) << "type " << type << " has no drawn sheet";
+        EXPECT_TRUE(art::HasEnemyArt(type)) << type;
+    }
+}
+
+TEST(EnemySheets, WhatWalksStandsOnTheGroundLine)
+{
+    const auto entries = ShippedEntries();
+    for (const int type : { 37, 38, 39, 45, 54, 55, 47, 65 }) {
+        const ManifestEntry* e = EnemySheet(entries, type);
+        ASSERT_NE(e, nullptr) << type;
+        const DrawnSheet d = Draw(*e);
+        const int ground = int(art::EnemyGroundY(d.ch));
+        for (const uint32_t cell : { 1u, 2u, 3u }) {
+            const auto box = d.Extent(cell);
+            EXPECT_NEAR(box.y1, ground, 3) << "type " << type << " cell " << cell << ": feet off the ground line";
+        }
+    }
+}
+
+TEST(EnemySheets, ThrustsReachWhereTheirWindowsHit)
+{
+    // The stab's window opens 22 pixels ahead of the centre and reaches 8 further: the point
+    // must get there on the stabbing cells and not before, on the drawn-back one.
+    struct Case {
+        int type;
+        uint32_t back, strike;
+    };
+    constexpr int kWindowFarEdge = 22 + 8;
+    const auto entries = ShippedEntries();
+    for (const Case c : { Case { 45, 8, 10 }, Case { 54, 8, 10 }, Case { 55, 8, 10 }, Case { 49, 1, 5 } }) {
+        const ManifestEntry* e = EnemySheet(entries, c.type);
+        ASSERT_NE(e, nullptr) << c.type;
+        const DrawnSheet d = Draw(*e);
+        const int centre = int(d.cw / 2);
+        const int strike = d.Extent(c.strike).x1 - centre, back = d.Extent(c.back).x1 - centre;
+        EXPECT_GE(strike, kWindowFarEdge) << "type " << c.type;
+        EXPECT_LT(strike, int(d.cw / 2) - 1) << "type " << c.type << ": the point runs off the cell";
+        EXPECT_GT(strike, back + 8) << "type " << c.type << ": the thrust does not move forward";
+    }
+}
+
+TEST(EnemySheets, TheDollRocksBackWhenStruck)
+{
+    const auto entries = ShippedEntries();
+    const ManifestEntry* e = EnemySheet(entries, 65);
+    ASSERT_NE(e, nullptr);
+    const DrawnSheet d = Draw(*e);
+    const auto still = d.Extent(1), struck = d.Extent(7);
+    // Its head swings back (left, away from the way it faces); the stand stays where it was.
+    EXPECT_LT(struck.x0, still.x0 - 10);
+    EXPECT_NEAR(struck.y1, still.y1, 1);
 }
 
 } // namespace

@@ -20,7 +20,7 @@ namespace {
 
     // Types that share a way of moving share a design; a stronger one is bigger, darker or
     // hotter in colour and carries more detail.
-    constexpr std::array<EnemyLook, 9> kLooks = { {
+    constexpr auto kLooks = std::to_array<EnemyLook>({
         { 32, DrawSlime, { 0x68c048, 1.1, 0, 0xe8c040 }, 30 },
         { 42, DrawSlime, { 0x4a8ee0, 1.22, 1, 0xd8e4f0 }, 30 },
         { 43, DrawSlime, { 0xd0503c, 1.3, 1, 0xf0d070 }, 30 },
@@ -30,7 +30,19 @@ namespace {
         { 34, DrawHare, { 0x8a8a9a, 1.4, 1, 0xe8d8a0 }, 22 },
         { 35, DrawBat, { 0x7a5a8a, 1.3, 0, 0xe0c060 }, 16 },
         { 48, DrawBat, { 0xa03a3a, 1.45, 1, 0xe8d8a0 }, 16 },
-    } };
+        { 37, DrawGoblin, { 0x78a844, 1.1, 0, 0xe8c040 }, 20 },
+        { 38, DrawGoblin, { 0x5a9a8a, 1.2, 1, 0xd8d0b0 }, 22 },
+        { 39, DrawGoblin, { 0xb04a3a, 1.32, 2, 0xe8d8b0 }, 24 },
+        { 45, DrawSpearman, { 0x8a94a4, 1.0, 0, 0xb03030 }, 24 },
+        { 54, DrawSpearman, { 0xa87a3a, 1.08, 1, 0x2a6ab0 }, 25 },
+        { 55, DrawSpearman, { 0x5a5a74, 1.16, 2, 0xd8a838 }, 26 },
+        { 44, DrawWasp, { 0xe8b830, 1.1, 0, 0xe8c040 }, 16 },
+        { 60, DrawWasp, { 0xd8581c, 1.3, 1, 0xf0d070 }, 18 },
+        { 49, DrawFloater, { 0x8a6ad0, 1.12, 0, 0xf08cc8 }, 18 },
+        { 47, DrawConjurer, { 0x5a4a8a, 1.1, 0, 0x60d8ff }, 20 },
+        { 50, DrawBolt, { 0x60d8ff, 1.0, 0, 0xffffff }, 18 },
+        { 65, DrawDoll, { 0xb89a6a, 1.0, 0, 0xc83a30 }, 26 },
+    });
 
     const EnemyLook* LookOf(int type)
     {

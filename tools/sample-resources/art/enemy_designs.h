@@ -31,4 +31,13 @@ void DrawSlime(const CreatureCell& c); // hops: squash and stretch
 void DrawHare(const CreatureCell& c); // small hops with a bite in the air
 void DrawBat(const CreatureCell& c); // flaps, dives
 
+// The walkers, slow walkers, flyers, the floater, the shooter and its shot, and the training doll.
+void DrawGoblin(const CreatureCell& c); // walks up, leaps in and brings a club down
+void DrawSpearman(const CreatureCell& c); // plods in plate, draws the spear back and stabs
+void DrawWasp(const CreatureCell& c); // hovers on beating wings, swoops in sting first
+void DrawFloater(const CreatureCell& c); // hangs on a pulsing bell, darts with its tentacles out
+void DrawConjurer(const CreatureCell& c); // keeps its distance, casts bolts from a staff
+void DrawBolt(const CreatureCell& c); // the conjurer's bolt in flight
+void DrawDoll(const CreatureCell& c); // a straw dummy on a post that rocks when struck
+
 } // namespace art
