@@ -81,12 +81,15 @@ TEST(EnemySheets, EveryCellARowShowsIsDrawnAndCellZeroIsTheShadow)
         ++sheets;
         const int type = int(samples::ParseInt(e.param("type").value_or("")).value_or(0));
         EXPECT_TRUE(art::HasEnemyArt(type)) << e.path << " names a type with no design";
+        // A second sheet of a type (type 52's cells from 16) goes on counting its cells.
+        const uint32_t first = uint32_t(samples::ParseInt(e.param("first").value_or("0")).value_or(0));
         const DrawnSheet d = Draw(e);
-        const auto roles = art::EnemyCellRoles(type, int(d.cols * d.rows));
-        EXPECT_GT(d.Coverage(0).first, 200u) << e.path << ": the shadow";
-        for (uint32_t cell = 1; cell < d.cols * d.rows; ++cell) {
+        const auto roles = art::EnemyCellRoles(type, int(first + d.cols * d.rows));
+        if (first == 0)
+            EXPECT_GT(d.Coverage(0).first, 200u) << e.path << ": the shadow";
+        for (uint32_t cell = first == 0 ? 1 : 0; cell < d.cols * d.rows; ++cell) {
             const auto [count, tones] = d.Coverage(cell);
-            if (roles[cell].row < 0) {
+            if (roles[first + cell].row < 0) {
                 EXPECT_EQ(count, 0u) << e.path << " cell " << cell << " is shown by no row";
                 continue;
             }

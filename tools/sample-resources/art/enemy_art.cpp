@@ -1,5 +1,6 @@
 // The enemy sheets: which design and variant draws each type, and the drawer that poses every
 // cell the type's animation rows show.
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -20,7 +21,7 @@ namespace {
 
     // Types that share a way of moving share a design; a stronger one is bigger, darker or
     // hotter in colour and carries more detail.
-    constexpr std::array<EnemyLook, 9> kLooks = { {
+    constexpr auto kLooks = std::to_array<EnemyLook>({
         { 32, DrawSlime, { 0x68c048, 1.1, 0, 0xe8c040 }, 30 },
         { 42, DrawSlime, { 0x4a8ee0, 1.22, 1, 0xd8e4f0 }, 30 },
         { 43, DrawSlime, { 0xd0503c, 1.3, 1, 0xf0d070 }, 30 },
@@ -30,7 +31,15 @@ namespace {
         { 34, DrawHare, { 0x8a8a9a, 1.4, 1, 0xe8d8a0 }, 22 },
         { 35, DrawBat, { 0x7a5a8a, 1.3, 0, 0xe0c060 }, 16 },
         { 48, DrawBat, { 0xa03a3a, 1.45, 1, 0xe8d8a0 }, 16 },
-    } };
+        { 46, DrawCharger, { 0x8a5a3a, 1.12, 0, 0xf0e6cc }, 30 },
+        { 57, DrawCharger, { 0x565468, 1.22, 1, 0xe8dcc0 }, 30 },
+        { 56, DrawCharger, { 0x8a3a2a, 1.95, 2, 0xf0c040 }, 30 },
+        { 52, DrawCharger, { 0x3a3048, 2.2, 3, 0xff8a30 }, 30 },
+        { 40, DrawTurret, { 0x5a9a3a, 1.25, 0, 0xe05a70 }, 26 },
+        { 62, DrawTurret, { 0x6a2a5a, 1.75, 2, 0xf0a030 }, 26 },
+        { 41, DrawRoot, { 0x7a5a36, 1.0, 0, 0xb8d070 }, 16 },
+        { 63, DrawRoot, { 0x4a2a40, 1.3, 2, 0xe04060 }, 16 },
+    });
 
     const EnemyLook* LookOf(int type)
     {
@@ -41,25 +50,29 @@ namespace {
         return nullptr;
     }
 
-    // art=enemy type=N: the type's sheet, cell 0 its shadow.
+    // art=enemy type=N: the type's sheet, cell 0 its shadow. A type whose cells run on into a
+    // second sheet names that sheet's first cell: art=enemy type=N first=16.
     void DrawEnemy(ArtSheet& sheet, const SheetJob& job)
     {
         const auto type = samples::ParseInt(job.entry.param("type").value_or(""));
         const EnemyLook* look = type ? LookOf(int(*type)) : nullptr;
         if (look == nullptr)
             return;
+        const int first = int(samples::ParseInt(job.entry.param("first").value_or("0")).value_or(0));
         const int cells = int(sheet.cols() * sheet.rows());
         const double w = sheet.cell_w(), h = sheet.cell_h();
-        sheet.DrawCell(0, [&](cairo_t* cr) {
-            const double rx = look->shadow * look->variant.scale;
-            KeyedShadow(cr, { w / 2, EnemyGroundY(h) - 3 }, rx, rx * 0.28);
-        });
-        const std::vector<CellRole> roles = EnemyCellRoles(int(*type), cells);
-        for (int i = 1; i < cells; ++i) {
+        if (first == 0) {
+            sheet.DrawCell(0, [&](cairo_t* cr) {
+                const double rx = look->shadow * look->variant.scale;
+                KeyedShadow(cr, { w / 2, EnemyGroundY(h) - 3 }, rx, rx * 0.28);
+            });
+        }
+        const std::vector<CellRole> roles = EnemyCellRoles(int(*type), first + cells);
+        for (int i = std::max(first, 1); i < first + cells; ++i) {
             const CellRole& role = roles[size_t(i)];
             if (role.row < 0)
                 continue;
-            sheet.DrawCell(uint32_t(i), [&](cairo_t* cr) {
+            sheet.DrawCell(uint32_t(i - first), [&](cairo_t* cr) {
                 look->design({ cr, w, h, role, ActOf(role), look->variant });
             });
         }

@@ -31,4 +31,11 @@ void DrawSlime(const CreatureCell& c); // hops: squash and stretch
 void DrawHare(const CreatureCell& c); // small hops with a bite in the air
 void DrawBat(const CreatureCell& c); // flaps, dives
 
+// The rushers, the rooted and the ones from under the ground.
+void DrawCharger(const CreatureCell& c); // trots, paws the ground, rushes tusks first
+void DrawTurret(const CreatureCell& c); // rooted: rears back and drives its roots into the ground
+void DrawRoot(const CreatureCell& c); // a thorned root bursting up, as tall as its reach
+// How high a root reaches in each of its cells (the game's hit grows with the cell).
+double RootReach(int cell);
+
 } // namespace art
