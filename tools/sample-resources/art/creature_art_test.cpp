@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "tools/sample-resources/art/art_lettering.h"
 #include "tools/sample-resources/art/art_registry.h"
 #include "tools/sample-resources/art/creature_rows.h"
 #include "tools/sample-resources/art/enemy_art.h"
+#include "tools/sample-resources/art/enemy_designs.h"
 #include "tools/sample-resources/manifest_reader.h"
 #include "tools/sample-resources/placeholder_picture.h"
 
@@ -52,6 +56,26 @@ struct DrawnSheet {
             }
         return { count, tones.size() };
     }
+
+    // The box round a cell's art, in the cell's own pixels (right < left: an empty cell).
+    struct Box {
+        int left, right, top;
+    };
+    Box Extent(uint32_t cell) const
+    {
+        Box b { int(cw), -1, int(ch) };
+        const uint32_t x0 = cell % cols * cw, y0 = cell / cols * ch;
+        for (uint32_t y = 0; y < ch; ++y)
+            for (uint32_t x = 0; x < cw; ++x) {
+                const uint32_t p = canvas.pixels[size_t(y0 + y) * canvas.width + x0 + x];
+                if (p == samples::kColourKey || (p >> 24) == 0)
+                    continue;
+                b.left = std::min(b.left, int(x));
+                b.right = std::max(b.right, int(x));
+                b.top = std::min(b.top, int(y));
+            }
+        return b;
+    }
 };
 
 DrawnSheet Draw(const ManifestEntry& e)
@@ -85,8 +109,9 @@ TEST(EnemySheets, EveryCellARowShowsIsDrawnAndCellZeroIsTheShadow)
         const uint32_t first = uint32_t(samples::ParseInt(e.param("first").value_or("0")).value_or(0));
         const DrawnSheet d = Draw(e);
         const auto roles = art::EnemyCellRoles(type, int(first + d.cols * d.rows));
-        if (first == 0)
+        if (first == 0) {
             EXPECT_GT(d.Coverage(0).first, 200u) << e.path << ": the shadow";
+        }
         for (uint32_t cell = first == 0 ? 1 : 0; cell < d.cols * d.rows; ++cell) {
             const auto [count, tones] = d.Coverage(cell);
             if (roles[first + cell].row < 0) {
@@ -119,6 +144,74 @@ TEST(EnemyCellRoles, ComeFromTheEnemyAnimationTable)
     EXPECT_LT(roles[0].row, 0) << "cell 0 is the shadow";
     EXPECT_LT(roles[11].row, 0);
     EXPECT_TRUE(art::EnemyCellRoles(500, 4)[1].row < 0) << "an unknown type has no rows";
+}
+
+// Finds the shipped sheet of an enemy type (its first sheet) and draws it.
+DrawnSheet DrawEnemySheet(int type)
+{
+    for (const ManifestEntry& e : ShippedEntries()) {
+        if (e.param("art") == "enemy" && e.param("type") == std::to_string(type) && !e.param("first"))
+            return Draw(e);
+    }
+    ADD_FAILURE() << "no drawn sheet for enemy type " << type;
+    return {};
+}
+
+TEST(EnemySheets, EveryRusherRootedAndBurrowingTypeIsDrawn)
+{
+    // One design per way of moving: chargers, turrets, roots, jumpers and the burrower.
+    for (const int type : { 46, 52, 56, 57, 40, 62, 41, 63, 58, 61, 51 }) {
+        EXPECT_TRUE(art::HasEnemyArt(type)) << type;
+        const DrawnSheet d = DrawEnemySheet(type);
+        EXPECT_GT(d.cols * d.rows, 0u) << type;
+    }
+}
+
+TEST(EnemySheets, AStrikeReachesFurtherForwardThanTheRest)
+{
+    // The cells where each type's blow lands, against its first idle cell: the blow is drawn
+    // out ahead of the body, where the game's hit lands.
+    struct Case {
+        int type;
+        std::vector<uint32_t> strike;
+    };
+    const std::array<Case, 7> cases = { {
+        { 46, { 14, 15 } },
+        { 57, { 14, 15 } },
+        { 56, { 14, 15 } },
+        { 52, { 15 } },
+        { 58, { 8, 9 } },
+        { 61, { 9 } },
+        { 51, { 11 } },
+    } };
+    for (const Case& c : cases) {
+        const DrawnSheet d = DrawEnemySheet(c.type);
+        if (d.cols == 0)
+            continue;
+        const int idle = d.Extent(1).right;
+        for (const uint32_t cell : c.strike)
+            EXPECT_GT(d.Extent(cell).right, idle + 3) << "type " << c.type << " cell " << cell;
+    }
+}
+
+TEST(EnemySheets, ARootStandsAsTallAsItsCellReaches)
+{
+    // The hit of a root grows with its cell; the drawn root must stand that tall, so that a
+    // player sees the reach that hurts.
+    for (const int type : { 41, 63 }) {
+        const DrawnSheet d = DrawEnemySheet(type);
+        if (d.cols < 7)
+            continue;
+        const double ground = art::EnemyGroundY(d.ch);
+        int last = 0;
+        for (int cell = 2; cell <= 6; ++cell) {
+            const int height = int(ground) - d.Extent(uint32_t(cell)).top;
+            EXPECT_GE(height, art::RootReach(cell) - 2) << "type " << type << " cell " << cell;
+            EXPECT_LE(height, art::RootReach(cell) + 12) << "type " << type << " cell " << cell;
+            EXPECT_GT(height, last) << "type " << type << " cell " << cell;
+            last = height;
+        }
+    }
 }
 
 } // namespace

@@ -31,14 +31,17 @@ namespace {
         { 34, DrawHare, { 0x8a8a9a, 1.4, 1, 0xe8d8a0 }, 22 },
         { 35, DrawBat, { 0x7a5a8a, 1.3, 0, 0xe0c060 }, 16 },
         { 48, DrawBat, { 0xa03a3a, 1.45, 1, 0xe8d8a0 }, 16 },
-        { 46, DrawCharger, { 0x8a5a3a, 1.12, 0, 0xf0e6cc }, 30 },
-        { 57, DrawCharger, { 0x565468, 1.22, 1, 0xe8dcc0 }, 30 },
+        { 46, DrawCharger, { 0x8a5a3a, 1.0, 0, 0xf0e6cc }, 30 },
+        { 57, DrawCharger, { 0x565468, 1.08, 1, 0xe8dcc0 }, 30 },
         { 56, DrawCharger, { 0x8a3a2a, 1.95, 2, 0xf0c040 }, 30 },
         { 52, DrawCharger, { 0x3a3048, 2.2, 3, 0xff8a30 }, 30 },
         { 40, DrawTurret, { 0x5a9a3a, 1.25, 0, 0xe05a70 }, 26 },
         { 62, DrawTurret, { 0x6a2a5a, 1.75, 2, 0xf0a030 }, 26 },
         { 41, DrawRoot, { 0x7a5a36, 1.0, 0, 0xb8d070 }, 16 },
         { 63, DrawRoot, { 0x4a2a40, 1.3, 2, 0xe04060 }, 16 },
+        { 58, DrawJumper, { 0x5aa048, 1.4, 1, 0xe8c040 }, 24 },
+        { 61, DrawJumper, { 0x4a5a34, 2.9, 2, 0xf07030 }, 24 },
+        { 51, DrawBurrower, { 0xb07858, 1.15, 1, 0xf4ecd8 }, 40 },
     });
 
     const EnemyLook* LookOf(int type)

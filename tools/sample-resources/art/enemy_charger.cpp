@@ -43,14 +43,14 @@ namespace {
             return { -3, -3, -5, 32, { { { 8, 0 }, { -10, -8 } } }, { { { -4, 0 }, { 2, 0 } } }, 0.2, Mood::Angry };
         case Act::Attack:
             if (s == 0) // crouched to spring
-                return { -4, -6, -3, 36, { { { 10, 0 }, { 12, 0 } } }, { { { -8, 0 }, { -4, 0 } } }, 0, Mood::Angry };
+                return { -2, -6, -3, 36, { { { 10, 0 }, { 12, 0 } } }, { { { -8, 0 }, { -4, 0 } } }, 0, Mood::Angry };
             if (s == 1) // stretched out at full gallop, tusks thrust ahead
-                return { 6, 6, -4, 22, { { { 20, -10 }, { 24, -4 } } }, { { { -22, -6 }, { -18, 0 } } }, 0.3,
+                return { 11, 6, -4, 14, { { { 20, -10 }, { 24, -4 } } }, { { { -22, -6 }, { -18, 0 } } }, 0.3,
                     Mood::Angry };
             // gathered, tossing its head up through whatever it hit
-            return { 8, 4, 3, -10, { { { -6, -4 }, { -2, 0 } } }, { { { 12, -6 }, { 16, 0 } } }, 0.8, Mood::Angry };
+            return { 10, 4, 3, -10, { { { -6, -4 }, { -2, 0 } } }, { { { 12, -6 }, { 16, 0 } } }, 0.8, Mood::Angry };
         case Act::Hurt:
-            return { -4, 2, 10, -14, { { { 14, -3 }, { 18, 0 } } }, { { { -10, 0 }, { -14, 0 } } }, 0.6, Mood::Hurt };
+            return { -2, 2, 10, -14, { { { 14, -3 }, { 18, 0 } } }, { { { -10, 0 }, { -14, 0 } } }, 0.6, Mood::Hurt };
         }
         return {};
     }
@@ -89,7 +89,7 @@ void DrawCharger(const CreatureCell& c)
     const double u = c.v.scale;
     const ChargerPose p = PoseOf(c);
     // The boss stands further back in its cell: its blast needs room ahead of the mouth.
-    const CreatureSpace space(cr, c.w / 2 - (c.v.detail >= 3 ? 12 : 5) * u, c.ground(), u);
+    const CreatureSpace space(cr, c.w / 2 - (c.v.detail >= 3 ? 12 : 7) * u, c.ground(), u);
     const double line = space.Line(2.0);
     const Ramp hide = MakeRamp(c.v.body), far = Dimmed(hide);
     const Ramp belly = MakeRamp(Mix(Hex(c.v.body), Hex(0xe8d0b0), 0.45));
@@ -113,7 +113,7 @@ void DrawCharger(const CreatureCell& c)
 
     // A stubby tail, then the body: haunch, barrel and the shoulder hump.
     const Pt rump = body({ -27, -8 });
-    Capsule(cr, rump, rump + Heading(200 + p.tilt, 9), 2.5, 1.5, hide, line);
+    Capsule(cr, rump, rump + Heading(200 + p.tilt, 6), 2.5, 1.5, hide, line);
     EllipsePath(cr, body({ -14, -2 }), 15, 15, -p.tilt);
     EllipsePath(cr, body({ 2, 0 }), 23, 16, -p.tilt);
     EllipsePath(cr, body({ 11, -6 }), 15, 15, -p.tilt);

@@ -37,5 +37,7 @@ void DrawTurret(const CreatureCell& c); // rooted: rears back and drives its roo
 void DrawRoot(const CreatureCell& c); // a thorned root bursting up, as tall as its reach
 // How high a root reaches in each of its cells (the game's hit grows with the cell).
 double RootReach(int cell);
+void DrawJumper(const CreatureCell& c); // a frog: puffs, leaps, lashes its tongue
+void DrawBurrower(const CreatureCell& c); // a worm reared out of its hole, striking with its maw
 
 } // namespace art

@@ -12,7 +12,7 @@
 
 namespace art {
 
-double RootReach(int cell) { return cell <= 1 ? 10.0 : 2.0 * (5.0 * cell + 10.0); }
+double RootReach(int cell) { return cell <= 1 ? 16.0 : 2.0 * (5.0 * cell + 10.0); }
 
 namespace {
 
@@ -103,7 +103,7 @@ void DrawRoot(const CreatureCell& c)
         PaintFlat(cr, Hex(c.v.accent), thorn.outline, space.Line(1.0));
     }
 
-    BrokenGround(cr, 11 + thick, cell, line, SeedOf("root", uint64_t(c.v.body) * 16 + uint64_t(cell)));
+    BrokenGround(cr, 14 + thick, cell, line, SeedOf("root", uint64_t(c.v.body) * 16 + uint64_t(cell)));
 }
 
 } // namespace art
