@@ -36,7 +36,7 @@ namespace {
         { 56, DrawCharger, { 0x8a3a2a, 1.95, 2, 0xf0c040 }, 30 },
         { 52, DrawCharger, { 0x3a3048, 2.2, 3, 0xff8a30 }, 30 },
         { 40, DrawTurret, { 0x5a9a3a, 1.25, 0, 0xe05a70 }, 26 },
-        { 62, DrawTurret, { 0x6a2a5a, 1.75, 2, 0xf0a030 }, 26 },
+        { 62, DrawTurret, { 0x6a2a5a, 1.95, 2, 0xf0a030 }, 26 },
         { 41, DrawRoot, { 0x7a5a36, 1.0, 0, 0xb8d070 }, 16 },
         { 63, DrawRoot, { 0x4a2a40, 1.3, 2, 0xe04060 }, 16 },
         { 58, DrawJumper, { 0x5aa048, 1.4, 1, 0xe8c040 }, 24 },

@@ -146,11 +146,12 @@ void DrawTurret(const CreatureCell& c)
     // The mouth: a flower of petals round a toothed maw, facing forward.
     const Pt maw = bulb + Pt { rx * 0.72, ry * 0.08 };
     const double open = 0.25 + 0.75 * p.maw;
-    for (int i = 0; i < 5; ++i) {
-        const double a = -80 + i * 40;
-        const Pt tip = maw + Heading(a, (11 + 5 * open) * (i % 2 == 0 ? 1 : 0.85)) + Pt { 4 * open, 0 };
-        const std::array<Pt, 3> pt = { { maw + Heading(a - 30, 3), tip, maw + Heading(a + 30, 3) } };
-        Polygon(cr, pt, i % 2 == 0 ? petal : Dimmed(petal), line, true);
+    for (int i = 0; i < 6; ++i) {
+        // Petals fan round the maw, spreading wider as it opens.
+        const double a = -95 + i * (38 + 4 * open);
+        const double len = (10 + 4 * open) * (i % 2 == 0 ? 1 : 0.85);
+        Ellipse(cr, maw + Pt { 2, 0 } + Heading(a, len * 0.55), len * 0.55, 3.6 + open, -a,
+            i % 2 == 0 ? petal : Dimmed(petal, 0.85), line);
     }
     EllipsePath(cr, maw + Pt { 2, 0 }, 3 + 3.5 * open, 2 + 6.5 * open);
     PaintFlat(cr, Hex(strong ? 0x5a1010 : 0x4a1828), skin.outline, line);
