@@ -34,7 +34,7 @@ namespace {
         { 46, DrawCharger, { 0x8a5a3a, 1.0, 0, 0xf0e6cc }, 30 },
         { 57, DrawCharger, { 0x565468, 1.08, 1, 0xe8dcc0 }, 30 },
         { 56, DrawCharger, { 0x8a3a2a, 1.95, 2, 0xf0c040 }, 30 },
-        { 52, DrawCharger, { 0x3a3048, 2.2, 3, 0xff8a30 }, 30 },
+        { 52, DrawCharger, { 0x3a3048, 2.12, 3, 0xff8a30 }, 30 },
         { 40, DrawTurret, { 0x5a9a3a, 1.25, 0, 0xe05a70 }, 26 },
         { 62, DrawTurret, { 0x6a2a5a, 1.95, 2, 0xf0a030 }, 26 },
         { 41, DrawRoot, { 0x7a5a36, 1.0, 0, 0xb8d070 }, 16 },

@@ -70,7 +70,7 @@ namespace {
     {
         const std::array<uint32_t, 3> tones = { 0xd8401c, 0xf89028, 0xfff0a0 };
         for (int i = 0; i < 3; ++i) {
-            const double r = 11.0 - i * 3.4;
+            const double r = 10.0 - i * 3.1;
             std::array<Pt, 10> flame {};
             for (size_t k = 0; k < flame.size(); ++k) {
                 const double a = double(k) * 36.0, spike = k % 2 == 0 ? 1.0 : 0.62;
