@@ -6,11 +6,14 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "tools/sample-resources/art/art_lettering.h"
 #include "tools/sample-resources/art/art_registry.h"
 #include "tools/sample-resources/art/creature_rows.h"
 #include "tools/sample-resources/art/enemy_art.h"
+#include "tools/sample-resources/art/enemy_designs.h"
 #include "tools/sample-resources/manifest_reader.h"
 #include "tools/sample-resources/placeholder_picture.h"
 
@@ -100,12 +103,16 @@ TEST(EnemySheets, EveryCellARowShowsIsDrawnAndCellZeroIsTheShadow)
         ++sheets;
         const int type = int(samples::ParseInt(e.param("type").value_or("")).value_or(0));
         EXPECT_TRUE(art::HasEnemyArt(type)) << e.path << " names a type with no design";
+        // A second sheet of a type (type 52's cells from 16) goes on counting its cells.
+        const uint32_t first = uint32_t(samples::ParseInt(e.param("first").value_or("0")).value_or(0));
         const DrawnSheet d = Draw(e);
-        const auto roles = art::EnemyCellRoles(type, int(d.cols * d.rows));
-        EXPECT_GT(d.Coverage(0).first, 200u) << e.path << ": the shadow";
-        for (uint32_t cell = 1; cell < d.cols * d.rows; ++cell) {
+        const auto roles = art::EnemyCellRoles(type, int(first + d.cols * d.rows));
+        if (first == 0) {
+            EXPECT_GT(d.Coverage(0).first, 200u) << e.path << ": the shadow";
+        }
+        for (uint32_t cell = first == 0 ? 1 : 0; cell < d.cols * d.rows; ++cell) {
             const auto [count, tones] = d.Coverage(cell);
-            if (roles[cell].row < 0) {
+            if (roles[first + cell].row < 0) {
                 EXPECT_EQ(count, 0u) << e.path << " cell " << cell << " is shown by no row";
                 continue;
             }
@@ -243,6 +250,72 @@ TEST(EnemySheets, TheDollRocksBackWhenStruck)
     // Its head swings back (left, away from the way it faces); the stand stays where it was.
     EXPECT_LT(struck.x0, still.x0 - 10);
     EXPECT_NEAR(struck.y1, still.y1, 1);
+// Finds the shipped sheet of an enemy type (its first sheet) and draws it.
+DrawnSheet DrawEnemySheet(int type)
+{
+    for (const ManifestEntry& e : ShippedEntries()) {
+        if (e.param("art") == "enemy" && e.param("type") == std::to_string(type) && !e.param("first"))
+            return Draw(e);
+    }
+    ADD_FAILURE() << "no drawn sheet for enemy type " << type;
+    return {};
+}
+
+TEST(EnemySheets, EveryRusherRootedAndBurrowingTypeIsDrawn)
+{
+    // One design per way of moving: chargers, turrets, roots, jumpers and the burrower.
+    for (const int type : { 46, 52, 56, 57, 40, 62, 41, 63, 58, 61, 51 }) {
+        EXPECT_TRUE(art::HasEnemyArt(type)) << type;
+        const DrawnSheet d = DrawEnemySheet(type);
+        EXPECT_GT(d.cols * d.rows, 0u) << type;
+    }
+}
+
+TEST(EnemySheets, AStrikeReachesFurtherForwardThanTheRest)
+{
+    // The cells where each type's blow lands, against its first idle cell: the blow is drawn
+    // out ahead of the body, where the game's hit lands.
+    struct Case {
+        int type;
+        std::vector<uint32_t> strike;
+    };
+    const std::array<Case, 7> cases = { {
+        { 46, { 14, 15 } },
+        { 57, { 14, 15 } },
+        { 56, { 14, 15 } },
+        { 52, { 15 } },
+        { 58, { 8, 9 } },
+        { 61, { 9 } },
+        { 51, { 11 } },
+    } };
+    for (const Case& c : cases) {
+        const DrawnSheet d = DrawEnemySheet(c.type);
+        if (d.cols == 0)
+            continue;
+        const int idle = d.Extent(1).x1;
+        for (const uint32_t cell : c.strike)
+            EXPECT_GT(d.Extent(cell).x1, idle + 3) << "type " << c.type << " cell " << cell;
+    }
+}
+
+TEST(EnemySheets, ARootStandsAsTallAsItsCellReaches)
+{
+    // The hit of a root grows with its cell; the drawn root must stand that tall, so that a
+    // player sees the reach that hurts.
+    for (const int type : { 41, 63 }) {
+        const DrawnSheet d = DrawEnemySheet(type);
+        if (d.cols < 7)
+            continue;
+        const double ground = art::EnemyGroundY(d.ch);
+        int last = 0;
+        for (int cell = 2; cell <= 6; ++cell) {
+            const int height = int(ground) - d.Extent(uint32_t(cell)).y0;
+            EXPECT_GE(height, art::RootReach(cell) - 2) << "type " << type << " cell " << cell;
+            EXPECT_LE(height, art::RootReach(cell) + 12) << "type " << type << " cell " << cell;
+            EXPECT_GT(height, last) << "type " << type << " cell " << cell;
+            last = height;
+        }
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The enemy sheets: which design and variant draws each type, and the drawer that poses every
 // cell the type's animation rows show.
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -42,6 +43,17 @@ namespace {
         { 47, DrawConjurer, { 0x5a4a8a, 1.1, 0, 0x60d8ff }, 20 },
         { 50, DrawBolt, { 0x60d8ff, 1.0, 0, 0xffffff }, 18 },
         { 65, DrawDoll, { 0xb89a6a, 1.0, 0, 0xc83a30 }, 26 },
+        { 46, DrawCharger, { 0x8a5a3a, 1.0, 0, 0xf0e6cc }, 30 },
+        { 57, DrawCharger, { 0x565468, 1.08, 1, 0xe8dcc0 }, 30 },
+        { 56, DrawCharger, { 0x8a3a2a, 1.95, 2, 0xf0c040 }, 30 },
+        { 52, DrawCharger, { 0x3a3048, 2.12, 3, 0xff8a30 }, 30 },
+        { 40, DrawTurret, { 0x5a9a3a, 1.25, 0, 0xe05a70 }, 26 },
+        { 62, DrawTurret, { 0x6a2a5a, 1.95, 2, 0xf0a030 }, 26 },
+        { 41, DrawRoot, { 0x7a5a36, 1.0, 0, 0xb8d070 }, 16 },
+        { 63, DrawRoot, { 0x4a2a40, 1.3, 2, 0xe04060 }, 16 },
+        { 58, DrawJumper, { 0x5aa048, 1.4, 1, 0xe8c040 }, 24 },
+        { 61, DrawJumper, { 0x4a5a34, 2.9, 2, 0xf07030 }, 24 },
+        { 51, DrawBurrower, { 0xb07858, 1.15, 1, 0xf4ecd8 }, 40 },
     });
 
     const EnemyLook* LookOf(int type)
@@ -53,25 +65,29 @@ namespace {
         return nullptr;
     }
 
-    // art=enemy type=N: the type's sheet, cell 0 its shadow.
+    // art=enemy type=N: the type's sheet, cell 0 its shadow. A type whose cells run on into a
+    // second sheet names that sheet's first cell: art=enemy type=N first=16.
     void DrawEnemy(ArtSheet& sheet, const SheetJob& job)
     {
         const auto type = samples::ParseInt(job.entry.param("type").value_or(""));
         const EnemyLook* look = type ? LookOf(int(*type)) : nullptr;
         if (look == nullptr)
             return;
+        const int first = int(samples::ParseInt(job.entry.param("first").value_or("0")).value_or(0));
         const int cells = int(sheet.cols() * sheet.rows());
         const double w = sheet.cell_w(), h = sheet.cell_h();
-        sheet.DrawCell(0, [&](cairo_t* cr) {
-            const double rx = look->shadow * look->variant.scale;
-            KeyedShadow(cr, { w / 2, EnemyGroundY(h) - 3 }, rx, rx * 0.28);
-        });
-        const std::vector<CellRole> roles = EnemyCellRoles(int(*type), cells);
-        for (int i = 1; i < cells; ++i) {
+        if (first == 0) {
+            sheet.DrawCell(0, [&](cairo_t* cr) {
+                const double rx = look->shadow * look->variant.scale;
+                KeyedShadow(cr, { w / 2, EnemyGroundY(h) - 3 }, rx, rx * 0.28);
+            });
+        }
+        const std::vector<CellRole> roles = EnemyCellRoles(int(*type), first + cells);
+        for (int i = std::max(first, 1); i < first + cells; ++i) {
             const CellRole& role = roles[size_t(i)];
             if (role.row < 0)
                 continue;
-            sheet.DrawCell(uint32_t(i), [&](cairo_t* cr) {
+            sheet.DrawCell(uint32_t(i - first), [&](cairo_t* cr) {
                 look->design({ cr, w, h, role, ActOf(role), look->variant });
             });
         }

@@ -39,5 +39,13 @@ void DrawFloater(const CreatureCell& c); // hangs on a pulsing bell, darts with 
 void DrawConjurer(const CreatureCell& c); // keeps its distance, casts bolts from a staff
 void DrawBolt(const CreatureCell& c); // the conjurer's bolt in flight
 void DrawDoll(const CreatureCell& c); // a straw dummy on a post that rocks when struck
+// The rushers, the rooted and the ones from under the ground.
+void DrawCharger(const CreatureCell& c); // trots, paws the ground, rushes tusks first
+void DrawTurret(const CreatureCell& c); // rooted: rears back and drives its roots into the ground
+void DrawRoot(const CreatureCell& c); // a thorned root bursting up, as tall as its reach
+// How high a root reaches in each of its cells (the game's hit grows with the cell).
+double RootReach(int cell);
+void DrawJumper(const CreatureCell& c); // a frog: puffs, leaps, lashes its tongue
+void DrawBurrower(const CreatureCell& c); // a worm reared out of its hole, striking with its maw
 
 } // namespace art
