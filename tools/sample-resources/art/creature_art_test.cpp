@@ -250,6 +250,8 @@ TEST(EnemySheets, TheDollRocksBackWhenStruck)
     // Its head swings back (left, away from the way it faces); the stand stays where it was.
     EXPECT_LT(struck.x0, still.x0 - 10);
     EXPECT_NEAR(struck.y1, still.y1, 1);
+}
+
 // Finds the shipped sheet of an enemy type (its first sheet) and draws it.
 DrawnSheet DrawEnemySheet(int type)
 {
