@@ -9,6 +9,10 @@
 namespace plat::audio {
 namespace {
 
+    // General MIDI's percussion channel (the tenth) and the bank its kits sit in.
+    constexpr int kDrumChannel = 9;
+    constexpr int kDrumBank = 128;
+
     void quiet_fluidsynth()
     {
         static std::once_flag once;
@@ -54,7 +58,9 @@ std::unique_ptr<Synth> Synth::create(const std::string& soundfont, uint32_t samp
         synth->message_ = "FluidSynth could not be started: MIDI music plays silently";
         return synth;
     }
-    if (fluid_synth_sfload(synth->synth_, soundfont.c_str(), 1) == FLUID_FAILED) {
+    // Loaded without selecting any program: see DefaultPrograms.
+    synth->soundfont_id_ = fluid_synth_sfload(synth->synth_, soundfont.c_str(), 0);
+    if (synth->soundfont_id_ == FLUID_FAILED) {
         delete_fluid_synth(synth->synth_);
         synth->synth_ = nullptr;
         synth->message_ = "soundfont " + soundfont + " could not be loaded: MIDI music plays silently";
@@ -93,6 +99,8 @@ void Synth::send(const MidiEvent& event, const MidiSong& song)
         fluid_synth_noteoff(synth_, channel, event.data1);
         break;
     case 0x90:
+        if (event.data2 != 0 && defaults_.take(channel))
+            fluid_synth_program_select(synth_, channel, soundfont_id_, channel == kDrumChannel ? kDrumBank : 0, 0);
         // A note-on with velocity 0 is a note-off; FluidSynth treats it so.
         fluid_synth_noteon(synth_, channel, event.data1, event.data2);
         break;
@@ -103,6 +111,7 @@ void Synth::send(const MidiEvent& event, const MidiSong& song)
         fluid_synth_cc(synth_, channel, event.data1, event.data2);
         break;
     case 0xC0:
+        defaults_.chosen(channel);
         fluid_synth_program_change(synth_, channel, event.data1);
         break;
     case 0xD0:
@@ -124,8 +133,13 @@ void Synth::notes_off()
 
 void Synth::reset()
 {
-    if (synth_)
-        fluid_synth_system_reset(synth_);
+    if (!synth_)
+        return;
+    fluid_synth_system_reset(synth_);
+    // The reset selected every channel's default program; they are taken up again note by note.
+    for (int channel = 0; channel < 16; ++channel)
+        fluid_synth_unset_program(synth_, channel);
+    defaults_.reset();
 }
 
 void Synth::render(size_t frames)

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <memory>
 #include <string>
 
@@ -19,6 +20,28 @@ inline constexpr const char* kSmallSoundFont = "/usr/share/sounds/sf2/TimGM6mb.s
 // The first of the two that exists as a file (the small one's path when neither does, so the
 // synth's message names what is missing).
 std::string DefaultSoundFont();
+
+// Which channels still play their default program (0, or the standard kit on the drum
+// channel) without having selected it. A General MIDI reset selects it on all sixteen, and the
+// synth then loads every sample of the piano and the drum kit whatever the song plays: tens of
+// megabytes for channels most songs never sound. Instead a channel takes its default when it
+// first sounds a note with no program chosen since the reset, which plays the same.
+class DefaultPrograms {
+public:
+    DefaultPrograms() { reset(); }
+    void reset() { pending_.fill(true); }
+    void chosen(int channel) { pending_[size_t(channel) & 15] = false; }
+    // True once after a reset, for a channel about to sound a note with no program chosen.
+    bool take(int channel)
+    {
+        const bool pending = pending_[size_t(channel) & 15];
+        pending_[size_t(channel) & 15] = false;
+        return pending;
+    }
+
+private:
+    std::array<bool, 16> pending_ {};
+};
 
 class Synth final : public MidiTarget {
 public:
@@ -44,6 +67,8 @@ private:
     Synth() = default;
     _fluid_hashtable_t* settings_ = nullptr;
     _fluid_synth_t* synth_ = nullptr;
+    int soundfont_id_ = -1;
+    DefaultPrograms defaults_;
     std::string message_;
     float* out_ = nullptr;
 };

@@ -314,6 +314,18 @@ Result Device::set_depth_stencil_surface(Surface* surface)
 Result Device::create_texture(
     uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, Format format, Pool pool, Texture** texture)
 {
+    return create_texture_stored(width, height, levels, usage, format, pool, 0, 0, texture);
+}
+
+Result Device::create_image_texture(uint32_t width, uint32_t height, uint32_t image_width, uint32_t image_height,
+    uint32_t usage, Format format, Pool pool, Texture** texture)
+{
+    return create_texture_stored(width, height, 1, usage, format, pool, image_width, image_height, texture);
+}
+
+Result Device::create_texture_stored(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, Format format,
+    Pool pool, uint32_t image_width, uint32_t image_height, Texture** texture)
+{
     if (!texture)
         return res::invalid_call;
     *texture = nullptr;
@@ -332,7 +344,10 @@ Result Device::create_texture(
         levels = full;
     if (pool == Pool::Default && tracker_->default_pool_bytes + uint64_t(width) * height * 4 > kVideoMemory)
         return res::out_of_video_memory;
-    *texture = new Texture(tracker_, width, height, levels, usage, format, pool);
+    // A drawing target is written all over: it is stored whole from the start.
+    if (usage & usage_render_target)
+        image_width = image_height = 0;
+    *texture = new Texture(tracker_, width, height, levels, usage, format, pool, image_width, image_height);
     return res::ok;
 }
 
