@@ -100,7 +100,7 @@ void Synth::send(const MidiEvent& event, const MidiSong& song)
         break;
     case 0x90:
         if (event.data2 != 0 && defaults_.take(channel))
-            fluid_synth_program_select(synth_, channel, soundfont_id_, channel == kDrumChannel ? kDrumBank : 0, 0);
+            select_default(channel);
         // A note-on with velocity 0 is a note-off; FluidSynth treats it so.
         fluid_synth_noteon(synth_, channel, event.data1, event.data2);
         break;
@@ -131,15 +131,42 @@ void Synth::notes_off()
         fluid_synth_all_notes_off(synth_, -1);
 }
 
-void Synth::reset()
+std::array<bool, 16> DefaultPrograms::played_by_default(const MidiSong& song)
+{
+    std::array<bool, 16> played {};
+    std::array<bool, 16> decided {};
+    for (const MidiEvent& e : song.events) {
+        if (e.kind != MidiEvent::Kind::Channel)
+            continue;
+        const size_t channel = e.status & 0x0F;
+        const uint8_t kind = e.status & 0xF0;
+        if (decided[channel] || (kind != 0xC0 && !(kind == 0x90 && e.data2 != 0)))
+            continue;
+        decided[channel] = true;
+        played[channel] = kind == 0x90;
+    }
+    return played;
+}
+
+void Synth::select_default(int channel)
+{
+    fluid_synth_program_select(synth_, channel, soundfont_id_, channel == kDrumChannel ? kDrumBank : 0, 0);
+}
+
+void Synth::reset(const MidiSong& song)
 {
     if (!synth_)
         return;
     fluid_synth_system_reset(synth_);
-    // The reset selected every channel's default program; they are taken up again note by note.
-    for (int channel = 0; channel < 16; ++channel)
-        fluid_synth_unset_program(synth_, channel);
+    // The reset selected every channel's default program: kept only where the song plays it.
+    const std::array<bool, 16> played = DefaultPrograms::played_by_default(song);
     defaults_.reset();
+    for (int channel = 0; channel < 16; ++channel) {
+        if (played[size_t(channel)])
+            defaults_.chosen(channel);
+        else
+            fluid_synth_unset_program(synth_, channel);
+    }
 }
 
 void Synth::render(size_t frames)
