@@ -67,7 +67,7 @@ for round in $(seq 1 "$rounds"); do
     if [ "$bench" -eq 1 ]; then
         for build in "${builds[@]}"; do
             printf '%-28s ' "$build"
-            "$build/bin/field_bench" --benchmark_min_time=2 2>/dev/null | grep -E '^BM' | tr -s ' ' | head -n 1
+            "$build/bin/field_bench" --benchmark_min_time=2 2>/dev/null | grep -E '^FieldFrame' | tr -s ' ' | head -n 1
         done
     fi
 done

@@ -13,6 +13,7 @@
 #include "game/field/stage/field_state.h"
 #include "game/framework/scene_globals.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -57,8 +58,13 @@ int MeasureIdle(const Options& options)
     const double start = soak::WallSeconds();
     double wallFrom = 0, cpuFrom = 0, wallTo = 0, cpuTo = 0;
     uint64_t frameFrom = 0, frameTo = 0;
+    // Frame pacing: the gaps between frame starts within the measurement, and the longest.
+    double lastBegin = 0, longestGap = 0;
     run.frame_begins = [&](uint64_t frame) {
         const double now = soak::WallSeconds();
+        if (frameFrom != 0)
+            longestGap = std::max(longestGap, now - lastBegin);
+        lastBegin = now;
         if (frameFrom == 0 && now - start >= kWarmUp) {
             frameFrom = frame;
             wallFrom = now;
@@ -80,9 +86,11 @@ int MeasureIdle(const Options& options)
     }
     const double wall = wallTo - wallFrom;
     const double cpu = cpuTo - cpuFrom;
-    std::printf("idle scene %u (%s): %.2f s wall, %.3f s CPU, %.1f%% of one core, %.2f frames/s, scene at end %u\n",
-        options.scene, options.window ? "window" : "headless", wall, cpu, 100.0 * cpu / wall,
-        static_cast<double>(frameTo - frameFrom) / wall, CurrentScene);
+    const double frames = static_cast<double>(frameTo - frameFrom);
+    std::printf("idle scene %u (%s): %.2f s wall, %.3f s CPU, %.1f%% of one core, %.2f frames/s, frame gap mean "
+                "%.3f ms longest %.3f ms, scene at end %u\n",
+        options.scene, options.window ? "window" : "headless", wall, cpu, 100.0 * cpu / wall, frames / wall,
+        1000.0 * wall / frames, 1000.0 * longestGap, CurrentScene);
     return 0;
 }
 
