@@ -17,6 +17,19 @@ namespace {
     // From here a store gets pages of its own: fresh from the system, hence zero, and given back
     // whole when the store goes.
     constexpr size_t kMapFrom = size_t(64) << 10;
+    // The address sanitizer watches the edges of what calloc hands out, not of pages mapped
+    // here: a checked build keeps every store on calloc, so that a read past one is caught.
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    constexpr bool kSanitized = true;
+#else
+    constexpr bool kSanitized = false;
+#endif
+#else
+    constexpr bool kSanitized = false;
+#endif
     size_t round_up(size_t bytes, size_t to) { return (bytes + to - 1) / to * to; }
     // Stores that fill a huge page are mapped on a huge-page boundary, so that their whole huge
     // pages line up with the system's.
@@ -34,7 +47,7 @@ detail::HugeSpan detail::huge_span(uintptr_t at, size_t bytes)
 
 void* detail::allocate_pixels(size_t bytes)
 {
-    if (bytes < kMapFrom) {
+    if (bytes < kMapFrom || kSanitized) {
         void* at = std::calloc(1, bytes ? bytes : 1);
         if (!at)
             throw std::bad_alloc();
@@ -61,7 +74,7 @@ void* detail::allocate_pixels(size_t bytes)
 
 void detail::free_pixels(void* at, size_t bytes) noexcept
 {
-    if (bytes < kMapFrom)
+    if (bytes < kMapFrom || kSanitized)
         std::free(at);
     else
         munmap(at, round_up(bytes, kPage));
