@@ -4,8 +4,9 @@
 //       CPU share of one core while a still scene runs paced on the wall clock (default: the key
 //       configuration, 10 s after a 1 s warm-up), headless unless --window.
 //   game-probe start [--window]
-//       Wall time from entering the program (its folder ready) to the first frame presented, and the resident memory
-//       once the first field has loaded and played a second.
+//       Wall and CPU time from entering the program (its folder ready) to the first frame
+//       presented, and the resident memory then and once the first field has loaded and played a
+//       second. On a loaded machine the CPU time is the figure to compare.
 #include "tools/soak/game_run.h"
 
 #include "tests/support/field_entry.h"
@@ -100,6 +101,7 @@ int MeasureStart(const Options& options)
     run.window = options.window;
     run.real_clock = true;
     double firstPresented = 0;
+    double firstCpu = 0;
     uint64_t firstRss = 0;
     uint64_t playFrames = 0;
     uint64_t fieldRss = 0;
@@ -107,6 +109,7 @@ int MeasureStart(const Options& options)
         // Frame 2 begins once frame 1 has been presented.
         if (frame == 2) {
             firstPresented = soak::WallSeconds();
+            firstCpu = soak::CpuSeconds();
             firstRss = soak::ResidentKiB();
             scenario::EnterField({});
         }
@@ -123,10 +126,11 @@ int MeasureStart(const Options& options)
         std::fprintf(stderr, "game-probe: the field never came into play\n");
         return 1;
     }
-    std::printf("start-up to the first presented frame (%s): %.1f ms; resident then %llu KiB; resident after "
-                "the first field loaded and played 60 frames: %llu KiB\n",
+    std::printf("start-up to the first presented frame (%s): %.1f ms (%.1f ms CPU); resident then %llu KiB; "
+                "resident after the first field loaded and played 60 frames: %llu KiB\n",
         options.window ? "window" : "headless", 1000.0 * (firstPresented - result.started_at),
-        static_cast<unsigned long long>(firstRss), static_cast<unsigned long long>(fieldRss));
+        1000.0 * (firstCpu - result.started_cpu), static_cast<unsigned long long>(firstRss),
+        static_cast<unsigned long long>(fieldRss));
     return 0;
 }
 
