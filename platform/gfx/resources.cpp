@@ -30,6 +30,11 @@ namespace {
 #else
     constexpr bool kSanitized = false;
 #endif
+#ifdef MADV_POPULATE_WRITE
+    constexpr int kPopulateWrite = MADV_POPULATE_WRITE;
+#else
+    constexpr int kPopulateWrite = -1; // older systems fault the pages in one by one
+#endif
     size_t round_up(size_t bytes, size_t to) { return (bytes + to - 1) / to * to; }
     // Stores that fill a huge page are mapped on a huge-page boundary, so that their whole huge
     // pages line up with the system's.
@@ -69,6 +74,10 @@ void* detail::allocate_pixels(size_t bytes)
     // Only advice: where the system has no huge pages to give, ordinary ones serve as before.
     if (const HugeSpan huge = huge_span(at, bytes); huge.bytes > 0)
         madvise(reinterpret_cast<void*>(at + huge.offset), huge.bytes, MADV_HUGEPAGE);
+    // A store is written whole as soon as it is made (a picture's rows, a clear colour, the
+    // blend-ready twin): faulting its pages in one call costs far less than a fault a page.
+    if (kPopulateWrite >= 0)
+        madvise(reinterpret_cast<void*>(at), size, kPopulateWrite);
     return reinterpret_cast<void*>(at);
 }
 
