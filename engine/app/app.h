@@ -28,9 +28,9 @@ bool AppRegisterClass();
 bool AppCreateMainWindow();
 intptr_t AppWindowProc(void* window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 void AppSyncFrame();
-// Of the wait still left in a frame period (in time stamps, 2^32 to the millisecond), how many
-// milliseconds to sleep; the rest, about one millisecond, is spun so the frame ends on time.
-double AppFrameSleepMs(uint64_t stampsLeft);
+// The clock reading in milliseconds (plat::clock::now_ms) at which a frame period of `period`
+// time stamps (2^32 to the millisecond) begun at stamp `from` ends: what the frame sleeps until.
+double AppFrameDeadlineMs(uint64_t from, uint64_t period);
 void AppToggleFullScreen();
 void AppApplyWindowStyle();
 int32_t AppMsgBoxV(uint32_t type, const char* caption, const char* format, va_list args) TESSALY_PRINTF(3, 0);

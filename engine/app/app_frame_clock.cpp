@@ -10,31 +10,34 @@
 namespace {
 
 constexpr double kStampsPerMs = 4294967296.0;
-// A sleep here wakes well within a millisecond of when it was asked to, so only the last one is
-// spun: a longer spin was most of the CPU time of a still menu.
-constexpr double kSpinMs = 1.0;
 
+// The frame sleeps to the period's end as an absolute time, so the wake-up's lateness is never
+// added to the next wait and nothing is spun (spinning the last millisecond was a sixth of the
+// CPU time of a still menu). A reading a hair short of the end (the deadline's rounding) sleeps
+// again; the virtual clock is moved on a hair past the end, so the next reading can't round back
+// under it.
 void WaitUntilPeriodEnds(AppState& app, uint64_t period)
 {
+    const double deadline = AppFrameDeadlineMs(app.lastFrameTime, period);
     for (;;) {
         const uint64_t reading = AppGetTime();
         app.currentTime = reading;
         const uint64_t waited = reading - app.lastFrameTime;
         if (waited >= period)
             return;
-        // The virtual clock moves only when told: jump to the end of the period (a hair past,
-        // so the next reading can't round back under it).
         if (plat::clock::is_virtual())
             plat::clock::advance_ms(static_cast<double>(period - waited) / kStampsPerMs + 1e-6);
+        else
+            plat::clock::sleep_until_ms(deadline);
     }
 }
 
 } // namespace
 
-double AppFrameSleepMs(uint64_t stampsLeft)
+double AppFrameDeadlineMs(uint64_t from, uint64_t period)
 {
-    const double left = static_cast<double>(stampsLeft) / kStampsPerMs;
-    return left > kSpinMs ? left - kSpinMs : 0.0;
+    const uint64_t end = from + period;
+    return static_cast<double>(end >> 32) + static_cast<double>(end & 0xFFFFFFFFu) / kStampsPerMs;
 }
 
 void AppSyncFrame()
@@ -47,8 +50,6 @@ void AppSyncFrame()
     if (app.frameRate != 0) {
         const uint64_t period = AppGetTimeUnit() / app.frameRate;
         if (elapsed < period) {
-            if (const double sleep = AppFrameSleepMs(period - elapsed); sleep > 0.0)
-                plat::clock::sleep_ms(sleep);
             WaitUntilPeriodEnds(app, period);
             now = app.currentTime;
         }

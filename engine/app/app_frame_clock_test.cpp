@@ -41,22 +41,31 @@ TEST_F(FramePacing, SixtyFramesASecondAreSixtyFramesASecond)
     EXPECT_EQ(AppGetFrameStats().fps, 60u);
 }
 
-TEST(FrameWait, SleepsAllButTheLastMillisecond)
+TEST(FrameWait, SleepsUntilThePeriodEndsOnTheClock)
 {
     struct Case {
-        uint64_t left; // stamps
-        double sleep; // ms
+        uint64_t from, period; // stamps
+        double deadline; // ms
     };
+    const uint64_t sixtieth = 1000 * kMs / 60;
     const Case cases[] = {
-        { 0, 0.0 }, // on time: nothing to wait
-        { kMs / 2, 0.0 }, // under a millisecond: all spun
-        { kMs, 0.0 }, // exactly the spin
-        { kMs + kMs / 4, 0.25 }, // a sleep shorter than a millisecond is still worth taking
-        { 16 * kMs + (kMs * 2) / 3, 15.0 + 2.0 / 3.0 }, // a whole idle frame at 60 fps
-        { 1000 * kMs, 999.0 }, // one frame a second
+        { 0, 0, 0.0 }, // nothing to wait
+        { 5 * kMs, sixtieth, 5.0 + 1000.0 / 60.0 }, // a whole idle frame at 60 fps
+        { 5 * kMs + kMs / 2, kMs / 4, 5.75 }, // fractions of a millisecond add up
+        { kMs - 1, 1, 1.0 }, // a fraction that carries into the whole milliseconds
+        { 3'600'000 * kMs, sixtieth, 3'600'000.0 + 1000.0 / 60.0 }, // an hour in: still to the stamp
     };
     for (const Case& c : cases)
-        EXPECT_NEAR(AppFrameSleepMs(c.left), c.sleep, 1e-6) << c.left;
+        EXPECT_NEAR(AppFrameDeadlineMs(c.from, c.period), c.deadline, 1e-6) << c.from << " + " << c.period;
+}
+
+TEST_F(FramePacing, SleepUntilAPassedDeadlineReturnsAtOnce)
+{
+    const double now = NowMs();
+    plat::clock::sleep_until_ms(now - 5.0);
+    EXPECT_EQ(NowMs(), now);
+    plat::clock::sleep_until_ms(now + 2.5);
+    EXPECT_NEAR(NowMs(), now + 2.5, 1e-9);
 }
 
 TEST_F(FramePacing, AnIdleFrameSleepsThenEndsOnThePeriod)
@@ -65,7 +74,7 @@ TEST_F(FramePacing, AnIdleFrameSleepsThenEndsOnThePeriod)
     StartClock();
     const double start = NowMs();
     AppSyncFrame();
-    // The sleep moved the virtual clock most of the way; the spin's jump ends the period exactly.
+    // The virtual clock jumps to the period's end, a hair past it.
     EXPECT_NEAR(NowMs() - start, 1000.0 / 60.0, 0.01);
     EXPECT_EQ(App().lastFrameTime, AppGetTime());
 }

@@ -62,6 +62,16 @@ uint32_t CTexture::CreateDeviceTexture(
     return device->create_texture(width_, height_, levels, usage, static_cast<gfx::Format>(format), pool, out);
 }
 
+uint32_t CTexture::CreatePictureTexture(uint32_t format, gfx::Pool pool, gfx::Texture** out)
+{
+    *out = nullptr;
+    ZoroDevice* device = GetDevicePointer();
+    if (!device)
+        return gfx::res::invalid_call;
+    return device->create_image_texture(
+        width_, height_, imageInfo_.width, imageInfo_.height, 0, static_cast<gfx::Format>(format), pool, out);
+}
+
 // ---- Image loading ------------------------------------------------------------------------------
 
 bool CTexture::CreateFromImage(const void* data, uint32_t size, TextureFormatKind kind, uint32_t colorKey)
@@ -73,7 +83,7 @@ bool CTexture::CreateFromImage(const void* data, uint32_t size, TextureFormatKin
     levels_ = 1;
     usage_ = 0;
 
-    uint32_t result = CreateDeviceTexture(1, 0, format_, pool_, &texture_);
+    uint32_t result = CreatePictureTexture(format_, pool_, &texture_);
     if (gfx::failed(result)) {
         LogPrintRed("テクスチャの生成に失敗しました [ %d x %d ] [ %s ]", width_, height_, GetErrorText(result));
         LogNewLine();

@@ -87,6 +87,9 @@ private:
     void ChooseSize(uint32_t width, uint32_t height);
     uint32_t CreateDeviceTexture(
         uint32_t levels, uint32_t usage, uint32_t format, plat::gfx::Pool pool, plat::gfx::Texture** out);
+    // One level holding the loaded picture in its top-left corner: the margin the rounding up
+    // adds is never stored (nothing writes it; it reads as clear texels).
+    uint32_t CreatePictureTexture(uint32_t format, plat::gfx::Pool pool, plat::gfx::Texture** out);
     bool CreateRenderTargetPair(const char* baseFailure);
 
     uint32_t restoreKind_ = RestoreTexture;

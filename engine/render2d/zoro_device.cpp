@@ -67,6 +67,11 @@ Result ZoroDevice::create_texture(uint32_t width, uint32_t height, uint32_t leve
 {
     return device_->create_texture(width, height, levels, usage, format, pool, texture);
 }
+Result ZoroDevice::create_image_texture(uint32_t width, uint32_t height, uint32_t image_width, uint32_t image_height,
+    uint32_t usage, gfx::Format format, gfx::Pool pool, gfx::Texture** texture)
+{
+    return device_->create_image_texture(width, height, image_width, image_height, usage, format, pool, texture);
+}
 Result ZoroDevice::create_vertex_buffer(
     uint32_t length, uint32_t usage, uint32_t fvf, gfx::Pool pool, gfx::VertexBuffer** buffer)
 {

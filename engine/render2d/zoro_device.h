@@ -51,6 +51,8 @@ public:
     // ---- Resource creation ----------------------------------------------------------------
     virtual Result create_texture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
         plat::gfx::Format format, plat::gfx::Pool pool, plat::gfx::Texture** texture);
+    virtual Result create_image_texture(uint32_t width, uint32_t height, uint32_t image_width, uint32_t image_height,
+        uint32_t usage, plat::gfx::Format format, plat::gfx::Pool pool, plat::gfx::Texture** texture);
     virtual Result create_vertex_buffer(
         uint32_t length, uint32_t usage, uint32_t fvf, plat::gfx::Pool pool, plat::gfx::VertexBuffer** buffer);
     virtual Result create_index_buffer(uint32_t length, uint32_t usage, plat::gfx::Format format, plat::gfx::Pool pool,

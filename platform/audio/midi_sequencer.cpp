@@ -52,7 +52,7 @@ void MidiSequencer::play(uint32_t repeats, MidiTarget* target)
     tempo_ = song_->tempo_at(start_point_);
     next_event_ = song_->first_event_at(start_point_);
     if (target) {
-        target->reset();
+        target->reset(*song_);
         // Programs and controllers set before the start point still hold when playing from it.
         for (size_t i = 0; i < next_event_; ++i) {
             const MidiEvent& e = song_->events[i];

@@ -17,7 +17,7 @@ public:
     virtual ~MidiTarget() = default;
     virtual void send(const MidiEvent& event, const MidiSong& song) = 0;
     virtual void notes_off() = 0; // release every sounding note (loop jumps and the song's end)
-    virtual void reset() = 0; // back to power-on state before a song starts
+    virtual void reset(const MidiSong& song) = 0; // back to power-on state before the song starts
     virtual void render(size_t frames) = 0; // produce the next frames of sound
 };
 

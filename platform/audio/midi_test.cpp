@@ -36,7 +36,7 @@ struct Recorder final : MidiTarget {
             sent.push_back({ frame, "sysex" });
     }
     void notes_off() override { sent.push_back({ frame, "off" }); }
-    void reset() override { sent.push_back({ frame, "reset" }); }
+    void reset(const MidiSong&) override { sent.push_back({ frame, "reset" }); }
     void render(size_t frames) override { frame += frames; }
 };
 

@@ -9,6 +9,10 @@
 namespace plat::audio {
 namespace {
 
+    // General MIDI's percussion channel (the tenth) and the bank its kits sit in.
+    constexpr int kDrumChannel = 9;
+    constexpr int kDrumBank = 128;
+
     void quiet_fluidsynth()
     {
         static std::once_flag once;
@@ -54,7 +58,9 @@ std::unique_ptr<Synth> Synth::create(const std::string& soundfont, uint32_t samp
         synth->message_ = "FluidSynth could not be started: MIDI music plays silently";
         return synth;
     }
-    if (fluid_synth_sfload(synth->synth_, soundfont.c_str(), 1) == FLUID_FAILED) {
+    // Loaded without selecting any program: see DefaultPrograms.
+    synth->soundfont_id_ = fluid_synth_sfload(synth->synth_, soundfont.c_str(), 0);
+    if (synth->soundfont_id_ == FLUID_FAILED) {
         delete_fluid_synth(synth->synth_);
         synth->synth_ = nullptr;
         synth->message_ = "soundfont " + soundfont + " could not be loaded: MIDI music plays silently";
@@ -93,6 +99,8 @@ void Synth::send(const MidiEvent& event, const MidiSong& song)
         fluid_synth_noteoff(synth_, channel, event.data1);
         break;
     case 0x90:
+        if (event.data2 != 0 && defaults_.take(channel))
+            select_default(channel);
         // A note-on with velocity 0 is a note-off; FluidSynth treats it so.
         fluid_synth_noteon(synth_, channel, event.data1, event.data2);
         break;
@@ -103,6 +111,7 @@ void Synth::send(const MidiEvent& event, const MidiSong& song)
         fluid_synth_cc(synth_, channel, event.data1, event.data2);
         break;
     case 0xC0:
+        defaults_.chosen(channel);
         fluid_synth_program_change(synth_, channel, event.data1);
         break;
     case 0xD0:
@@ -122,10 +131,42 @@ void Synth::notes_off()
         fluid_synth_all_notes_off(synth_, -1);
 }
 
-void Synth::reset()
+std::array<bool, 16> DefaultPrograms::played_by_default(const MidiSong& song)
 {
-    if (synth_)
-        fluid_synth_system_reset(synth_);
+    std::array<bool, 16> played {};
+    std::array<bool, 16> decided {};
+    for (const MidiEvent& e : song.events) {
+        if (e.kind != MidiEvent::Kind::Channel)
+            continue;
+        const size_t channel = e.status & 0x0F;
+        const uint8_t kind = e.status & 0xF0;
+        if (decided[channel] || (kind != 0xC0 && !(kind == 0x90 && e.data2 != 0)))
+            continue;
+        decided[channel] = true;
+        played[channel] = kind == 0x90;
+    }
+    return played;
+}
+
+void Synth::select_default(int channel)
+{
+    fluid_synth_program_select(synth_, channel, soundfont_id_, channel == kDrumChannel ? kDrumBank : 0, 0);
+}
+
+void Synth::reset(const MidiSong& song)
+{
+    if (!synth_)
+        return;
+    fluid_synth_system_reset(synth_);
+    // The reset selected every channel's default program: kept only where the song plays it.
+    const std::array<bool, 16> played = DefaultPrograms::played_by_default(song);
+    defaults_.reset();
+    for (int channel = 0; channel < 16; ++channel) {
+        if (played[size_t(channel)])
+            defaults_.chosen(channel);
+        else
+            fluid_synth_unset_program(synth_, channel);
+    }
 }
 
 void Synth::render(size_t frames)

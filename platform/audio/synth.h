@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,32 @@ inline constexpr const char* kSmallSoundFont = "/usr/share/sounds/sf2/TimGM6mb.s
 // synth's message names what is missing).
 std::string DefaultSoundFont();
 
+// Which channels still play their default program (0, or the standard kit on the drum
+// channel) without having selected it. A General MIDI reset selects it on all sixteen, and the
+// synth then loads every sample of the piano and the drum kit whatever the song plays: tens of
+// megabytes for channels most songs never sound. Instead only the channels a song sounds
+// before choosing a program take their default, as it starts (where the reset took it, so the
+// loading stays out of the playing); any other channel takes it if it ever sounds a note with
+// no program chosen since. Either plays the same.
+class DefaultPrograms {
+public:
+    DefaultPrograms() { reset(); }
+    void reset() { pending_.fill(true); }
+    // The channels `song` sounds a note on before it chooses their program.
+    static std::array<bool, 16> played_by_default(const MidiSong& song);
+    void chosen(int channel) { pending_[size_t(channel) & 15] = false; }
+    // True once after a reset, for a channel about to sound a note with no program chosen.
+    bool take(int channel)
+    {
+        const bool pending = pending_[size_t(channel) & 15];
+        pending_[size_t(channel) & 15] = false;
+        return pending;
+    }
+
+private:
+    std::array<bool, 16> pending_ {};
+};
+
 class Synth final : public MidiTarget {
 public:
     // Always returns a synth; without the soundfont (or FluidSynth) it renders silence and
@@ -37,13 +64,16 @@ public:
 
     void send(const MidiEvent& event, const MidiSong& song) override;
     void notes_off() override;
-    void reset() override;
+    void reset(const MidiSong& song) override;
     void render(size_t frames) override;
 
 private:
     Synth() = default;
+    void select_default(int channel);
     _fluid_hashtable_t* settings_ = nullptr;
     _fluid_synth_t* synth_ = nullptr;
+    int soundfont_id_ = -1;
+    DefaultPrograms defaults_;
     std::string message_;
     float* out_ = nullptr;
 };

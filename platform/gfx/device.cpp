@@ -1,5 +1,6 @@
 #include "platform/gfx/device.h"
 
+#include "platform/gfx/frame_change.h"
 #include "platform/gfx/presenter.h"
 #include "platform/gfx/raster.h"
 #include "platform/gfx/state_defaults.h"
@@ -8,32 +9,9 @@
 #include <algorithm>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace plat::gfx {
 
 namespace {
-    // The presented copy is written once a frame and read, if at all, by the presenter or a
-    // test long after: it is streamed past the cache, which keeps the sheets the next frame
-    // draws from where they were. or_bits is or-ed into every pixel.
-    void copy_presented(uint32_t* to, const uint32_t* from, size_t n, uint32_t or_bits)
-    {
-        size_t i = 0;
-#if defined(__SSE2__)
-        if (reinterpret_cast<uintptr_t>(to) % 16 == 0) {
-            const __m128i bits = _mm_set1_epi32(int(or_bits));
-            for (; i + 4 <= n; i += 4)
-                _mm_stream_si128(reinterpret_cast<__m128i*>(to + i),
-                    _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)), bits));
-            _mm_sfence();
-        }
-#endif
-        for (; i < n; ++i)
-            to[i] = from[i] | or_bits;
-    }
-
     constexpr uint32_t kMaxSurfaceSize = 8192;
     constexpr uint64_t kVideoMemory = uint64_t(1) << 30;
 
@@ -220,9 +198,10 @@ Result Device::present(const Rect* source, const Rect* dest, void*, const void* 
         return res::ok;
     const Surface& bb = *back_buffer_;
     // An X8 back buffer's top byte means nothing: it is made opaque in the same pass as the copy.
-    copy_presented(
+    const bool changed = update_presented_copy(
         presented_.data(), bb.pixels(), presented_.size(), bb.format() == Format::X8R8G8B8 ? 0xFF000000u : 0u);
-    if (shown)
+    // The frame loop runs on as ever; only a picture already on show is not uploaded again.
+    if (shown && (changed || presenter_->wants_unchanged_frame()))
         presenter_->present(presented_.data(), bb.width(), bb.height());
     return res::ok;
 }
@@ -314,6 +293,18 @@ Result Device::set_depth_stencil_surface(Surface* surface)
 Result Device::create_texture(
     uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, Format format, Pool pool, Texture** texture)
 {
+    return create_texture_stored(width, height, levels, usage, format, pool, 0, 0, texture);
+}
+
+Result Device::create_image_texture(uint32_t width, uint32_t height, uint32_t image_width, uint32_t image_height,
+    uint32_t usage, Format format, Pool pool, Texture** texture)
+{
+    return create_texture_stored(width, height, 1, usage, format, pool, image_width, image_height, texture);
+}
+
+Result Device::create_texture_stored(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, Format format,
+    Pool pool, uint32_t image_width, uint32_t image_height, Texture** texture)
+{
     if (!texture)
         return res::invalid_call;
     *texture = nullptr;
@@ -332,7 +323,10 @@ Result Device::create_texture(
         levels = full;
     if (pool == Pool::Default && tracker_->default_pool_bytes + uint64_t(width) * height * 4 > kVideoMemory)
         return res::out_of_video_memory;
-    *texture = new Texture(tracker_, width, height, levels, usage, format, pool);
+    // A drawing target is written all over: it is stored whole from the start.
+    if (usage & usage_render_target)
+        image_width = image_height = 0;
+    *texture = new Texture(tracker_, width, height, levels, usage, format, pool, image_width, image_height);
     return res::ok;
 }
 

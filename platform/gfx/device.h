@@ -78,6 +78,11 @@ public:
     // ---- Resource creation --------------------------------------------------------------
     Result create_texture(
         uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, Format format, Pool pool, Texture** texture);
+    // A one-level texture for a picture of image_width x image_height loaded into its top-left
+    // corner: the margin beyond the picture reads as clear texels and takes no memory until
+    // something stores the whole texture (see Surface::stored_width). Otherwise as create_texture.
+    Result create_image_texture(uint32_t width, uint32_t height, uint32_t image_width, uint32_t image_height,
+        uint32_t usage, Format format, Pool pool, Texture** texture);
     Result create_vertex_buffer(uint32_t length, uint32_t usage, uint32_t fvf, Pool pool, VertexBuffer** buffer);
     Result create_index_buffer(uint32_t length, uint32_t usage, Format format, Pool pool, IndexBuffer** buffer);
     Result create_render_target(uint32_t width, uint32_t height, Format format, MultiSample multi_sample,
@@ -185,6 +190,8 @@ private:
     Result initialise(const CreationParams& creation, PresentParams* params);
     Result apply_present_params(PresentParams* params);
     void restore_default_states();
+    Result create_texture_stored(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, Format format,
+        Pool pool, uint32_t image_width, uint32_t image_height, Texture** texture);
     bool build_pipeline(raster::Pipeline& p) const;
     Result draw(PrimitiveType type, uint32_t primitive_count, std::span<const std::byte> vertices, uint32_t stride,
         const uint16_t* indices, int64_t base_vertex);

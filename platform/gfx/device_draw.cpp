@@ -196,9 +196,12 @@ bool Device::build_pipeline(raster::Pipeline& p) const
         st.texels = nullptr;
         if (const Texture* t = textures_[k].get()) {
             const Surface& level0 = *t->level(0);
-            st.texels = level0.pixels();
+            st.texels = level0.stored_texels();
             st.tex_w = int(level0.width());
             st.tex_h = int(level0.height());
+            st.tex_pitch = int(level0.stored_width());
+            st.stored_w = int(level0.stored_width());
+            st.stored_h = int(level0.stored_height());
             st.tex_x8 = level0.format() == Format::X8R8G8B8;
         }
         st.address_u = ss[uint32_t(SamplerState::AddressU)];
@@ -253,7 +256,7 @@ bool Device::build_pipeline(raster::Pipeline& p) const
     const Surface* level0 = st0.texels ? textures_[0].get()->level(0) : nullptr;
     const bool by_own_alpha = p.fast.eligible && level0 && !st0.tex_x8 && level0 != rt;
     st0.blend_texels = nullptr;
-    if (by_own_alpha && p.fast.blend && size_t(st0.tex_w) * size_t(st0.tex_h) <= kTwinTexels)
+    if (by_own_alpha && p.fast.blend && size_t(st0.stored_w) * size_t(st0.stored_h) <= kTwinTexels)
         st0.blend_texels = level0->blend_ready_texels();
     // A clear texel fails the alpha test, and blends to the target's own pixel where the target
     // keeps an alpha byte (an X8 target's is made opaque by the general loop): the pixel loop may

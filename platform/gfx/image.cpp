@@ -3,6 +3,7 @@
 #include "platform/gfx/image_decode.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace plat::gfx {
 
@@ -71,9 +72,24 @@ Result load_surface_from_memory(Surface* dest, const Rect* dest_rect, std::span<
     auto convert = [&](uint32_t c) { return (color_key != 0 && c == color_key) ? opaque : (c | opaque); };
     const int32_t dw = dr.right - dr.left, dh = dr.bottom - dr.top;
     const int32_t sw = sr.right - sr.left, sh = sr.bottom - sr.top;
+    const bool unscaled = (filter & 0xFF) == image_filter_none || (dw == sw && dh == sh);
+    const bool whole_dest
+        = dr.left == 0 && dr.top == 0 && dw == int32_t(dest->width()) && dh == int32_t(dest->height());
+    if (unscaled && whole_dest && sw <= int32_t(dest->stored_width()) && sh <= int32_t(dest->stored_height())) {
+        // The picture lies within the stored part: only that part is written, and the margin
+        // beyond it reads as the clear texels this loader would have written there.
+        const uint32_t stored_w = dest->stored_width();
+        std::vector<uint32_t> row(stored_w, opaque);
+        for (int32_t y = 0; y < int32_t(dest->stored_height()); ++y) {
+            for (int32_t x = 0; x < sw; ++x)
+                row[size_t(x)] = y < sh ? convert(d.pixels[size_t(sr.top + y) * d.width + sr.left + x]) : opaque;
+            dest->write_stored_row(uint32_t(y), row.data(), stored_w);
+        }
+        return res::ok;
+    }
     uint32_t* base = dest->pixels();
     const uint32_t pitch = dest->width();
-    if ((filter & 0xFF) == image_filter_none || (dw == sw && dh == sh)) {
+    if (unscaled) {
         // Unscaled into the top-left corner; whatever the image does not cover is cleared.
         for (int32_t y = 0; y < dh; ++y) {
             uint32_t* row = base + size_t(dr.top + y) * pitch + dr.left;

@@ -41,13 +41,27 @@ namespace {
             return texture_ != nullptr;
         }
 
+        bool wants_unchanged_frame() override
+        {
+            int ow = 0, oh = 0;
+            if (!shown_ || SDL_GetRendererOutputSize(renderer_.get(), &ow, &oh) != 0 || ow != shown_w_ || oh != shown_h_
+                || ++skipped_ >= kShowAgainAfter)
+                return true;
+            return false;
+        }
+
         bool present(const uint32_t* pixels, uint32_t width, uint32_t height) override
         {
+            shown_ = false;
+            skipped_ = 0;
             if (SDL_UpdateTexture(texture_.get(), nullptr, pixels, int(width * 4)) != 0)
                 return false;
             int ow = 0, oh = 0;
             if (SDL_GetRendererOutputSize(renderer_.get(), &ow, &oh) != 0 || ow <= 0 || oh <= 0)
                 return false;
+            shown_ = true;
+            shown_w_ = ow;
+            shown_h_ = oh;
             // Largest size of the frame's aspect that fits, centred; the rest stays black.
             SDL_Rect dst;
             if (uint64_t(ow) * height <= uint64_t(oh) * width) {
@@ -67,7 +81,13 @@ namespace {
         }
 
     private:
+        // A window covered and uncovered may have lost what it showed without a word to us: an
+        // unchanged frame is still shown again once a second at 60 frames a second.
+        static constexpr int kShowAgainAfter = 60;
         SDL_Window* window_ = nullptr;
+        bool shown_ = false; // the last present reached the window
+        int shown_w_ = 0, shown_h_ = 0; // the output size it was scaled to
+        int skipped_ = 0; // unchanged frames not shown since
         // The texture must go before its renderer.
         std::unique_ptr<SDL_Renderer, RendererDeleter> renderer_;
         std::unique_ptr<SDL_Texture, TextureDeleter> texture_;

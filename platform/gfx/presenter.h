@@ -16,6 +16,10 @@ public:
     virtual bool present(const uint32_t* pixels, uint32_t width, uint32_t height) = 0;
     // False when nothing is shown, so the device need not make a copy of each frame for it.
     virtual bool shows_frames() const { return true; }
+    // Asked instead of presenting a frame identical to the last one presented: whether to show
+    // it again all the same (nothing shown yet, the window's size changed, and now and then in
+    // case the window lost its contents unseen).
+    virtual bool wants_unchanged_frame() { return true; }
 };
 
 struct PresenterSetup {

@@ -29,8 +29,12 @@ struct Stage {
     uint32_t constant;
     uint32_t coord_index;
     // Level 0 of the bound texture; texels == nullptr when none is bound (reads as opaque white).
+    // Texture coordinates and addressing span tex_w x tex_h; only the top-left stored_w x
+    // stored_h texels are in memory, tex_pitch to a row, and every texel beyond reads as clear
+    // (0, or opaque black for an X8 texture). texel_at() reads one texel either way.
     const uint32_t* texels;
     int tex_w, tex_h;
+    int tex_pitch, stored_w, stored_h;
     bool tex_x8;
     uint32_t address_u, address_v, border;
     bool mag_linear, min_linear;

@@ -262,9 +262,9 @@ namespace {
         const int row = address_texel(int(V >> 32), st.tex_h, st.address_v);
         const int first = address_texel(int(U >> 32), st.tex_w, st.address_u);
         const int last = address_texel(int(U >> 32) + n - 1, st.tex_w, st.address_u);
-        if (row < 0 || first < 0 || last - first != n - 1)
+        if (row < 0 || first < 0 || last - first != n - 1 || !stored_span(st, row, first, last))
             return nullptr;
-        return st.texels + size_t(row) * st.tex_w + first;
+        return st.texels + size_t(row) * st.tex_pitch + first;
     }
 
     // For a gathering triangle: the row's texels, stepped exactly as the general loop steps
@@ -281,10 +281,9 @@ namespace {
             // Columns move monotonically, so when both ends of the row are inside the texture
             // every column between is too: the vectorised loop reads them itself.
             const int64_t first = U >> 32, last = (U + dU * (xe - xs - 1)) >> 32;
-            if (first >= 0 && first < st.tex_w && last >= 0 && last < st.tex_w) {
-                const uint32_t* row
-                    = st.texels + size_t(address_texel(int(V >> 32), st.tex_h, st.address_v)) * st.tex_w;
-                fast_stepped_span(p, dst, row, U, dU, int(xe - xs), t.fast_diffuse);
+            const int row = address_texel(int(V >> 32), st.tex_h, st.address_v);
+            if (stored_span(st, row, first, last)) {
+                fast_stepped_span(p, dst, st.texels + size_t(row) * st.tex_pitch, U, dU, int(xe - xs), t.fast_diffuse);
                 return;
             }
         }
@@ -292,23 +291,23 @@ namespace {
         for (int64_t x = xs; x < xe; x += kBatch) {
             const int n = int(std::min<int64_t>(kBatch, xe - x));
             if (dV == 0) { // one texture row: scaled or mirrored, not turned
-                const uint32_t* row
-                    = st.texels + size_t(address_texel(int(V >> 32), st.tex_h, st.address_v)) * st.tex_w;
+                const int row = address_texel(int(V >> 32), st.tex_h, st.address_v);
                 // Columns move monotonically, so when both ends of the batch are inside the
-                // texture every column between is too and needs no addressing.
+                // stored texels every column between is too and needs no addressing.
                 const int64_t first = U >> 32, last = (U + dU * (n - 1)) >> 32;
-                if (first >= 0 && first < st.tex_w && last >= 0 && last < st.tex_w) {
+                if (stored_span(st, row, first, last)) {
+                    const uint32_t* texel_row = st.texels + size_t(row) * st.tex_pitch;
                     for (int i = 0; i < n; ++i, U += dU)
-                        texels[i] = row[U >> 32];
+                        texels[i] = texel_row[U >> 32];
                 } else {
                     for (int i = 0; i < n; ++i, U += dU)
-                        texels[i] = row[address_texel(int(U >> 32), st.tex_w, st.address_u)];
+                        texels[i] = texel_at(st, address_texel(int(U >> 32), st.tex_w, st.address_u), row);
                 }
             } else {
                 for (int i = 0; i < n; ++i, U += dU, V += dV) {
                     const int col = address_texel(int(U >> 32), st.tex_w, st.address_u);
                     const int row = address_texel(int(V >> 32), st.tex_h, st.address_v);
-                    texels[i] = st.texels[size_t(row) * st.tex_w + col];
+                    texels[i] = texel_at(st, col, row);
                 }
             }
             fast_span(p, dst, texels, n, t.fast_diffuse);
@@ -330,9 +329,10 @@ namespace {
         const int64_t U = to_fixed(t.tu[0].at(double(xs), double(y)));
         const int64_t V = to_fixed(t.tv[0].at(double(xs), double(y)));
         const int64_t first = U >> 32, last = (U + t.dU[0] * (xe - xs - 1)) >> 32;
-        if (first < 0 || first >= st.tex_w || last < 0 || last >= st.tex_w)
+        const int row = address_texel(int(V >> 32), st.tex_h, st.address_v);
+        if (!stored_span(st, row, first, last))
             return {};
-        return { st.texels + size_t(address_texel(int(V >> 32), st.tex_h, st.address_v)) * st.tex_w, U };
+        return { st.texels + size_t(row) * st.tex_pitch, U };
     }
 
     // The two halves of a scaled sprite's row, side by side on one texture row with one step:
@@ -527,11 +527,9 @@ namespace {
         const Stage& st = p.stages[0];
         const int64_t col0 = mirrored ? int64_t(std::floor(u.c)) - (x1 - 1) : int64_t(std::floor(u.c)) + x0;
         const int64_t col1 = col0 + (x1 - x0);
-        if (col0 < 0 || col1 > st.tex_w)
-            return false;
         auto texel_row = [&](int y) { return to_fixed(v.at(double(x0), double(y))) >> 32; };
         const int64_t r0 = texel_row(y0), r1 = texel_row(y1 - 1);
-        if (r0 < 0 || r0 >= st.tex_h || r1 < 0 || r1 >= st.tex_h)
+        if (!stored_span(st, r0, col0, col1 - 1) || !stored_span(st, r1, col0, col1 - 1))
             return false;
 
         const int n = x1 - x0;
@@ -539,15 +537,15 @@ namespace {
         uint32_t* dst = p.target + size_t(y0) * p.target_pitch + x0;
         if (v.dy == 1.0 && coarse(v.c)) { // texture rows follow screen rows one to one
             if (mirrored)
-                fast_rect_mirrored(p, dst, p.target_pitch, st.texels + size_t(r0) * st.tex_w, st.tex_w, last, n,
+                fast_rect_mirrored(p, dst, p.target_pitch, st.texels + size_t(r0) * st.tex_pitch, st.tex_pitch, last, n,
                     y1 - y0, a.fast_diffuse);
             else
-                fast_rect(p, dst, p.target_pitch, st.texels + size_t(r0) * st.tex_w + col0, st.tex_w, n, y1 - y0,
-                    a.fast_diffuse);
+                fast_rect(p, dst, p.target_pitch, st.texels + size_t(r0) * st.tex_pitch + col0, st.tex_pitch, n,
+                    y1 - y0, a.fast_diffuse);
             return true;
         }
         for (int y = y0; y < y1; ++y, dst += p.target_pitch) {
-            const uint32_t* row = st.texels + size_t(texel_row(y)) * st.tex_w;
+            const uint32_t* row = st.texels + size_t(texel_row(y)) * st.tex_pitch;
             if (mirrored)
                 fast_rect_mirrored(p, dst, 0, row, 0, last, n, 1, a.fast_diffuse);
             else

@@ -13,29 +13,80 @@ namespace plat::gfx {
 
 namespace {
     constexpr size_t kHugePage = size_t(2) << 20;
-    // Below this a store stays on ordinary pages; a huge page would waste too much of itself.
-    constexpr size_t kHugeFrom = size_t(1) << 20;
-    size_t huge_size(size_t bytes) { return (bytes + kHugePage - 1) / kHugePage * kHugePage; }
+    constexpr size_t kPage = size_t(4) << 10;
+    // From here a store gets pages of its own: fresh from the system, hence zero, and given back
+    // whole when the store goes.
+    constexpr size_t kMapFrom = size_t(64) << 10;
+    // The address sanitizer watches the edges of what calloc hands out, not of pages mapped
+    // here: a checked build keeps every store on calloc, so that a read past one is caught.
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    constexpr bool kSanitized = true;
+#else
+    constexpr bool kSanitized = false;
+#endif
+#else
+    constexpr bool kSanitized = false;
+#endif
+#ifdef MADV_POPULATE_WRITE
+    constexpr int kPopulateWrite = MADV_POPULATE_WRITE;
+#else
+    constexpr int kPopulateWrite = -1; // older systems fault the pages in one by one
+#endif
+    size_t round_up(size_t bytes, size_t to) { return (bytes + to - 1) / to * to; }
+    // Stores that fill a huge page are mapped on a huge-page boundary, so that their whole huge
+    // pages line up with the system's.
+    size_t map_alignment(size_t bytes) { return bytes >= kHugePage ? kHugePage : kPage; }
 } // namespace
+
+detail::HugeSpan detail::huge_span(uintptr_t at, size_t bytes)
+{
+    const uintptr_t first = round_up(at, kHugePage);
+    const uintptr_t end = (at + bytes) / kHugePage * kHugePage;
+    if (end <= first)
+        return {};
+    return { size_t(first - at), size_t(end - first) };
+}
 
 void* detail::allocate_pixels(size_t bytes)
 {
-    if (bytes < kHugeFrom)
-        return ::operator new(bytes);
-    void* at = std::aligned_alloc(kHugePage, huge_size(bytes));
-    if (!at)
+    if (bytes < kMapFrom || kSanitized) {
+        void* at = std::calloc(1, bytes ? bytes : 1);
+        if (!at)
+            throw std::bad_alloc();
+        return at;
+    }
+    // Over-map by the alignment and give back what lies before and after the aligned store.
+    const size_t align = map_alignment(bytes);
+    const size_t size = round_up(bytes, kPage);
+    const size_t mapped = size + align - kPage;
+    void* raw = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED)
         throw std::bad_alloc();
+    const uintptr_t base = reinterpret_cast<uintptr_t>(raw);
+    const uintptr_t at = round_up(base, align);
+    if (at > base)
+        munmap(raw, at - base);
+    if (base + mapped > at + size)
+        munmap(reinterpret_cast<void*>(at + size), base + mapped - (at + size));
     // Only advice: where the system has no huge pages to give, ordinary ones serve as before.
-    madvise(at, huge_size(bytes), MADV_HUGEPAGE);
-    return at;
+    if (const HugeSpan huge = huge_span(at, bytes); huge.bytes > 0)
+        madvise(reinterpret_cast<void*>(at + huge.offset), huge.bytes, MADV_HUGEPAGE);
+    // A store is written whole as soon as it is made (a picture's rows, a clear colour, the
+    // blend-ready twin): faulting its pages in one call costs far less than a fault a page.
+    if (kPopulateWrite >= 0)
+        madvise(reinterpret_cast<void*>(at), size, kPopulateWrite);
+    return reinterpret_cast<void*>(at);
 }
 
 void detail::free_pixels(void* at, size_t bytes) noexcept
 {
-    if (bytes < kHugeFrom)
-        ::operator delete(at);
-    else
+    if (bytes < kMapFrom || kSanitized)
         std::free(at);
+    else
+        munmap(at, round_up(bytes, kPage));
 }
 
 // ---- Resource -----------------------------------------------------------------------------
@@ -119,7 +170,8 @@ void Resource::destroy_if_unused()
 static bool is_depth_format(Format f) { return f == Format::D24X8; }
 
 Surface::Surface(std::shared_ptr<detail::Tracker> tracker, SurfaceKind kind, uint32_t width, uint32_t height,
-    Format format, Pool pool, uint32_t usage, bool lockable, bool owned_by_program)
+    Format format, Pool pool, uint32_t usage, bool lockable, bool owned_by_program, uint32_t stored_width,
+    uint32_t stored_height)
     : Resource(std::move(tracker), pool, uint64_t(width) * height * 4, owned_by_program)
     , kind_(kind)
     , width_(width)
@@ -128,10 +180,42 @@ Surface::Surface(std::shared_ptr<detail::Tracker> tracker, SurfaceKind kind, uin
     , usage_(usage)
     , lockable_(lockable)
 {
-    if (is_depth_format(format))
+    if (is_depth_format(format)) {
         depth_.assign(size_t(width) * height, 1.0f);
-    else
-        colour_.assign(size_t(width) * height, format == Format::X8R8G8B8 ? 0xFF000000u : 0u);
+        return;
+    }
+    stored_w_ = stored_width == 0 ? width : std::min(stored_width, width);
+    stored_h_ = stored_height == 0 ? height : std::min(stored_height, height);
+    // The store arrives zeroed, which is already clear for every format but X8.
+    colour_.resize(size_t(stored_w_) * stored_h_);
+    if (clear_texel() != 0)
+        std::fill(colour_.begin(), colour_.end(), clear_texel());
+}
+
+void Surface::store_whole() const
+{
+    if (stored_w_ == width_ && stored_h_ == height_)
+        return;
+    std::vector<uint32_t, detail::PixelAllocator<uint32_t>> whole(size_t(width_) * height_);
+    if (clear_texel() != 0)
+        std::fill(whole.begin(), whole.end(), clear_texel());
+    for (uint32_t y = 0; y < stored_h_; ++y)
+        std::copy_n(colour_.data() + size_t(y) * stored_w_, stored_w_, whole.data() + size_t(y) * width_);
+    colour_.swap(whole);
+    stored_w_ = width_;
+    stored_h_ = height_;
+    // The twin and the covers follow the stored layout: both are worked out afresh.
+    blend_ready_.clear();
+    covers_.clear();
+}
+
+void Surface::write_stored_row(uint32_t y, const uint32_t* texels, uint32_t count)
+{
+    if (y >= stored_h_ || colour_.empty())
+        return;
+    count = std::min(count, stored_w_);
+    std::copy_n(texels, count, colour_.data() + size_t(y) * stored_w_);
+    changed({ 0, int32_t(y), int32_t(count), int32_t(y) + 1 });
 }
 
 Result Surface::get_desc(SurfaceDesc* desc) const
@@ -153,6 +237,7 @@ Result Surface::lock_rect(LockedRect* locked, const Rect* rect, uint32_t flags)
 {
     if (!locked || locked_ || !lockable_ || colour_.empty())
         return res::invalid_call;
+    store_whole();
     Rect r { 0, 0, int32_t(width_), int32_t(height_) };
     if (rect) {
         if (rect->left < 0 || rect->top < 0 || rect->right > int32_t(width_) || rect->bottom > int32_t(height_)
@@ -176,9 +261,11 @@ const uint32_t* Surface::blend_ready_texels() const
         blend_ready_.resize(colour_.size());
         stale_ = { 0, 0, int32_t(width_), int32_t(height_) };
     }
-    for (int32_t y = stale_.top; y < stale_.bottom && stale_.left < stale_.right; ++y)
-        for (int32_t x = stale_.left; x < stale_.right; ++x) {
-            const size_t i = size_t(y) * width_ + size_t(x);
+    const int32_t bottom = std::min(stale_.bottom, int32_t(stored_h_));
+    const int32_t right = std::min(stale_.right, int32_t(stored_w_));
+    for (int32_t y = stale_.top; y < bottom && stale_.left < right; ++y)
+        for (int32_t x = stale_.left; x < right; ++x) {
+            const size_t i = size_t(y) * stored_w_ + size_t(x);
             const uint32_t t = colour_[i], a = t >> 24;
             uint32_t out = raster::mul255(a, a) << 24;
             for (int c = 0; c < 24; c += 8)
@@ -191,15 +278,16 @@ const uint32_t* Surface::blend_ready_texels() const
 
 const RowCover* Surface::row_covers() const
 {
-    if (colour_.size() != size_t(width_) * height_)
+    if (colour_.empty())
         return nullptr;
-    if (covers_.size() != height_) {
-        covers_.assign(height_, RowCover {});
+    if (covers_.size() != stored_h_) {
+        covers_.assign(stored_h_, RowCover {});
         covers_stale_ = { 0, 0, int32_t(width_), int32_t(height_) };
     }
-    for (int32_t y = covers_stale_.top; y < covers_stale_.bottom && covers_stale_.left < covers_stale_.right; ++y) {
-        const uint32_t* row = colour_.data() + size_t(y) * width_;
-        int32_t first = 0, end = int32_t(width_);
+    const int32_t bottom = std::min(covers_stale_.bottom, int32_t(stored_h_));
+    for (int32_t y = covers_stale_.top; y < bottom && covers_stale_.left < covers_stale_.right; ++y) {
+        const uint32_t* row = colour_.data() + size_t(y) * stored_w_;
+        int32_t first = 0, end = int32_t(stored_w_);
         while (first < end && (row[first] >> 24) == 0)
             ++first;
         while (end > first && (row[end - 1] >> 24) == 0)
@@ -242,14 +330,16 @@ static uint64_t texture_bytes(uint32_t w, uint32_t h, uint32_t levels)
 }
 
 Texture::Texture(std::shared_ptr<detail::Tracker> tracker, uint32_t width, uint32_t height, uint32_t levels,
-    uint32_t usage, Format format, Pool pool)
+    uint32_t usage, Format format, Pool pool, uint32_t image_width, uint32_t image_height)
     : Resource(std::move(tracker), pool, texture_bytes(width, height, levels), true)
     , usage_(usage)
 {
     uint32_t w = width, h = height;
     for (uint32_t i = 0; i < levels; ++i) {
         const bool lockable = pool != Pool::Default || (usage & usage_dynamic);
-        auto* s = new Surface(nullptr, SurfaceKind::TextureLevel, w, h, format, pool, usage, lockable, false);
+        const bool picture = i == 0 && levels == 1;
+        auto* s = new Surface(nullptr, SurfaceKind::TextureLevel, w, h, format, pool, usage, lockable, false,
+            picture ? image_width : 0, picture ? image_height : 0);
         s->texture_ = this;
         s->level_ = i;
         s->set_container(this);

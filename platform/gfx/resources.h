@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace plat::gfx {
@@ -60,17 +61,34 @@ private:
 };
 
 namespace detail {
-    // Large pixel stores are asked to live on huge pages: a sprite reads a few hundred bytes from
-    // each of many rows of its sheet, rows kilobytes apart, and on small pages nearly every such
-    // row costs a page-table walk of its own.
+    // Pixel stores come zeroed from the system (fresh pages, or calloc), so a store of clear
+    // texels is never cleared a second time. Stores of a whole huge page or more are asked to
+    // live on huge pages, but only over the whole huge pages they fill: a sprite reads a few
+    // hundred bytes from each of many rows of its sheet, rows kilobytes apart, and on small pages
+    // nearly every such row costs a page-table walk of its own, while a huge page the store only
+    // starts would hold up to 2 MiB of nothing.
     void* allocate_pixels(size_t bytes);
     void free_pixels(void* at, size_t bytes) noexcept;
+    // The part of a store of `bytes` from `at` that is advised onto huge pages: whole huge pages
+    // the store fills, {0, 0} when there is none.
+    struct HugeSpan {
+        size_t offset = 0;
+        size_t bytes = 0;
+    };
+    HugeSpan huge_span(uintptr_t at, size_t bytes);
     template <class T> struct PixelAllocator {
         using value_type = T;
         PixelAllocator() = default;
         template <class U> PixelAllocator(const PixelAllocator<U>&) noexcept { }
         T* allocate(size_t n) { return static_cast<T*>(allocate_pixels(n * sizeof(T))); }
         void deallocate(T* at, size_t n) noexcept { free_pixels(at, n * sizeof(T)); }
+        // The memory is zero already: growing a store writes nothing, so its untouched pages
+        // cost nothing until a texel is written there.
+        template <class U> void construct(U* at) noexcept { ::new (static_cast<void*>(at)) U; }
+        template <class U, class... Args> void construct(U* at, Args&&... args)
+        {
+            ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+        }
         template <class U> bool operator==(const PixelAllocator<U>&) const noexcept { return true; }
     };
 } // namespace detail
@@ -94,19 +112,37 @@ public:
     SurfaceKind kind() const { return kind_; }
     bool is_depth() const { return format_ == Format::D24X8; }
     bool is_locked() const { return locked_; }
-    // Write access counts as a change of every texel (the caller may write anywhere).
+    // Every texel, width() to a row. Write access counts as a change of every texel (the caller
+    // may write anywhere). Either stores the whole surface first (see stored_width()).
     uint32_t* pixels()
     {
+        store_whole();
         changed({ 0, 0, int32_t(width_), int32_t(height_) });
         return colour_.data();
     }
-    const uint32_t* pixels() const { return colour_.data(); }
-    // The colour texels with each colour byte multiplied by the texel's alpha and the alpha by
+    const uint32_t* pixels() const
+    {
+        store_whole();
+        return colour_.data();
+    }
+    // A picture's texture is rounded up to powers of two, but nothing writes the margin beyond
+    // the picture: only the stored part, from the top-left, is kept in memory, stored_width() to
+    // a row, and every texel beyond it reads as clear_texel(). Sizes and texture coordinates are
+    // those of the whole surface all the same. The first access that may write or read the
+    // margin as memory (pixels(), a lock) stores the whole surface from then on.
+    uint32_t stored_width() const { return stored_w_; }
+    uint32_t stored_height() const { return stored_h_; }
+    const uint32_t* stored_texels() const { return colour_.data(); }
+    uint32_t clear_texel() const { return format_ == Format::X8R8G8B8 ? 0xFF000000u : 0u; }
+    // Writes one row of the stored part from column 0 (the loader's way in: it counts as a change
+    // of those texels). Texels beyond the stored width are not written.
+    void write_stored_row(uint32_t y, const uint32_t* texels, uint32_t count);
+    // The stored texels with each colour byte multiplied by the texel's alpha and the alpha by
     // itself, every product rounded as the blender rounds it: the source half of "source alpha,
     // inverse source alpha" blending, worked out once. Texels written since (through a lock or
     // pixels()) are worked out again on the next call, only within the rectangle they span.
     const uint32_t* blend_ready_texels() const;
-    // One RowCover a row: where each row's texels are not all clear, and whether those are all
+    // One RowCover a stored row: where each row's texels are not all clear, and whether those are all
     // opaque. A sprite's clear margins leave the target as it is under blending or the
     // colour-key test, so the pixel loop need not read them, and an opaque row between them is
     // a copy. Kept up to date as blend_ready_texels() is, row by row.
@@ -117,8 +153,11 @@ public:
 private:
     friend class Device;
     friend class Texture;
+    // stored_width and stored_height (0: the whole side) bound the stored part of a colour surface.
     Surface(std::shared_ptr<detail::Tracker> tracker, SurfaceKind kind, uint32_t width, uint32_t height, Format format,
-        Pool pool, uint32_t usage, bool lockable, bool owned_by_program);
+        Pool pool, uint32_t usage, bool lockable, bool owned_by_program, uint32_t stored_width = 0,
+        uint32_t stored_height = 0);
+    void store_whole() const;
     ~Surface() override = default;
 
     SurfaceKind kind_;
@@ -130,7 +169,9 @@ private:
     Rect lock_rect_ {};
     Texture* texture_ = nullptr;
     uint32_t level_ = 0;
-    std::vector<uint32_t, detail::PixelAllocator<uint32_t>> colour_;
+    // Mutable: storing the whole surface changes how it is kept, not what it holds.
+    mutable uint32_t stored_w_ = 0, stored_h_ = 0;
+    mutable std::vector<uint32_t, detail::PixelAllocator<uint32_t>> colour_;
     std::vector<float> depth_;
     static void widen(Rect& stale, const Rect& r)
     {
@@ -170,8 +211,9 @@ public:
 
 private:
     friend class Device;
+    // image_width x image_height (0: whole) bounds the stored part of a one-level texture.
     Texture(std::shared_ptr<detail::Tracker> tracker, uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
-        Format format, Pool pool);
+        Format format, Pool pool, uint32_t image_width = 0, uint32_t image_height = 0);
     ~Texture() override;
     void mark_dirty(const Rect& level0_rect);
 

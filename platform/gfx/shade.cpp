@@ -48,7 +48,7 @@ namespace {
         const int y = address_texel(iv, st.tex_h, st.address_v);
         if (x < 0 || y < 0)
             return st.border;
-        const uint32_t t = st.texels[size_t(y) * st.tex_w + x];
+        const uint32_t t = texel_at(st, x, y);
         return st.tex_x8 ? (t | 0xFF000000u) : t;
     }
 
@@ -778,7 +778,7 @@ namespace {
     {
         const uintptr_t at = reinterpret_cast<uintptr_t>(src), base = reinterpret_cast<uintptr_t>(st.texels);
         const size_t offset = (at - base) / sizeof(uint32_t);
-        return at < base || offset >= size_t(st.tex_w) * size_t(st.tex_h) ? kOutside : offset;
+        return at < base || offset >= size_t(st.tex_pitch) * size_t(st.stored_h) ? kOutside : offset;
     }
 
     // The bits forced into every texel read (an X8 texture's alpha means nothing) and into every
@@ -814,7 +814,7 @@ namespace {
         const size_t offset = texel_offset(st, src);
         if (offset == kOutside)
             return {};
-        return { st.covers + offset / size_t(st.tex_w), int(offset % size_t(st.tex_w)) };
+        return { st.covers + offset / size_t(st.tex_pitch), int(offset % size_t(st.tex_pitch)) };
     }
 } // namespace
 #endif
@@ -825,7 +825,7 @@ void fast_rect(const Pipeline& p, uint32_t* dst, int dst_pitch, const uint32_t* 
 #if defined(__x86_64__) || defined(__i386__)
     if (use_wide) {
         // Covers step one row a row, so they go with the texture's own pitch only.
-        const Place at = src_pitch == p.stages[0].tex_w || rows == 1 ? place(p, src) : Place {};
+        const Place at = src_pitch == p.stages[0].tex_pitch || rows == 1 ? place(p, src) : Place {};
         const RowTexels texels { src, src_pitch, at.cover, at.col };
         if (const uint32_t* ready = ready_twin(p, src, diffuse)) {
             pick_avx2<ReadyRowTexels>(p.fast, diffuse)(
@@ -895,7 +895,7 @@ void fast_rect_mirrored(const Pipeline& p, uint32_t* dst, int dst_pitch, const u
         return;
 #if defined(__x86_64__) || defined(__i386__)
     if (use_wide) {
-        const Place at = src_pitch == p.stages[0].tex_w || rows == 1 ? place(p, row) : Place {};
+        const Place at = src_pitch == p.stages[0].tex_pitch || rows == 1 ? place(p, row) : Place {};
         pick_avx2<ReversedTexels>(p.fast, diffuse)(p.fast, dst, dst_pitch,
             ReversedTexels { row, last, src_pitch, at.cover, at.col }, n, rows, diffuse, texel_or(p), target_or(p));
         return;

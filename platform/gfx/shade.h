@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/gfx/raster.h"
 
+#include <cstddef>
+
 // Per-pixel work shared by triangles, lines and points: sampling, the stage combiner, the
 // alpha and depth tests, blending and the write.
 namespace plat::gfx::raster {
@@ -53,6 +55,22 @@ int address_outside(int i, int size, uint32_t mode);
 inline int address_texel(int i, int size, uint32_t mode)
 {
     return unsigned(i) < unsigned(size) ? i : address_outside(i, size, mode);
+}
+
+// The texel at an addressed column and row of stage st (both inside the texture), as stored:
+// those beyond the stored part are clear.
+inline uint32_t texel_at(const Stage& st, int col, int row)
+{
+    if (col >= st.stored_w || row >= st.stored_h)
+        return 0;
+    return st.texels[size_t(row) * size_t(st.tex_pitch) + size_t(col)];
+}
+
+// Whether texels [first, last] of row `row` all lie in the stored part, so that they may be
+// read straight from memory.
+inline bool stored_span(const Stage& st, int64_t row, int64_t first, int64_t last)
+{
+    return row >= 0 && row < st.stored_h && first >= 0 && last >= 0 && first < st.stored_w && last < st.stored_w;
 }
 
 } // namespace plat::gfx::raster

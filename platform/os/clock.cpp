@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -10,12 +12,22 @@
 namespace plat::clock {
 namespace {
 
+    // Readings are counted from the first, so the doubles stay small and keep their fraction bits.
+    const timespec& first_reading()
+    {
+        static const timespec start = [] {
+            timespec ts {};
+            clock_gettime(CLOCK_MONOTONIC, &ts);
+            return ts;
+        }();
+        return start;
+    }
+
     double real_now_ms()
     {
+        const timespec& start = first_reading();
         timespec ts {};
         clock_gettime(CLOCK_MONOTONIC, &ts);
-        // Counted from the first reading so the doubles stay small and keep their fraction bits.
-        static const timespec start = ts;
         return static_cast<double>(ts.tv_sec - start.tv_sec) * 1000.0
             + static_cast<double>(ts.tv_nsec - start.tv_nsec) / 1'000'000.0;
     }
@@ -67,6 +79,26 @@ void sleep_ms(double ms)
     if (left.tv_nsec >= 1'000'000'000L)
         left.tv_nsec = 999'999'999L;
     while (nanosleep(&left, &left) == -1 && errno == EINTR) { }
+}
+
+void sleep_until_ms(double deadline)
+{
+    if (virtual_on()) {
+        advance_ms(deadline - virtual_now().load());
+        return;
+    }
+    // The monotonic time at which real_ms() reads the deadline, rounded up to the nanosecond.
+    const double from_start = deadline - real_offset().load();
+    if (!(from_start > real_now_ms()))
+        return;
+    const timespec& start = first_reading();
+    const auto whole_ms = static_cast<int64_t>(from_start);
+    int64_t ns = static_cast<int64_t>(start.tv_nsec) + (whole_ms % 1000) * 1'000'000
+        + static_cast<int64_t>(std::ceil((from_start - static_cast<double>(whole_ms)) * 1'000'000.0));
+    timespec at {};
+    at.tv_sec = start.tv_sec + static_cast<time_t>(whole_ms / 1000) + static_cast<time_t>(ns / 1'000'000'000);
+    at.tv_nsec = static_cast<long>(ns % 1'000'000'000);
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) { }
 }
 
 void use_virtual(bool on)

@@ -4,8 +4,9 @@
 //       CPU share of one core while a still scene runs paced on the wall clock (default: the key
 //       configuration, 10 s after a 1 s warm-up), headless unless --window.
 //   game-probe start [--window]
-//       Wall time from entering the program (its folder ready) to the first frame presented, and the resident memory
-//       once the first field has loaded and played a second.
+//       Wall and CPU time from entering the program (its folder ready) to the first frame
+//       presented, and the resident memory then and once the first field has loaded and played a
+//       second. On a loaded machine the CPU time is the figure to compare.
 #include "tools/soak/game_run.h"
 
 #include "tests/support/field_entry.h"
@@ -13,6 +14,7 @@
 #include "game/field/stage/field_state.h"
 #include "game/framework/scene_globals.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -57,8 +59,13 @@ int MeasureIdle(const Options& options)
     const double start = soak::WallSeconds();
     double wallFrom = 0, cpuFrom = 0, wallTo = 0, cpuTo = 0;
     uint64_t frameFrom = 0, frameTo = 0;
+    // Frame pacing: the gaps between frame starts within the measurement, and the longest.
+    double lastBegin = 0, longestGap = 0;
     run.frame_begins = [&](uint64_t frame) {
         const double now = soak::WallSeconds();
+        if (frameFrom != 0)
+            longestGap = std::max(longestGap, now - lastBegin);
+        lastBegin = now;
         if (frameFrom == 0 && now - start >= kWarmUp) {
             frameFrom = frame;
             wallFrom = now;
@@ -80,9 +87,11 @@ int MeasureIdle(const Options& options)
     }
     const double wall = wallTo - wallFrom;
     const double cpu = cpuTo - cpuFrom;
-    std::printf("idle scene %u (%s): %.2f s wall, %.3f s CPU, %.1f%% of one core, %.2f frames/s, scene at end %u\n",
-        options.scene, options.window ? "window" : "headless", wall, cpu, 100.0 * cpu / wall,
-        static_cast<double>(frameTo - frameFrom) / wall, CurrentScene);
+    const double frames = static_cast<double>(frameTo - frameFrom);
+    std::printf("idle scene %u (%s): %.2f s wall, %.3f s CPU, %.1f%% of one core, %.2f frames/s, frame gap mean "
+                "%.3f ms longest %.3f ms, scene at end %u\n",
+        options.scene, options.window ? "window" : "headless", wall, cpu, 100.0 * cpu / wall, frames / wall,
+        1000.0 * wall / frames, 1000.0 * longestGap, CurrentScene);
     return 0;
 }
 
@@ -92,6 +101,7 @@ int MeasureStart(const Options& options)
     run.window = options.window;
     run.real_clock = true;
     double firstPresented = 0;
+    double firstCpu = 0;
     uint64_t firstRss = 0;
     uint64_t playFrames = 0;
     uint64_t fieldRss = 0;
@@ -99,6 +109,7 @@ int MeasureStart(const Options& options)
         // Frame 2 begins once frame 1 has been presented.
         if (frame == 2) {
             firstPresented = soak::WallSeconds();
+            firstCpu = soak::CpuSeconds();
             firstRss = soak::ResidentKiB();
             scenario::EnterField({});
         }
@@ -115,10 +126,11 @@ int MeasureStart(const Options& options)
         std::fprintf(stderr, "game-probe: the field never came into play\n");
         return 1;
     }
-    std::printf("start-up to the first presented frame (%s): %.1f ms; resident then %llu KiB; resident after "
-                "the first field loaded and played 60 frames: %llu KiB\n",
+    std::printf("start-up to the first presented frame (%s): %.1f ms (%.1f ms CPU); resident then %llu KiB; "
+                "resident after the first field loaded and played 60 frames: %llu KiB\n",
         options.window ? "window" : "headless", 1000.0 * (firstPresented - result.started_at),
-        static_cast<unsigned long long>(firstRss), static_cast<unsigned long long>(fieldRss));
+        1000.0 * (firstCpu - result.started_cpu), static_cast<unsigned long long>(firstRss),
+        static_cast<unsigned long long>(fieldRss));
     return 0;
 }
 

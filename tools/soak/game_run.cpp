@@ -72,6 +72,7 @@ GameRunResult RunGame(const GameRun& setup)
     fs::current_path(folder);
     AppSetExecutableFolder(folder.c_str());
     result.started_at = WallSeconds();
+    result.started_cpu = CpuSeconds();
     result.exit_code = AppRun(GameCallbacks(), nullptr, 0, nullptr);
     AppSetFrameObserver({});
     fs::current_path(previous);

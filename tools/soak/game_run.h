@@ -27,6 +27,7 @@ struct GameRunResult {
     uint64_t frames = 0;
     bool ended_by_caller = false; // frame_begins asked to stop (else the game ended itself)
     double started_at = 0; // WallSeconds() as the program was entered, its folder ready
+    double started_cpu = 0; // CpuSeconds() then: on a loaded machine CPU time is the steadier figure
 };
 
 // The folder is made under the system's temporary folder and removed afterwards.
