@@ -17,12 +17,12 @@ namespace {
     constexpr double kDeg = M_PI / 180.0;
     constexpr double kLine = 1.3; // outline of these small things
 
-    // The shadow on the ground under a shot (cell 0).
+    // The shadow on the ground under a shot (cell 0): its dense core, as the creatures' shadows are.
     void DrawShadowCell(ArtSheet& sheet, double rx)
     {
         sheet.DrawCell(0, [&](cairo_t* cr) {
             const double w = sheet.cell_w(), h = sheet.cell_h();
-            SoftShadow(cr, { w / 2, h - 6 }, rx, std::max(3.0, rx * 0.3), 0.9);
+            SoftShadow(cr, { w / 2, h - 6 }, rx, std::max(3.0, rx * 0.3), 0.85);
         });
     }
 
@@ -81,7 +81,6 @@ namespace {
                 });
             });
         });
-        DitherCell(sheet, 0);
     }
 
     // The merchant's cart (5 x 1): a handcart of goods rolling forward, its wheel a quarter turn
@@ -116,7 +115,6 @@ namespace {
                 Ellipse(cr, hub, 2.5, 2.5, 0, iron, 0.8);
             });
         }
-        DitherCell(sheet, 0);
     }
 
     // A spinning thrown tool (hammer, knife): cells 1-4 a quarter turn apart, turning forward
@@ -148,7 +146,6 @@ namespace {
                 Capsule(cr, { 0, 36 }, { 0, 42 }, 4.2, 4.2, band, kLine);
             };
         });
-        DitherCell(sheet, 0);
     }
 
     void DrawKnife(ArtSheet& sheet, const SheetJob& /*job*/)
@@ -164,7 +161,6 @@ namespace {
                 Capsule(cr, { 0, 4 }, { 0, 12 }, 2, 2.2, grip, kLine);
             };
         });
-        DitherCell(sheet, 0);
     }
 
     // The merchant's bomb (2 x 1): a round black bomb, its fuse fizzing.
@@ -253,7 +249,6 @@ namespace {
                 Ellipse(cr, c + Pt { -4, -4 }, 2.8, 1.8, -40, MakeRamp(0xc87a90), 0);
             });
         DitherCell(sheet, 1);
-        DitherCell(sheet, 0);
     }
 
     // The magic missile (4 x 7, a soft picture): cell 0 its shadow, cells 1-26 one loop of a
