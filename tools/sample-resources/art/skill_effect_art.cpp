@@ -112,6 +112,17 @@ namespace {
                         Glow(cr, p, r0 * (0.7 + 0.6 * smoky), smoke.dark, 1.0);
                     }
                 }
+                // Rocks thrown up and falling back, behind the fire: seen once they fly clear of it.
+                Rng rng(SeedOf("blast-rocks"));
+                for (int k = 0; k < 10; ++k) {
+                    const double vx = rng.Uniform(-1, 1) * w * 0.45, vy = rng.Uniform(0.5, 1.0) * h * 1.6;
+                    const double s = rng.Uniform(2.5, 5);
+                    const double u = SmoothStep(0.05, 0.95, t);
+                    const Pt p { cx + vx * u, ground - 8 - vy * u + h * 1.3 * u * u };
+                    if (t < 0.15 || p.y > ground)
+                        continue;
+                    Ellipse(cr, p, s, s * 0.8, rng.Uniform(0, 180), rock, 1.2);
+                }
                 // The fireball: a dome on the ground, white in its heart, tongues of flame above.
                 const double fire = Envelope(t, 0.15, 0.4);
                 if (fire > 0.02) {
@@ -140,17 +151,6 @@ namespace {
                     StarPath(cr, c, 6, h * 0.55 * flash, h * 0.08, -90);
                     FillHot(cr, c, h * 0.55 * flash, yellow, orange);
                     Glow(cr, c, h * 0.35, Hex(0xfff4c0), 0.9 * flash, 0.3);
-                }
-                // Rocks thrown up and falling back.
-                Rng rng(SeedOf("blast-rocks"));
-                for (int k = 0; k < 10; ++k) {
-                    const double vx = rng.Uniform(-1, 1) * w * 0.45, vy = rng.Uniform(0.5, 1.0) * h * 1.6;
-                    const double s = rng.Uniform(2.5, 5);
-                    const double u = SmoothStep(0.05, 0.95, t);
-                    const Pt p { cx + vx * u, ground - 8 - vy * u + h * 1.3 * u * u };
-                    if (t < 0.15 || p.y > ground)
-                        continue;
-                    Ellipse(cr, p, s, s * 0.8, rng.Uniform(0, 180), rock, 1.2);
                 }
             });
             DitherCell(sheet, i, 1.0 - SmoothStep(0.55, 1.0, t) * 0.7);
