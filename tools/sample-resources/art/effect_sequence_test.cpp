@@ -252,4 +252,32 @@ TEST(ShotSheets, ThrownToolsTurnAQuarterACellAndTheChainBoltGrows)
     EXPECT_LT(d.Light(1), d.Light(2));
 }
 
+// The game places some effects by a fixed offset from the point they belong to (the blast 217
+// pixels left of the blow, a firework 118 left of its burst, the healing 50 left of the patient),
+// so those sheets are twice that wide and their light is centred in the cell.
+TEST_F(EffectSheets, EffectsPlacedByAnOffsetAreCentredOnIt)
+{
+    struct Case {
+        const char* art;
+        uint32_t offset;
+    };
+    for (const Case c : { Case { "ground-blast", 217 }, Case { "firework", 118 }, Case { "healing", 50 } }) {
+        const auto sheets = SheetsOf(c.art);
+        ASSERT_FALSE(sheets.empty()) << c.art;
+        for (const ManifestEntry* e : sheets) {
+            const Drawn d = Draw(*e);
+            EXPECT_EQ(d.cw, 2 * c.offset) << e->path;
+            for (uint32_t cell = 0; cell < PlayedCells().at(c.art).size(); ++cell) {
+                double sum = 0, weight = 0;
+                d.EachLit(cell, [&](uint32_t x, uint32_t, uint32_t) {
+                    sum += x;
+                    weight += 1;
+                });
+                ASSERT_GT(weight, 0) << e->path << " cell " << cell;
+                EXPECT_NEAR(sum / weight, d.cw / 2.0, d.cw * 0.06) << e->path << " cell " << cell;
+            }
+        }
+    }
+}
+
 } // namespace
