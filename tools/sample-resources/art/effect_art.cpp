@@ -10,41 +10,10 @@
 #include "tools/sample-resources/art/art_shapes.h"
 #include "tools/sample-resources/art/art_texture.h"
 #include "tools/sample-resources/art/effect_art.h"
+#include "tools/sample-resources/art/effect_light.h"
 
 namespace art {
 namespace {
-
-    constexpr double kDeg = M_PI / 180.0;
-
-    // 0 at the first cell, 1 at the last.
-    double Progress(uint32_t cell, uint32_t cells) { return cells > 1 ? double(cell) / (cells - 1) : 0.0; }
-
-    // A star of `points` rays about c, each ray a sharp diamond from the centre.
-    void StarPath(cairo_t* cr, Pt c, int points, double outer, double inner, double turn_deg)
-    {
-        for (int i = 0; i < 2 * points; ++i) {
-            const double a = (turn_deg + i * 180.0 / points) * kDeg;
-            const double r = i % 2 == 0 ? outer : inner;
-            const Pt p = c + Pt { std::cos(a) * r, std::sin(a) * r };
-            if (i == 0)
-                cairo_move_to(cr, p.x, p.y);
-            else
-                cairo_line_to(cr, p.x, p.y);
-        }
-        cairo_close_path(cr);
-    }
-
-    // Hot light: white at the centre through `hot` to `rim` at the radius.
-    void FillHot(cairo_t* cr, Pt c, double radius, Rgb hot, Rgb rim)
-    {
-        cairo_pattern_t* p = cairo_pattern_create_radial(c.x, c.y, 0, c.x, c.y, std::max(radius, 1.0));
-        cairo_pattern_add_color_stop_rgb(p, 0, 1, 1, 1);
-        cairo_pattern_add_color_stop_rgb(p, 0.35, hot.r, hot.g, hot.b);
-        cairo_pattern_add_color_stop_rgb(p, 1, rim.r, rim.g, rim.b);
-        cairo_set_source(cr, p);
-        cairo_fill(cr);
-        cairo_pattern_destroy(p);
-    }
 
     // The spark of a blow landing (16 cells over its life): a star flashes out, a ring of
     // force spreads, and chips of light fly off and dwindle.
@@ -168,6 +137,9 @@ void RegisterEffectArt(ArtRegistry& registry)
     registry.Add("being-hit", DrawBeingHit);
     registry.Add("dust", DrawDust);
     registry.Add("damage-digits", DrawDamageDigits);
+    RegisterSkillEffectArt(registry);
+    RegisterShotArt(registry);
+    RegisterScreenEffectArt(registry);
 }
 
 } // namespace art
