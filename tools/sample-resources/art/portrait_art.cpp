@@ -95,18 +95,35 @@ namespace {
         return look;
     }
 
+    // The held item's angle (from straight down) that holds it upright with its head up: a
+    // staff carried head-down in the hand's frame keeps that way round.
+    double UprightItem(const Pose& carried)
+    {
+        const double along
+            = std::remainder(carried.arm_front + carried.elbow_front + carried.item - carried.lean, 360.0);
+        return std::fabs(along) < 90 ? 4 : 176;
+    }
+
     // The arm of a gesture, on top of the standing pose; items the hand lets go of are dropped.
     Pose Gestured(Pose p, Gesture gesture, Look& look)
     {
+        const double upright = UprightItem(p);
         switch (gesture) {
         case Gesture::None:
+            // Gear held upright before the chest, so it stays in the narrow frame instead of
+            // reaching out of its side as it does in the field.
+            if (look.item_front) {
+                p.arm_front = 16;
+                p.elbow_front = 80;
+                p.item = upright - p.arm_front - p.elbow_front + p.lean;
+            }
             break;
         case Gesture::Stance:
             // On guard: the hand before the chest, the weapon upright in front of the face.
             p.arm_front = 36;
             p.elbow_front = 92;
             p.lean = 6;
-            p.item = 172 - p.arm_front - p.elbow_front + p.lean;
+            p.item = upright - 4 - p.arm_front - p.elbow_front + p.lean;
             break;
         case Gesture::Point:
             p.arm_front = 84;
@@ -114,14 +131,17 @@ namespace {
             look.item_front = nullptr;
             break;
         case Gesture::HighFive:
-            p.arm_front = 150;
-            p.elbow_front = -16;
+            // Up and ahead of the face, so the grin stays in sight.
+            p.arm_front = 118;
+            p.elbow_front = 34;
             look.item_front = nullptr;
             break;
         case Gesture::RaiseItem:
-            p.arm_front = 140;
-            p.elbow_front = 24;
-            p.item = 176 - p.arm_front - p.elbow_front;
+            // Lifted high before the body and tipped forward, head up (a long staff would
+            // leave the frame held any higher).
+            p.arm_front = 30;
+            p.elbow_front = 100;
+            p.item = upright - 10 - p.arm_front - p.elbow_front + p.lean;
             break;
         case Gesture::HandToFace:
             // The back of the hand at the chin, under the eye it wipes.
@@ -191,7 +211,8 @@ void DrawFigureCards(ArtSheet& sheet, const SheetJob& job)
 {
     const double w = sheet.cell_w(), h = sheet.cell_h();
     const double clear_top = std::clamp(NumberParam(job, "clear-top", 0.04), 0.0, 0.6);
-    const Box box { 3, h * clear_top, w - 6, h * (1 - clear_top) - 3 };
+    const double clear_bottom = std::clamp(NumberParam(job, "clear-bottom", 0.0), 0.0, 0.3);
+    const Box box { 3, h * clear_top, w - 6, h * (1 - clear_top - clear_bottom) - 3 };
     // One scale for every job, the one the widest or tallest needs, so the jobs keep their
     // sizes against each other as in the field.
     double scale = 1e9;

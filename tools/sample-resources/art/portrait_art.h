@@ -6,9 +6,10 @@
 // looks as the field sheets (cast.h), so a character keeps hair, colours and clothes.
 namespace art {
 
-// art=figures [clear-top=F]: 4 x 7 full figures, cell = picture variant + 4 x job, standing
-// facing right on the cell's foot; clear-top keeps that fraction of the cell free above the
-// head (the login panel writes numbers there).
+// art=figures [clear-top=F] [clear-bottom=F]: 4 x 7 full figures, cell = picture variant + 4 x
+// job, standing facing right; clear-top and clear-bottom keep those fractions of the cell free
+// above the head (the login panel writes numbers there) and below the feet (the character
+// panel's frame ends before the cell does).
 void DrawFigureCards(ArtSheet& sheet, const SheetJob& job);
 
 // art=speaker who=NAME faces=WORD|WORD|...: a bust per cell with the face the script's word

@@ -152,8 +152,8 @@ namespace {
         EllipsePath(cr, { 0, 0 }, r * 0.96, r);
         cairo_clip(cr);
         cairo_pattern_t* p = cairo_pattern_create_linear(0, -r * 0.7, 0, r * 0.35);
-        cairo_pattern_add_color_stop_rgba(p, 0, 0.12, 0.08, 0.2, 0.7);
-        cairo_pattern_add_color_stop_rgba(p, 0.7, 0.12, 0.08, 0.2, 0.45);
+        cairo_pattern_add_color_stop_rgba(p, 0, 0.1, 0.06, 0.18, 0.85);
+        cairo_pattern_add_color_stop_rgba(p, 0.7, 0.1, 0.06, 0.18, 0.55);
         cairo_pattern_add_color_stop_rgba(p, 1, 0.12, 0.08, 0.2, 0);
         cairo_set_source(cr, p);
         cairo_rectangle(cr, -r, -r, 2 * r, r * 1.4);
