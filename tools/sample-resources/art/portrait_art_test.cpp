@@ -271,6 +271,16 @@ TEST_F(CastPictures, EachCutInShowsItsCharacterWhileTheSceneHoldsIt)
     }
 }
 
+// The same line draws the same pixels every time (the rays behind a cut-in come from a seeded
+// generator, the fitting from the figure itself).
+TEST_F(CastPictures, DrawingALineAgainGivesTheSamePixels)
+{
+    for (const char* file : { "cutin_solei.png", "TITLE_morrel.png", "QUILLA.bmp", "login06.bmp" }) {
+        const Drawn again = Draw(lines_.at(file));
+        EXPECT_EQ(again.canvas.pixels, Get(file).canvas.pixels) << file;
+    }
+}
+
 TEST(CastNames, FindTheCastByTheNamesTheFilesUse)
 {
     for (const char* name : { "CORVA", "corva", "Corva", "solei", "SOLVEI", "jorik" })
