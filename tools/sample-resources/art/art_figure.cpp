@@ -126,6 +126,21 @@ namespace {
         Polygon(cr, points, Dimmed(look.top, 0.92), kOutline, false);
     }
 
+    // The field sprites' face: a small eye near the front and a short mouth.
+    void PlainFace(cairo_t* cr, const Look& look)
+    {
+        const double r = look.head_r;
+        Ellipse(cr, { r * 0.5, r * 0.05 }, r * 0.12, r * 0.2, 0, look.eye, 0);
+        SetColour(cr, Hex(0xFFFFFF));
+        cairo_arc(cr, r * 0.46, -r * 0.04, r * 0.05, 0, 2 * M_PI);
+        cairo_fill(cr);
+        SetColour(cr, look.skin.dark);
+        cairo_set_line_width(cr, 1.2);
+        cairo_move_to(cr, r * 0.62, r * 0.56);
+        cairo_line_to(cr, r * 0.4, r * 0.6);
+        cairo_stroke(cr);
+    }
+
     void Head(cairo_t* cr, const Look& look, const Pose& pose, const Joints& j)
     {
         Capsule(cr, j.shoulder, j.neck + Up(j.head_tilt) * 2.0, 3.6, 3.4, look.skin);
@@ -137,15 +152,10 @@ namespace {
         Ellipse(cr, { 0, 0 }, r * 0.96, r, 0, look.skin);
         // The face looks forward: an ear behind the middle, an eye near the front, a nose bump.
         Ellipse(cr, { -r * 0.12, r * 0.12 }, r * 0.2, r * 0.26, 0, look.skin, 1.4);
-        Ellipse(cr, { r * 0.5, r * 0.05 }, r * 0.12, r * 0.2, 0, look.eye, 0);
-        SetColour(cr, Hex(0xFFFFFF));
-        cairo_arc(cr, r * 0.46, -r * 0.04, r * 0.05, 0, 2 * M_PI);
-        cairo_fill(cr);
-        SetColour(cr, look.skin.dark);
-        cairo_set_line_width(cr, 1.2);
-        cairo_move_to(cr, r * 0.62, r * 0.56);
-        cairo_line_to(cr, r * 0.4, r * 0.6);
-        cairo_stroke(cr);
+        if (look.face)
+            look.face(cr, look, pose);
+        else
+            PlainFace(cr, look);
         cairo_restore(cr);
         InFrame(cr, j.head, j.head_tilt, look.hair_front, look, pose);
         InFrame(cr, j.head, j.head_tilt, look.headgear, look, pose);

@@ -70,6 +70,9 @@ struct Look {
     PartHook item_front; // held in the near hand, drawn under the fist
     PartHook item_back; // held in the far hand (a shield, a second dagger)
     PartHook back_gear; // on the back, behind everything (a quiver, a pack)
+    // The eyes and mouth, in the head's frame (unset: the small eye and mouth of the field
+    // sprites; portraits set it to show an expression at a size where one reads).
+    PartHook face;
 };
 
 // Where the figure's joints land for a pose, in cell coordinates.

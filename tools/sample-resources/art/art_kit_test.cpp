@@ -205,6 +205,24 @@ TEST_F(DrawnSetTest, FeetStandOnTheGroundLineWhileStandingWalkingAndGuarding)
         EXPECT_NEAR(LowestArt(npc_, cell * 180, 0, 180, 180), art::kPlayerGroundY, 2.0) << "npc " << cell;
 }
 
+TEST_F(DrawnSetTest, TheMerchantsHammerAndPackStayInsideEveryCell)
+{
+    // The sheet cuts whatever leaves a cell, so a hammer swung past the cell's foot or side
+    // would show with its head sliced off. No art may touch the cell's rim.
+    const size_t merchant = 4;
+    const auto roles = art::PlayerCellRoles(int(merchant));
+    for (int cell = 0; cell < art::kPlayerCells; ++cell) {
+        if (roles[size_t(cell)].row < 0)
+            continue;
+        int touching = 0;
+        for (uint32_t i = 0; i < 180; ++i)
+            for (auto [x, y] :
+                { std::pair { i, 0u }, std::pair { i, 179u }, std::pair { 0u, i }, std::pair { 179u, i } })
+                touching += CellPixel(merchant, cell, x, y) != kKey;
+        EXPECT_EQ(touching, 0) << "merchant cell " << cell << " (row " << roles[size_t(cell)].row << ")";
+    }
+}
+
 TEST_F(DrawnSetTest, EveryPortraitIsDrawnAndTheVariantsDiffer)
 {
     ASSERT_EQ(faces_.w, 160u);

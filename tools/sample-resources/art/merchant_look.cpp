@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "tools/sample-resources/art/art_shapes.h"
 #include "tools/sample-resources/art/job_looks.h"
@@ -124,32 +126,88 @@ Look MerchantLook()
     return look;
 }
 
-std::optional<Pose> MerchantPose(const CellRole& role)
-{
-    if (auto common = CarriedRowPose(role, Carrying))
-        return common;
-    switch (role.row) {
-    case kRowSkill1: // throws from the far side, on the second pose
-        return role.step == 0 ? kThrowBack : Mix(kThrowOut, kThrowBack, role.step == 1 ? 0.0 : 0.35);
-    case kRowSkill2: { // the ground wave: raise, smash, lunge after it, slide to a stop
-        const Swing heavy = Weighty(CutSwing(Cut::Heavy));
-        static constexpr std::array<double, 5> kAt = { 0, 1, 1.6, 2, 2 };
-        const double at = kAt[static_cast<size_t>(std::min(role.step, 4))];
-        Pose p = at <= 1 ? Mix(heavy.wind, heavy.strike, at) : Mix(heavy.strike, heavy.follow, at - 1);
-        if (role.step >= 3)
-            p.x += 6.0 * (role.step - 2);
+namespace {
+
+    // The hammer's head in the hand's frame (see Hammer) and the pack with its roll in the
+    // torso's (see Pack), as boxes with their outlines.
+    constexpr double kHeadHalfW = 14.5, kHeadNear = 35, kHeadFar = 52;
+    struct Reach {
+        double head_low, head_right, pack_low;
+    };
+
+    Reach ReachOf(const Look& look, const Pose& p)
+    {
+        const Joints j = Solve(look, p, kPlayerCentreX, kPlayerGroundY);
+        const double a = (p.arm_front + p.elbow_front + p.item - p.lean) * M_PI / 180.0;
+        Reach r { -1e9, -1e9, -1e9 };
+        for (double x : { -kHeadHalfW, kHeadHalfW })
+            for (double y : { kHeadNear, kHeadFar }) {
+                r.head_low = std::max(r.head_low, j.hand_front.y - x * std::sin(a) + y * std::cos(a));
+                r.head_right = std::max(r.head_right, j.hand_front.x + x * std::cos(a) + y * std::sin(a));
+            }
+        const double l = p.lean * M_PI / 180.0;
+        for (double x : { -look.chest_w - 21.5, -look.chest_w + 11.5 })
+            for (double y : { -look.torso - 9.5, -look.torso * 0.05 - 1 })
+                r.pack_low = std::max(r.pack_low, j.hip.y + x * std::sin(l) + y * std::cos(l));
+        return r;
+    }
+
+    // He is short and his gear big, so some poses would carry it out of the cell, where the
+    // sheet cuts it off. A blow that ends low stops with the hammer's head on the ground, as a
+    // real one would (the hammer turns up towards level); lying down he lies on his pack; a
+    // long reach forward draws him back far enough for the head to fit.
+    Pose InsideTheCell(Pose p)
+    {
+        const Look look = MerchantLook();
+        for (int turn = 0; turn < 45 && ReachOf(look, p).head_low > kPlayerGroundY; ++turn) {
+            const double a = std::remainder(p.arm_front + p.elbow_front + p.item - p.lean, 360.0);
+            p.item += a >= 0 ? 4 : -4;
+        }
+        const Reach r = ReachOf(look, p);
+        if (r.pack_low > kPlayerGroundY)
+            p.lift += r.pack_low - kPlayerGroundY;
+        constexpr double kRightEdge = 2 * kPlayerCentreX - 3;
+        if (r.head_right > kRightEdge)
+            p.x -= std::min(24.0, r.head_right - kRightEdge);
         return p;
     }
-    case kRowSkill3:
-        return SwingPose(Weighty(CutSwing(Cut::Chop)), role);
-    case kRowSkill4:
-        return SwingPose(Weighty(CutSwing(Cut::Rising)), role);
-    default:
-        break;
+
+    std::optional<Pose> PoseOfRow(const CellRole& role)
+    {
+        if (auto common = CarriedRowPose(role, Carrying))
+            return common;
+        switch (role.row) {
+        case kRowSkill1: // throws from the far side, on the second pose
+            return role.step == 0 ? kThrowBack : Mix(kThrowOut, kThrowBack, role.step == 1 ? 0.0 : 0.35);
+        case kRowSkill2: { // the ground wave: raise, smash, lunge after it, slide to a stop
+            const Swing heavy = Weighty(CutSwing(Cut::Heavy));
+            static constexpr std::array<double, 5> kAt = { 0, 1, 1.6, 2, 2 };
+            const double at = kAt[static_cast<size_t>(std::min(role.step, 4))];
+            Pose p = at <= 1 ? Mix(heavy.wind, heavy.strike, at) : Mix(heavy.strike, heavy.follow, at - 1);
+            if (role.step >= 3)
+                p.x += 6.0 * (role.step - 2);
+            return p;
+        }
+        case kRowSkill3:
+            return SwingPose(Weighty(CutSwing(Cut::Chop)), role);
+        case kRowSkill4:
+            return SwingPose(Weighty(CutSwing(Cut::Rising)), role);
+        default:
+            break;
+        }
+        if (auto swing = MeleeRowSwing(role.row, role.stage))
+            return SwingPose(Weighty(*swing), role);
+        return std::nullopt;
     }
-    if (auto swing = MeleeRowSwing(role.row, role.stage))
-        return SwingPose(Weighty(*swing), role);
-    return std::nullopt;
+
+} // namespace
+
+std::optional<Pose> MerchantPose(const CellRole& role)
+{
+    std::optional<Pose> pose = PoseOfRow(role);
+    if (pose)
+        pose = InsideTheCell(*pose);
+    return pose;
 }
 
 } // namespace art

@@ -225,7 +225,11 @@ namespace {
         Pose pose;
     };
 
+    constexpr std::array<Look (*)(), 6> kFolk = { Elder, Grocer, Scribe, Smith, Jeweller, Armourer };
+
 } // namespace
+
+Look TownsfolkLook(int cell) { return kFolk.at(static_cast<size_t>(cell))(); }
 
 void DrawTownsfolk(ArtSheet& sheet, const SheetJob& /*job*/)
 {
