@@ -29,7 +29,7 @@ namespace {
         const double in = std::min(w, h) >= 24 ? 3 : 2;
         Clear(cr, x + in, y + in, w - 2 * in, h - 2 * in, FrameRadius(w, h) / 2);
         RoundedBoxPath(cr, x + in, y + in, w - 2 * in, h - 2 * in, FrameRadius(w, h) / 2);
-        SetColour(cr, Hex(0xFFE27A), 0.22);
+        SetColour(cr, Hex(0x7FA8FF), 0.45);
         cairo_fill(cr);
     }
 
@@ -173,9 +173,9 @@ namespace {
                 if (x + 25 > w - 4 || y + 25 > h - 4)
                     continue;
                 RoundedBoxPath(cr, x + 0.5, y + 0.5, 24, 24, 4);
-                SetColour(cr, Hex(0x5C7FD0), 0.22);
+                SetColour(cr, Hex(0x5C7FD0), 0.16);
                 cairo_fill_preserve(cr);
-                SetColour(cr, Hex(0x8EA6DA), 0.35);
+                SetColour(cr, Hex(0x8EA6DA), 0.25);
                 cairo_set_line_width(cr, 1);
                 cairo_stroke(cr);
             }
