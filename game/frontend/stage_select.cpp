@@ -16,36 +16,14 @@
 #include "game/framework/text_writer.h"
 #include "game/frontend/party_save.h"
 #include "game/frontend/scene_input_gate.h"
+#include "game/frontend/stage_board_layout.h"
 #include "platform/input/dik_codes.h"
+
+static_assert(kBoardStages == kBoardStageCount, "the board walks the layout's stages");
 
 StageSelectState StageSelect;
 
 namespace {
-
-// Stage reached by up, down, left, right; -1 for none.
-constexpr std::array<std::array<int8_t, 4>, kBoardStages> kStageGraph = { {
-    { 6, 1, 1, -1 },
-    { 0, 2, -1, 0 },
-    { 1, 3, 4, 3 },
-    { 2, -1, 2, -1 },
-    { -1, -1, 5, 2 },
-    { -1, -1, -1, 4 },
-    { 7, 0, 7, -1 },
-    { 8, 6, -1, 8 },
-    { -1, 7, 7, -1 },
-} };
-
-constexpr std::array<StagePoint, kBoardStages> kStagePositions = { {
-    { 457, 222 },
-    { 400, 287 },
-    { 440, 367 },
-    { 490, 423 },
-    { 292, 375 },
-    { 111, 400 },
-    { 460, 170 },
-    { 370, 105 },
-    { 600, 80 },
-} };
 
 constexpr int32_t kTown = 0;
 constexpr int32_t kLastStage = 8; // hidden until its quest opens
@@ -271,7 +249,7 @@ void DrawMap()
         StageSelect.x = target.x;
         StageSelect.y = target.y;
     }
-    SceneSprites[kSpriteMap].DrawCell(-320, -240, 0, false, 0);
+    SceneSprites[kSpriteMap].DrawCell(kBoardMapLeft, kBoardMapTop, 0, false, 0);
     for (int32_t stage = 1; stage < kBoardStages; ++stage) {
         if (!StageShown(stage))
             continue;
@@ -325,7 +303,7 @@ void Draw()
     case kStageSelectPrologue:
     case kStageSelectExplanation:
     case kStageSelectAllClear:
-        SceneSprites[kSpriteMap].DrawCell(-320, -240, 0, false, 0);
+        SceneSprites[kSpriteMap].DrawCell(kBoardMapLeft, kBoardMapTop, 0, false, 0);
         DrawMessageWindow();
         break;
     case kStageSelectMap:
@@ -356,12 +334,13 @@ int32_t StageNeighbour(int32_t stage, int32_t direction)
 {
     if (stage < 0 || stage >= kBoardStages || direction < 0 || direction > kStageRight)
         return -1;
-    return kStageGraph[static_cast<size_t>(stage)][static_cast<size_t>(direction)];
+    return kBoardStageGraph[static_cast<size_t>(stage)][static_cast<size_t>(direction)];
 }
 
 StagePoint StagePosition(int32_t stage)
 {
-    return kStagePositions[stage >= 0 && stage < kBoardStages ? static_cast<size_t>(stage) : 0];
+    const BoardPoint at = kBoardStagePositions[stage >= 0 && stage < kBoardStages ? static_cast<size_t>(stage) : 0];
+    return { at.x, at.y };
 }
 
 StagePoint ZoomMapCentre(StagePoint chosen, int32_t counter)

@@ -10,6 +10,9 @@ void RegisterInterfaceArt(ArtRegistry& registry)
     RegisterMenuArt(registry);
     RegisterStatusArt(registry);
     RegisterShopArt(registry);
+    RegisterQuestBoardArt(registry);
+    RegisterScreenArt(registry);
+    RegisterSceneParts(registry);
 }
 
 } // namespace art

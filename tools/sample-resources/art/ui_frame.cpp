@@ -16,6 +16,8 @@ FrameTones TonesOf(FrameLook look)
         return { Hex(0x5C7FD0), Hex(0x2C4590), Hex(0xF6D77E), Hex(0xCFE0FF) };
     case FrameLook::Trough:
         return { Hex(0x0A0E1C), Hex(0x1C2440), Hex(0x8C7440), Hex(0x0A0E1C) };
+    case FrameLook::Paper:
+        return { Hex(0xFBF3DC), Hex(0xE6D6AE), Hex(0xC8A458), Hex(0xFFFFFF) };
     case FrameLook::Normal:
     default:
         return { Hex(0x30467C), Hex(0x141D3C), Hex(0xC8A458), Hex(0x8EA6DA) };

@@ -9,8 +9,9 @@
 namespace art {
 
 // Normal: a window or panel. Selected: the same frame lit up (a chosen entry). Trough: a sunken
-// well that gauges and icons sit in.
-enum class FrameLook { Normal, Selected, Trough };
+// well that gauges and icons sit in. Paper: a light sheet in the same rim, for the scenes that
+// write their texts in black.
+enum class FrameLook { Normal, Selected, Trough, Paper };
 
 // The tones of a look: the gradient's top and bottom, the rim and the inner line.
 struct FrameTones {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "tools/sample-resources/art/art_colour.h"
 #include "tools/sample-resources/art/art_lettering.h"
@@ -30,9 +31,21 @@ TextStyle MenuStyle(double size, bool selected);
 // vector), `length` long and `width` wide at its base.
 void Pointer(cairo_t* cr, double tip_x, double tip_y, double dx, double dy, double length, double width, Rgb colour);
 
+// A road of the quest board's map: one per pair of stages the board's graph joins, from < to.
+struct BoardRoad {
+    int from, to;
+};
+std::vector<BoardRoad> BoardRoads();
+// The point a fraction t along a road, in screen pixels at zoom 1 (the map picture's pixel is
+// this minus the map's top-left on the screen).
+Pt BoardRoadPoint(const BoardRoad& road, double t);
+
 // The drawers of the interface, one group per file.
 void RegisterMenuArt(ArtRegistry& registry); // ui_menus.cpp
 void RegisterStatusArt(ArtRegistry& registry); // ui_status.cpp
 void RegisterShopArt(ArtRegistry& registry); // ui_shop.cpp
+void RegisterQuestBoardArt(ArtRegistry& registry); // ui_quest_board.cpp
+void RegisterScreenArt(ArtRegistry& registry); // ui_screens.cpp
+void RegisterSceneParts(ArtRegistry& registry); // ui_scene_parts.cpp
 
 } // namespace art
