@@ -125,7 +125,7 @@ namespace {
             break;
         case Sigil::Whirlwind:
             for (int k = 0; k < 3; ++k)
-                ArcBand(cr, kC, 4 + k * 3.4, k * 120.0, k * 120.0 + 230, 1.6, MakeRamp(Hex(0xb8e8ff)), 0.5);
+                ArcBand(cr, kC, 4 + k * 3.6, k * 120.0, k * 120.0 + 250, 2.4, MakeRamp(Hex(0xd8f4ff)), 0.6);
             Star(cr, kC, 3.5, Hex(0xffffff));
             break;
         case Sigil::Aura: {
@@ -210,9 +210,9 @@ namespace {
             Stroke(cr, Hex(0xffe080), 1.2);
             Capsule(cr, { 23, 24 }, { 12, 13 }, 1.4, 1.4, MakeRamp(0x8a5a30), 0.8);
             cairo_save(cr);
-            cairo_translate(cr, 11, 12);
+            cairo_translate(cr, 12, 13);
             cairo_rotate(cr, M_PI / 4);
-            RoundedBox(cr, -8, -4.5, 16, 9, 1.6, MakeRamp(0xa8b0b8), L);
+            RoundedBox(cr, -6.5, -3.8, 13, 7.6, 1.6, MakeRamp(0xa8b0b8), L);
             cairo_restore(cr);
             break;
         case Sigil::CoinToss:
@@ -228,16 +228,17 @@ namespace {
             Coin(cr, 48, 46, 8, 0xe8c040);
             cairo_restore(cr);
             break;
-        case Sigil::Fireball:
-            SoftGlow(cr, { 18, 14 }, 13, Hex(0xff6010), 0.9);
-            for (int k = 0; k < 3; ++k) {
-                cairo_move_to(cr, 14 - k * 2, 18 + k * 2);
-                cairo_line_to(cr, 5 - k, 27 - k * 0);
-            }
-            Stroke(cr, Hex(0xffa040), 2.0, 0.8);
-            Ellipse(cr, { 18, 14 }, 7, 7, 0, MakeRamp(0xf07020), 0.8);
-            Ellipse(cr, { 17, 13 }, 3.8, 3.8, 0, MakeRamp(0xffe070), 0);
+        case Sigil::Fireball: {
+            SoftGlow(cr, { 19, 13 }, 13, Hex(0xff6010), 0.9);
+            // A comet's tail of flame trailing down to the lower left.
+            const std::array<Pt, 4> tail = { { { 13.5, 9 }, { 4, 27 }, { 23, 18.5 }, { 19, 13 } } };
+            Polygon(cr, tail, MakeRamp(0xf08020), 0, true);
+            const std::array<Pt, 4> core = { { { 15.5, 12 }, { 8, 24 }, { 20, 16.5 }, { 19, 13 } } };
+            Polygon(cr, core, MakeRamp(0xffd060), 0, true);
+            Ellipse(cr, { 19, 13 }, 6.5, 6.5, 0, MakeRamp(0xf07020), 0.8);
+            Ellipse(cr, { 18, 12 }, 3.6, 3.6, 0, MakeRamp(0xfff0a0), 0);
             break;
+        }
         case Sigil::Lightning: {
             SoftGlow(cr, kC, 12, Hex(0xfff060), 0.7);
             const std::array<Pt, 7> bolt
