@@ -3,6 +3,7 @@
 #include "tools/sample-resources/art/art_registry.h"
 #include "tools/sample-resources/art/effect_art.h"
 #include "tools/sample-resources/art/enemy_art.h"
+#include "tools/sample-resources/art/icon_art.h"
 #include "tools/sample-resources/art/pickup_art.h"
 
 namespace art {
@@ -12,6 +13,9 @@ void RegisterCreatureArt(ArtRegistry& registry)
     RegisterEnemyArt(registry);
     RegisterEffectArt(registry);
     RegisterPickupArt(registry);
+    RegisterIconArt(registry);
+    RegisterRingStatusArt(registry);
+    RegisterBreakableArt(registry);
 }
 
 } // namespace art
