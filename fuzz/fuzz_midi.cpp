@@ -18,7 +18,7 @@ struct CountingTarget final : plat::audio::MidiTarget {
             std::abort();
     }
     void notes_off() override { }
-    void reset() override { }
+    void reset(const plat::audio::MidiSong&) override { }
     void render(std::size_t n) override { frames += n; }
 };
 
