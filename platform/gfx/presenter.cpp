@@ -35,8 +35,8 @@ namespace {
     }
 
     // SDL's software renderer, drawing into the window's own surface. Framebuffer acceleration
-    // off, or SDL would show that surface through an OpenGL renderer of its own and bring back
-    // what the software path leaves out; a player's SDL_FRAMEBUFFER_ACCELERATION still wins.
+    // off, or SDL may upload that surface through an OpenGL renderer of its own and load the very
+    // rasteriser this path avoids; a player's SDL_FRAMEBUFFER_ACCELERATION still wins.
     SDL_Renderer* make_software_renderer(SDL_Window* window, Uint32 flags)
     {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -74,7 +74,7 @@ namespace {
                 const std::string gl_renderer = gl_renderer_name(renderer_.get());
                 facts.gl_renderer = gl_renderer;
                 if (renderer_ && choose_present_path(facts) == PresentPath::Software) {
-                    renderer_.reset();
+                    renderer_.reset(); // a window has one renderer at a time
                     renderer_.reset(make_software_renderer(window_, flags));
                     if (!renderer_)
                         renderer_.reset(SDL_CreateRenderer(window_, -1, flags));
