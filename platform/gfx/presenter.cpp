@@ -1,8 +1,15 @@
 #include "platform/gfx/presenter.h"
 
+#include "platform/gfx/present_facts.h"
+#include "platform/gfx/present_path.h"
+
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
 
 namespace plat::gfx {
 
@@ -21,6 +28,26 @@ namespace {
         void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
     };
 
+    std::string_view env(const char* name)
+    {
+        const char* value = std::getenv(name);
+        return value ? std::string_view(value) : std::string_view();
+    }
+
+    // SDL's software renderer, drawing into the window's own surface. Framebuffer acceleration
+    // off, or SDL may upload that surface through an OpenGL renderer of its own and load the very
+    // rasteriser this path avoids; a player's SDL_FRAMEBUFFER_ACCELERATION still wins.
+    SDL_Renderer* make_software_renderer(SDL_Window* window, Uint32 flags)
+    {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        for (int i = 0, n = SDL_GetNumRenderDrivers(); i < n; ++i) {
+            SDL_RendererInfo info;
+            if (SDL_GetRenderDriverInfo(i, &info) == 0 && info.name && std::strcmp(info.name, "software") == 0)
+                return SDL_CreateRenderer(window, i, flags);
+        }
+        return nullptr;
+    }
+
     class SdlPresenter final : public Presenter {
     public:
         bool open(const PresenterSetup& s)
@@ -33,7 +60,26 @@ namespace {
             else if (s.windowed && is_full)
                 SDL_SetWindowFullscreen(window_, 0);
             const Uint32 flags = s.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-            renderer_.reset(SDL_CreateRenderer(window_, -1, flags));
+            PresentFacts facts;
+            facts.requested_driver = env("SDL_RENDER_DRIVER");
+            facts.libgl_always_software = env("LIBGL_ALWAYS_SOFTWARE");
+            facts.gallium_driver = env("GALLIUM_DRIVER");
+            facts.x_direct_rendering = x_direct_rendering(window_);
+            if (choose_present_path(facts) == PresentPath::Software)
+                renderer_.reset(make_software_renderer(window_, flags));
+            if (!renderer_) {
+                renderer_.reset(SDL_CreateRenderer(window_, -1, flags));
+                // Its context names the rasteriser for certain; where that is the CPU after all,
+                // the software path still saves its cost at every frame.
+                const std::string gl_renderer = gl_renderer_name(renderer_.get());
+                facts.gl_renderer = gl_renderer;
+                if (renderer_ && choose_present_path(facts) == PresentPath::Software) {
+                    renderer_.reset(); // a window has one renderer at a time
+                    renderer_.reset(make_software_renderer(window_, flags));
+                    if (!renderer_)
+                        renderer_.reset(SDL_CreateRenderer(window_, -1, flags));
+                }
+            }
             if (!renderer_)
                 return false;
             texture_.reset(SDL_CreateTexture(
