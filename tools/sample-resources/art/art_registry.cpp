@@ -1,5 +1,8 @@
 #include "tools/sample-resources/art/art_registry.h"
 
+#include <exception>
+#include <string>
+
 namespace art {
 
 bool ArtRegistry::Add(const std::string& name, SheetDrawer drawer)
@@ -32,6 +35,18 @@ const ArtRegistry& Drawers()
         return r;
     }();
     return registry;
+}
+
+double NumberParam(const SheetJob& job, const char* key, double fallback)
+{
+    const auto text = job.entry.param(key);
+    if (!text)
+        return fallback;
+    try {
+        return std::stod(*text);
+    } catch (const std::exception&) {
+        return fallback;
+    }
 }
 
 } // namespace art

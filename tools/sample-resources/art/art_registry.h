@@ -68,6 +68,9 @@ private:
     std::map<std::string, SheetDrawer> drawers_;
 };
 
+// A number from the manifest line (key=NUMBER), or `fallback` when the line has none or it is no number.
+double NumberParam(const SheetJob& job, const char* key, double fallback);
+
 // Every drawer of the set, registered once.
 const ArtRegistry& Drawers();
 

@@ -24,6 +24,8 @@ Pt FromDown(double deg);
 inline constexpr double kOutline = 2.0;
 
 void SetColour(cairo_t* cr, Rgb c, double alpha = 1.0);
+// Fills the box with a gradient from `top` at its top edge to `bottom` at its bottom edge.
+void VerticalGradient(cairo_t* cr, double x, double y, double w, double h, Rgb top, Rgb bottom);
 
 // Fills the current path with the ramp, light on the side facing the light, and strokes its
 // outline (none for outline <= 0). The path is consumed. The gradient runs across `across`

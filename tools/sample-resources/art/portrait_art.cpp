@@ -14,18 +14,6 @@
 namespace art {
 namespace {
 
-    double NumberParam(const SheetJob& job, const char* key, double fallback)
-    {
-        const auto text = job.entry.param(key);
-        if (!text)
-            return fallback;
-        try {
-            return std::stod(*text);
-        } catch (const std::exception&) {
-            return fallback;
-        }
-    }
-
     struct Box {
         double x = 0, y = 0, w = 0, h = 0;
     };

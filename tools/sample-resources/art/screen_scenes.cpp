@@ -12,17 +12,6 @@
 namespace art {
 namespace {
 
-    void VerticalGradient(cairo_t* cr, double x, double y, double w, double h, Rgb a, Rgb b)
-    {
-        cairo_pattern_t* p = cairo_pattern_create_linear(0, y, 0, y + h);
-        cairo_pattern_add_color_stop_rgb(p, 0, a.r, a.g, a.b);
-        cairo_pattern_add_color_stop_rgb(p, 1, b.r, b.g, b.b);
-        cairo_rectangle(cr, x, y, w, h);
-        cairo_set_source(cr, p);
-        cairo_fill(cr);
-        cairo_pattern_destroy(p);
-    }
-
     // The road: wide at the viewer's feet, narrowing to a point on the horizon, bending once.
     void Road(cairo_t* cr, const StageLook& look, double w, double h, double top)
     {

@@ -11,17 +11,6 @@
 namespace art {
 namespace {
 
-    void Gradient(cairo_t* cr, double x, double y, double w, double h, Rgb a, Rgb b)
-    {
-        cairo_pattern_t* p = cairo_pattern_create_linear(0, y, 0, y + h);
-        cairo_pattern_add_color_stop_rgb(p, 0, a.r, a.g, a.b);
-        cairo_pattern_add_color_stop_rgb(p, 1, b.r, b.g, b.b);
-        cairo_rectangle(cr, x, y, w, h);
-        cairo_set_source(cr, p);
-        cairo_fill(cr);
-        cairo_pattern_destroy(p);
-    }
-
     void Cloud(cairo_t* cr, Pt at, double size, Rgb colour, Rgb shade, Rng& rng)
     {
         const int puffs = rng.Int(4, 7);
@@ -144,7 +133,7 @@ void Wrapped(double period, double width, const std::function<void(double offset
 void DrawSky(cairo_t* cr, const StageLook& look, double width, double period, double top, double bottom, double sun_x,
     uint64_t seed)
 {
-    Gradient(cr, 0, top, width, bottom - top, look.sky_top, look.sky_low);
+    VerticalGradient(cr, 0, top, width, bottom - top, look.sky_top, look.sky_low);
     Rng rng(seed);
     if (look.stars) {
         for (int i = 0; i < static_cast<int>(period / 3); ++i) {

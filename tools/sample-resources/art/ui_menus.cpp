@@ -12,18 +12,6 @@
 namespace art {
 namespace {
 
-    double NumberParam(const SheetJob& job, const char* key, double fallback)
-    {
-        const auto text = job.entry.param(key);
-        if (!text)
-            return fallback;
-        try {
-            return std::stod(*text);
-        } catch (...) {
-            return fallback;
-        }
-    }
-
     FrameLook LookParam(const SheetJob& job)
     {
         const std::string look = job.entry.param("look").value_or("normal");
