@@ -12,6 +12,7 @@
 
 #include "tools/sample-resources/art/art_lettering.h"
 #include "tools/sample-resources/art/art_registry.h"
+#include "tools/sample-resources/art/art_test_drawing.h"
 #include "tools/sample-resources/art/cast.h"
 #include "tools/sample-resources/art/portrait_face.h"
 #include "tools/sample-resources/manifest_reader.h"
@@ -38,9 +39,7 @@ std::map<std::string, samples::ManifestEntry> CastLines()
     return lines;
 }
 
-struct Drawn {
-    samples::Canvas canvas;
-    samples::Size2 cells, cell;
+struct Drawn : art::DrawnLine {
 
     bool IsArt(uint32_t p) const { return p != samples::kColourKey && (p >> 24) >= 0x80; }
     // The art pixels of a cell (or of a column range of the whole picture).
@@ -69,19 +68,7 @@ struct Drawn {
 Drawn Draw(const samples::ManifestEntry& e)
 {
     Drawn d;
-    d.cells = samples::ParseSize(e.param("cells").value_or("1x1")).value();
-    if (auto cell = e.param("cell"))
-        d.cell = samples::ParseSize(*cell).value();
-    else {
-        const samples::Size2 size = samples::ParseSize(e.param("size").value()).value();
-        d.cell = { size.w / d.cells.w, size.h / d.cells.h };
-    }
-    const art::SheetDrawer drawer = art::Drawers().Find(e.param("art").value_or(""));
-    EXPECT_NE(drawer, nullptr) << e.path;
-    art::ArtSheet sheet(d.cells.w, d.cells.h, d.cell.w, d.cell.h);
-    if (drawer)
-        drawer(sheet, { e, {} });
-    sheet.ToCanvas(d.canvas);
+    static_cast<art::DrawnLine&>(d) = art::DrawLine(e, {});
     return d;
 }
 

@@ -10,6 +10,7 @@
 #include "game/frontend/stage_board_layout.h"
 #include "tools/sample-resources/art/art_lettering.h"
 #include "tools/sample-resources/art/art_registry.h"
+#include "tools/sample-resources/art/art_test_drawing.h"
 #include "tools/sample-resources/art/ui_frame.h"
 #include "tools/sample-resources/art/ui_parts.h"
 #include "tools/sample-resources/manifest_reader.h"
@@ -44,9 +45,7 @@ std::vector<std::string> CellTexts(const samples::ManifestEntry& e)
     return texts;
 }
 
-struct Drawn {
-    samples::Canvas canvas;
-    samples::Size2 cells, cell;
+struct Drawn : art::DrawnLine {
     std::vector<uint32_t> Cell(uint32_t i) const
     {
         std::vector<uint32_t> px;
@@ -58,23 +57,10 @@ struct Drawn {
     }
 };
 
-// Draws a manifest line through its registered drawer, as the generator does.
 Drawn Draw(const samples::ManifestEntry& e)
 {
     Drawn d;
-    d.cells = samples::ParseSize(e.param("cells").value_or("1x1")).value();
-    if (auto cell = e.param("cell"))
-        d.cell = samples::ParseSize(*cell).value();
-    else {
-        const samples::Size2 size = samples::ParseSize(e.param("size").value()).value();
-        d.cell = { size.w / d.cells.w, size.h / d.cells.h };
-    }
-    const art::SheetDrawer drawer = art::Drawers().Find(e.param("art").value_or(""));
-    EXPECT_NE(drawer, nullptr) << e.path;
-    art::ArtSheet sheet(d.cells.w, d.cells.h, d.cell.w, d.cell.h);
-    if (drawer)
-        drawer(sheet, { e, CellTexts(e) });
-    sheet.ToCanvas(d.canvas);
+    static_cast<art::DrawnLine&>(d) = art::DrawLine(e, CellTexts(e));
     return d;
 }
 
