@@ -13,6 +13,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     const std::span<const uint8_t> file(data, size);
     Decoded header;
     const bool known = decode_png(file, header, true);
+    // The chunk check reads every chunk header of the file: it too must stay inside the bytes. A
+    // file it passes may still fail inside its compressed pixels, so nothing follows from it.
+    (void)png_chunks_whole(file);
     Decoded full;
     if (!decode_png(file, full, false))
         return 0;

@@ -13,9 +13,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     const std::span<const uint8_t> file(data, size);
     Decoded header;
     const bool known = decode_tga(file, header, true);
+    // A file found whole without decoding is left to be decoded later: it must then read.
+    const bool whole = tga_uncompressed_whole(file);
     Decoded full;
-    if (!decode_tga(file, full, false))
+    if (!decode_tga(file, full, false)) {
+        if (whole)
+            std::abort();
         return 0;
+    }
     if (!known || full.width != header.width || full.height != header.height
         || full.pixels.size() != std::size_t(full.width) * full.height || !acceptable_size(full.width, full.height))
         std::abort();

@@ -6,8 +6,10 @@
 #include "engine/core/log.h"
 #include "engine/render2d/zoro3d_texts.h"
 #include "engine/render2d/zoro_device.h"
+#include "platform/gfx/image.h"
 
 #include <memory>
+#include <span>
 
 namespace gfx = plat::gfx;
 
@@ -74,6 +76,20 @@ uint32_t CTexture::CreatePictureTexture(uint32_t format, gfx::Pool pool, gfx::Te
 
 // ---- Image loading ------------------------------------------------------------------------------
 
+// A game loads every picture a scene might show as the scene starts, many of which it never
+// shows (every enemy of the game for one stage, the shops' backdrops at the title): a picture
+// that can be checked whole now is decoded when first drawn or locked instead, so that it costs
+// neither start-up time nor memory until then. A failure that late still gets its red line.
+uint32_t CTexture::LoadPictureOnFirstUse(gfx::Surface* destination, const void* data, uint32_t size, uint32_t colorKey)
+{
+    const gfx::Rect source { 0, 0, static_cast<int32_t>(imageInfo_.width), static_cast<int32_t>(imageInfo_.height) };
+    const std::span<const uint8_t> file(static_cast<const uint8_t*>(data), data ? size : 0);
+    return gfx::load_surface_on_first_use(destination, file, &source, colorKey, [](uint32_t result) {
+        LogPrintRed("画像の読み込みに失敗しました [ %s ]", Zoro3D_ErrorText(result));
+        LogNewLine();
+    });
+}
+
 bool CTexture::CreateFromImage(const void* data, uint32_t size, TextureFormatKind kind, uint32_t colorKey)
 {
     ChooseSize(imageInfo_.width, imageInfo_.height);
@@ -101,7 +117,8 @@ bool CTexture::CreateFromImage(const void* data, uint32_t size, TextureFormatKin
         }
         gfx::SurfaceDesc desc;
         surface->get_desc(&desc);
-        result = LoadSurfaceFromMemory(surface.get(), data, size, desc.width, desc.height, colorKey);
+        result = levels == 1 ? LoadPictureOnFirstUse(surface.get(), data, size, colorKey)
+                             : LoadSurfaceFromMemory(surface.get(), data, size, desc.width, desc.height, colorKey);
         if (gfx::failed(result)) {
             LogPrintRed("画像の読み込みに失敗しました [ %s ]", GetErrorText(result));
             LogNewLine();

@@ -90,6 +90,9 @@ private:
     // One level holding the loaded picture in its top-left corner: the margin the rounding up
     // adds is never stored (nothing writes it; it reads as clear texels).
     uint32_t CreatePictureTexture(uint32_t format, plat::gfx::Pool pool, plat::gfx::Texture** out);
+    // Loads the picture into the level, decoding it when the level is first used where that can
+    // wait; returns the device result.
+    uint32_t LoadPictureOnFirstUse(plat::gfx::Surface* destination, const void* data, uint32_t size, uint32_t colorKey);
     bool CreateRenderTargetPair(const char* baseFailure);
 
     uint32_t restoreKind_ = RestoreTexture;

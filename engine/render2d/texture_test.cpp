@@ -3,6 +3,9 @@
 #include "platform/gfx/image.h"
 #include "tools/pack/pack_writer.h"
 
+#include <zlib.h>
+
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -77,6 +80,40 @@ TEST_F(TextureTest, MissingAndBrokenFiles)
     EXPECT_NE(log.find("[red]ファイルの読み込みに失敗しました [ "), std::string::npos) << log;
     EXPECT_NE(log.find("[red]画像データの展開に失敗[/] : [red]Failed![/]"), std::string::npos) << log;
     EXPECT_EQ(TextureGetManager()->GetCount(), 0u);
+}
+
+// Damage the checksums cannot show is found only when the picture is first drawn: the creation
+// succeeded, so the red line comes then, once, and the picture draws as nothing.
+TEST_F(TextureTest, PixelsDamagedUnderRightChecksumsAreReportedWhenFirstDrawn)
+{
+    std::vector<uint8_t> file = EncodePng(Pattern(8, 8));
+    size_t at = 8;
+    while (std::memcmp(&file[at + 4], "IDAT", 4) != 0)
+        at += ((size_t(file[at]) << 24) | (size_t(file[at + 1]) << 16) | (size_t(file[at + 2]) << 8) | file[at + 3])
+            + 12;
+    const size_t length = (size_t(file[at + 2]) << 8) | file[at + 3];
+    file[at + 8] = 0; // no compression method
+    const uint32_t crc = uint32_t(crc32(0, &file[at + 4], uInt(length + 4)));
+    for (size_t i = 0; i < 4; ++i)
+        file[at + 8 + length + i] = uint8_t(crc >> (24 - 8 * i));
+    WriteFile("damaged.png", file);
+
+    CTexture* texture = TextureCreateFromFile("damaged.png", 10, 0);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_NE(log_.Take().find("[green]Success![/]"), std::string::npos);
+    for (int frame = 0; frame < 2; ++frame) {
+        BeginFrame();
+        const Rect2D source { 0, 0, 8, 8 };
+        const Rect2D destination { 4, 4, 8, 8 };
+        TextureDraw(texture, &destination, &source, 0xFFFFFFFF);
+        EndFrame();
+        EXPECT_EQ(Pixel(5, 5), kBackground);
+    }
+    const std::string log = log_.Take();
+    const std::string line = "[red]画像の読み込みに失敗しました [ ";
+    EXPECT_EQ(log.find(line), 0u) << log;
+    EXPECT_EQ(log.find(line, 1), std::string::npos) << log;
+    TextureRelease(texture);
 }
 
 TEST_F(TextureTest, ImageLargerThanTheDeviceIsHalvedToFit)

@@ -3,6 +3,9 @@
 #include "platform/gfx/image_decode.h"
 
 #include <algorithm>
+#include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace plat::gfx {
@@ -23,6 +26,21 @@ namespace image {
 } // namespace image
 
 namespace {
+    // A file whose reading can only succeed, found out without decoding it: a PNG with every
+    // chunk and checksum in place, or an uncompressed TGA long enough for its pixels.
+    bool whole_without_decoding(std::span<const uint8_t> f)
+    {
+        if (f.size() >= 8 && f[0] == 0x89 && f[1] == 'P' && f[2] == 'N' && f[3] == 'G')
+            return image::png_chunks_whole(f);
+        if (f.size() >= 3 && f[0] == 0xFF && f[1] == 0xD8 && f[2] == 0xFF)
+            return false;
+        if (f.size() >= 2 && f[0] == 'B' && f[1] == 'M')
+            return false;
+        if (f.size() >= 4 && f[0] == 'D' && f[1] == 'D' && f[2] == 'S' && f[3] == ' ')
+            return false;
+        return image::tga_uncompressed_whole(f);
+    }
+
     void fill_info(const image::Decoded& d, ImageInfo* info)
     {
         if (!info)
@@ -106,6 +124,31 @@ Result load_surface_from_memory(Surface* dest, const Rect* dest_rect, std::span<
             row[x] = convert(d.pixels[size_t(syy) * d.width + size_t(sxx)]);
         }
     }
+    return res::ok;
+}
+
+Result load_surface_on_first_use(Surface* dest, std::span<const uint8_t> file, const Rect* source_rect,
+    uint32_t color_key, std::function<void(Result)> failed)
+{
+    image::Decoded header;
+    if (!dest || dest->is_depth() || dest->is_locked() || !whole_without_decoding(file)
+        || !image::decode(file, header, true))
+        return load_surface_from_memory(dest, nullptr, file, source_rect, image_filter_none, color_key, nullptr);
+    // What the load would refuse for the rectangle it refuses now.
+    if (source_rect
+        && (std::max(source_rect->left, 0) >= std::min(source_rect->right, int32_t(header.width))
+            || std::max(source_rect->top, 0) >= std::min(source_rect->bottom, int32_t(header.height))))
+        return res::invalid_call;
+    auto bytes = std::make_shared<const std::vector<uint8_t>>(file.begin(), file.end());
+    std::optional<Rect> source;
+    if (source_rect)
+        source = *source_rect;
+    dest->load_on_first_use([bytes, source, color_key, on_failure = std::move(failed)](Surface& surface) {
+        const Result result = load_surface_from_memory(
+            &surface, nullptr, *bytes, source ? &*source : nullptr, image_filter_none, color_key, nullptr);
+        if (gfx::failed(result) && on_failure)
+            on_failure(result);
+    });
     return res::ok;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/gfx/types.h"
 
 #include <cstdint>
+#include <functional>
 #include <span>
 
 // Image files (PNG, JPEG, BMP, TGA, uncompressed 32-bit DDS) into surfaces.
@@ -20,5 +21,14 @@ Result get_image_info_from_memory(std::span<const uint8_t> file, ImageInfo* info
 // A texel equal to color_key (ARGB, 0 = no key) becomes 0x00000000.
 Result load_surface_from_memory(Surface* dest, const Rect* dest_rect, std::span<const uint8_t> file,
     const Rect* source_rect, uint32_t filter, uint32_t color_key, ImageInfo* info);
+
+// The same load, unscaled into the whole surface, with the decoding left to the surface's first
+// use (Surface::load_on_first_use): a copy of the file is kept until then. Only a file that can
+// be checked whole without decoding it is left (a PNG with every chunk in place and every
+// checksum right, an uncompressed TGA long enough for its pixels); any other is loaded now, so
+// that a damaged file is still refused here. If the later
+// decoding fails all the same, the texels stay clear and `failed` hears the reason.
+Result load_surface_on_first_use(Surface* dest, std::span<const uint8_t> file, const Rect* source_rect,
+    uint32_t color_key, std::function<void(Result)> failed);
 
 } // namespace plat::gfx

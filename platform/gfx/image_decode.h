@@ -32,6 +32,16 @@ bool decode_bmp(std::span<const uint8_t> file, Decoded& out, bool header_only);
 bool decode_tga(std::span<const uint8_t> file, Decoded& out, bool header_only);
 bool decode_dds(std::span<const uint8_t> file, Decoded& out, bool header_only);
 
+// True for a PNG whose chunks, from the header to the end chunk, all lie inside the file with
+// their checksums right: reading it later can then only fail inside the compressed pixels, which
+// the checksums also cover, so a picture cut short or damaged on the way is caught without
+// decoding it.
+bool png_chunks_whole(std::span<const uint8_t> file);
+
+// True for an uncompressed TGA long enough for its colour map and every pixel: the only way
+// reading such a file can fail.
+bool tga_uncompressed_whole(std::span<const uint8_t> file);
+
 // Picks the reader by the file's signature (TGA, which has none, last).
 bool decode(std::span<const uint8_t> file, Decoded& out, bool header_only);
 

@@ -3,8 +3,13 @@
 #include "platform/gfx/test_support.h"
 
 #include <png.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <set>
+#include <string>
 
 #include <jpeglib.h>
 
@@ -404,4 +409,98 @@ TEST_F(ImageLoading, UnscaledLoadClearsTheRestAndAppliesTheColourKey)
     const Bytes broken(file.begin(), file.begin() + 40);
     EXPECT_EQ(load_surface_from_memory(plain.get(), nullptr, broken, nullptr, image_filter_none, 0, nullptr),
         res::invalid_data);
+}
+
+namespace {
+
+// The file with the byte at `at` changed and, when `fix_checksum`, the checksum of the chunk
+// holding it worked out again (so only a decoder can tell).
+Bytes damaged_png(Bytes file, size_t chunk_data_offset, uint8_t value, bool fix_checksum)
+{
+    auto be32 = [&](size_t at) {
+        return uint32_t(file[at]) << 24 | uint32_t(file[at + 1]) << 16 | uint32_t(file[at + 2]) << 8 | file[at + 3];
+    };
+    for (size_t at = 8; at + 12 <= file.size(); at += be32(at) + 12) {
+        if (std::memcmp(&file[at + 4], "IDAT", 4) != 0)
+            continue;
+        const uint32_t length = be32(at);
+        file[at + 8 + chunk_data_offset] = value;
+        if (fix_checksum) {
+            const uint32_t crc = uint32_t(crc32(0, &file[at + 4], length + 4));
+            for (int i = 0; i < 4; ++i)
+                file[at + 8 + length + size_t(i)] = uint8_t(crc >> (24 - 8 * i));
+        }
+        break;
+    }
+    return file;
+}
+
+} // namespace
+
+// Pictures that can be checked whole without decoding wait for their first reader and then hold
+// exactly what loading them at once gives; any other file is loaded at once.
+TEST_F(ImageLoading, PicturesCheckedWholeDecodeOnFirstUseExactlyAsAtOnce)
+{
+    const std::set<std::string> waiting { "png", "png_alpha", "tga_mapped", "tga16", "tga24", "tga32", "tga_grey" };
+    for (const Named& f : sample_files()) {
+        SCOPED_TRACE(f.name);
+        Ref<Texture> later, now;
+        ASSERT_EQ(dev().create_image_texture(4, 4, 3, 2, 0, Format::A8R8G8B8, Pool::Managed, later.put()), res::ok);
+        ASSERT_EQ(dev().create_image_texture(4, 4, 3, 2, 0, Format::A8R8G8B8, Pool::Managed, now.put()), res::ok);
+        int failures = 0;
+        ASSERT_EQ(load_surface_on_first_use(later->level(0), f.file, nullptr, kPicture[4], [&](Result) { ++failures; }),
+            res::ok);
+        EXPECT_EQ(later->level(0)->load_pending(), waiting.count(f.name) == 1);
+        ASSERT_EQ(
+            load_surface_from_memory(now->level(0), nullptr, f.file, nullptr, image_filter_none, kPicture[4], nullptr),
+            res::ok);
+        // A lock is a first use like a draw.
+        LockedRect locked;
+        ASSERT_EQ(later->lock_rect(0, &locked, nullptr, lock_read_only), res::ok);
+        EXPECT_FALSE(later->level(0)->load_pending());
+        const std::vector<uint32_t> got(
+            static_cast<const uint32_t*>(locked.bits), static_cast<const uint32_t*>(locked.bits) + 16);
+        ASSERT_EQ(later->unlock_rect(0), res::ok);
+        EXPECT_EQ(got, std::vector<uint32_t>(now->level(0)->pixels(), now->level(0)->pixels() + 16));
+        EXPECT_EQ(failures, 0);
+    }
+}
+
+// A picture cut short or damaged on the way is refused when it is loaded, as before; only damage
+// its checksums cannot show waits for the first use, which then reports it once and leaves the
+// texels clear. A file that cannot be checked whole is loaded at once.
+TEST_F(ImageLoading, DamagedPicturesAreRefusedAtOnceOrReportedAtFirstUse)
+{
+    const Bytes good = png(true);
+    const Bytes raw_tga = tga(2, 32, false, false);
+    struct Case {
+        const char* name;
+        Bytes file;
+        Result now;
+        bool waits; // and is reported when first used
+    };
+    const Case cases[] = {
+        { "png cut short", Bytes(good.begin(), good.end() - 20), res::invalid_data, false },
+        { "png pixels damaged", damaged_png(good, 0, 0x00, false), res::invalid_data, false },
+        { "png pixels damaged under a right checksum", damaged_png(good, 0, 0x00, true), res::ok, true },
+        // Whole pixels with no end chunk after them still read, so they are read now.
+        { "png without its end chunk", Bytes(good.begin(), good.end() - 12), res::ok, false },
+        { "tga cut short", Bytes(raw_tga.begin(), raw_tga.end() - 1), res::invalid_data, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ref<Texture> tex;
+        ASSERT_EQ(dev().create_image_texture(4, 4, 3, 2, 0, Format::A8R8G8B8, Pool::Managed, tex.put()), res::ok);
+        std::vector<Result> reports;
+        EXPECT_EQ(load_surface_on_first_use(tex->level(0), c.file, nullptr, 0, [&](Result r) { reports.push_back(r); }),
+            c.now);
+        EXPECT_EQ(tex->level(0)->load_pending(), c.waits);
+        EXPECT_TRUE(reports.empty());
+        const uint32_t* texels = tex->level(0)->stored_texels();
+        tex->level(0)->stored_texels();
+        EXPECT_EQ(reports, c.waits ? std::vector<Result> { res::invalid_data } : std::vector<Result> {});
+        if (c.waits) {
+            EXPECT_EQ(std::count(texels, texels + 6, 0u), 6);
+        }
+    }
 }

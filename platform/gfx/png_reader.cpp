@@ -1,6 +1,9 @@
 #include "platform/gfx/image_decode.h"
 
 #include <png.h>
+#include <zlib.h>
+
+#include <cstring>
 
 namespace plat::gfx::image {
 
@@ -31,6 +34,36 @@ bool decode_png(std::span<const uint8_t> file, Decoded& out, bool header_only)
         return false;
     }
     return true;
+}
+
+bool png_chunks_whole(std::span<const uint8_t> file)
+{
+    static constexpr uint8_t kSignature[8] = { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n' };
+    if (file.size() < sizeof kSignature || std::memcmp(file.data(), kSignature, sizeof kSignature) != 0)
+        return false;
+    auto be32 = [&](size_t at) {
+        return uint32_t(file[at]) << 24 | uint32_t(file[at + 1]) << 16 | uint32_t(file[at + 2]) << 8 | file[at + 3];
+    };
+    size_t at = sizeof kSignature;
+    bool first = true, pixels = false;
+    // Length, type, data, then the checksum of type and data.
+    while (file.size() - at >= 12) {
+        const uint32_t length = be32(at);
+        if (length > file.size() - at - 12)
+            return false;
+        const uint8_t* type = file.data() + at + 4;
+        const uint32_t checksum = uint32_t(crc32(0, type, uInt(length + 4)));
+        if (checksum != be32(at + 8 + length))
+            return false;
+        if (first != (std::memcmp(type, "IHDR", 4) == 0))
+            return false;
+        first = false;
+        pixels = pixels || std::memcmp(type, "IDAT", 4) == 0;
+        if (std::memcmp(type, "IEND", 4) == 0)
+            return pixels;
+        at += size_t(length) + 12;
+    }
+    return false;
 }
 
 } // namespace plat::gfx::image

@@ -186,14 +186,41 @@ Surface::Surface(std::shared_ptr<detail::Tracker> tracker, SurfaceKind kind, uin
     }
     stored_w_ = stored_width == 0 ? width : std::min(stored_width, width);
     stored_h_ = stored_height == 0 ? height : std::min(stored_height, height);
-    // The store arrives zeroed, which is already clear for every format but X8.
-    colour_.resize(size_t(stored_w_) * stored_h_);
-    if (clear_texel() != 0)
-        std::fill(colour_.begin(), colour_.end(), clear_texel());
+}
+
+void Surface::make_store() const
+{
+    if (is_depth())
+        return;
+    if (colour_.empty()) {
+        // The store arrives zeroed, which is already clear for every format but X8.
+        colour_.resize(size_t(stored_w_) * stored_h_);
+        if (clear_texel() != 0)
+            std::fill(colour_.begin(), colour_.end(), clear_texel());
+    }
+    if (pending_load_) {
+        // Taken out first: the load writes through the surface, which must not start it again.
+        const auto load = std::move(pending_load_);
+        pending_load_ = nullptr;
+        // Surfaces are only ever made on the heap by the device, never as const objects.
+        load(const_cast<Surface&>(*this));
+    }
+}
+
+void Surface::load_on_first_use(std::function<void(Surface&)> load)
+{
+    if (is_depth() || !load)
+        return;
+    // Whatever was stored gives way to the picture, as a load from memory overwrites it.
+    decltype(colour_)().swap(colour_);
+    blend_ready_.clear();
+    covers_.clear();
+    pending_load_ = std::move(load);
 }
 
 void Surface::store_whole() const
 {
+    settle();
     if (stored_w_ == width_ && stored_h_ == height_)
         return;
     std::vector<uint32_t, detail::PixelAllocator<uint32_t>> whole(size_t(width_) * height_);
@@ -211,8 +238,9 @@ void Surface::store_whole() const
 
 void Surface::write_stored_row(uint32_t y, const uint32_t* texels, uint32_t count)
 {
-    if (y >= stored_h_ || colour_.empty())
+    if (y >= stored_h_ || is_depth())
         return;
+    settle();
     count = std::min(count, stored_w_);
     std::copy_n(texels, count, colour_.data() + size_t(y) * stored_w_);
     changed({ 0, int32_t(y), int32_t(count), int32_t(y) + 1 });
@@ -235,7 +263,7 @@ Result Surface::get_desc(SurfaceDesc* desc) const
 
 Result Surface::lock_rect(LockedRect* locked, const Rect* rect, uint32_t flags)
 {
-    if (!locked || locked_ || !lockable_ || colour_.empty())
+    if (!locked || locked_ || !lockable_ || is_depth())
         return res::invalid_call;
     store_whole();
     Rect r { 0, 0, int32_t(width_), int32_t(height_) };
@@ -257,6 +285,7 @@ Result Surface::lock_rect(LockedRect* locked, const Rect* rect, uint32_t flags)
 
 const uint32_t* Surface::blend_ready_texels() const
 {
+    settle();
     if (blend_ready_.size() != colour_.size()) {
         blend_ready_.resize(colour_.size());
         stale_ = { 0, 0, int32_t(width_), int32_t(height_) };
@@ -278,8 +307,9 @@ const uint32_t* Surface::blend_ready_texels() const
 
 const RowCover* Surface::row_covers() const
 {
-    if (colour_.empty())
+    if (is_depth())
         return nullptr;
+    settle();
     if (covers_.size() != stored_h_) {
         covers_.assign(stored_h_, RowCover {});
         covers_stale_ = { 0, 0, int32_t(width_), int32_t(height_) };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -125,6 +126,12 @@ public:
         store_whole();
         return colour_.data();
     }
+    // A picture decoded by the surface's first reader (a draw, a lock, pixels()) instead of now:
+    // a picture that is loaded but never shown then costs neither its decoding nor its store.
+    // `load` writes the picture into the surface (through write_stored_row, as the image loader
+    // does) and is called once; what it leaves unwritten stays clear, also when it fails.
+    void load_on_first_use(std::function<void(Surface&)> load);
+    bool load_pending() const { return bool(pending_load_); }
     // A picture's texture is rounded up to powers of two, but nothing writes the margin beyond
     // the picture: only the stored part, from the top-left, is kept in memory, stored_width() to
     // a row, and every texel beyond it reads as clear_texel(). Sizes and texture coordinates are
@@ -132,7 +139,11 @@ public:
     // margin as memory (pixels(), a lock) stores the whole surface from then on.
     uint32_t stored_width() const { return stored_w_; }
     uint32_t stored_height() const { return stored_h_; }
-    const uint32_t* stored_texels() const { return colour_.data(); }
+    const uint32_t* stored_texels() const
+    {
+        settle();
+        return colour_.data();
+    }
     uint32_t clear_texel() const { return format_ == Format::X8R8G8B8 ? 0xFF000000u : 0u; }
     // Writes one row of the stored part from column 0 (the loader's way in: it counts as a change
     // of those texels). Texels beyond the stored width are not written.
@@ -158,6 +169,14 @@ private:
         Pool pool, uint32_t usage, bool lockable, bool owned_by_program, uint32_t stored_width = 0,
         uint32_t stored_height = 0);
     void store_whole() const;
+    // Makes the colour store and runs a waiting load, whichever is missing: every reader and
+    // writer of the texels comes through here first. Mutable work, as storing the whole is.
+    void settle() const
+    {
+        if (colour_.empty() || pending_load_)
+            make_store();
+    }
+    void make_store() const;
     ~Surface() override = default;
 
     SurfaceKind kind_;
@@ -171,7 +190,10 @@ private:
     uint32_t level_ = 0;
     // Mutable: storing the whole surface changes how it is kept, not what it holds.
     mutable uint32_t stored_w_ = 0, stored_h_ = 0;
+    // Empty until the first access: a colour surface gets its store only when something reads or
+    // writes it.
     mutable std::vector<uint32_t, detail::PixelAllocator<uint32_t>> colour_;
+    mutable std::function<void(Surface&)> pending_load_;
     std::vector<float> depth_;
     static void widen(Rect& stale, const Rect& r)
     {

@@ -101,8 +101,13 @@ bool decode_tga(std::span<const uint8_t> f, Decoded& out, bool header_only)
             out.pixels.clear();
             return false;
         }
-        for (; n < total; ++n)
-            store(n, value(&f[at + n * bytes]));
+        // Row by row: a font page is a megabyte of pixels, read whole when first drawn.
+        for (uint32_t row = 0; row < h; ++row) {
+            const uint8_t* src = &f[at + size_t(row) * w * bytes];
+            uint32_t* dst = &out.pixels[size_t(top_origin ? row : h - 1 - row) * w];
+            for (uint32_t col = 0; col < w; ++col)
+                dst[right_origin ? w - 1 - col : col] = value(src + size_t(col) * bytes);
+        }
         return true;
     }
     // Packets may run across rows.
@@ -131,6 +136,17 @@ bool decode_tga(std::span<const uint8_t> f, Decoded& out, bool header_only)
         return false;
     }
     return true;
+}
+
+bool tga_uncompressed_whole(std::span<const uint8_t> f)
+{
+    Decoded header;
+    if (!decode_tga(f, header, true) || f[2] >= 9)
+        return false;
+    const uint32_t id_length = f[0], map_type = f[1], map_length = le::get_u16(f, 5), map_bits = f[7], bpp = f[16];
+    const size_t map_bytes = map_type == 1 ? size_t(map_length) * ((map_bits + 7) / 8) : 0;
+    const size_t pixel_bytes = size_t(header.width) * header.height * ((bpp + 7) / 8);
+    return f.size() >= kHeader + id_length + map_bytes + pixel_bytes;
 }
 
 } // namespace plat::gfx::image
