@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
@@ -21,6 +22,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
             std::abort();
         return 0;
     }
+    // Its run-length form, kept while it waits, must read as the same picture.
+    const std::vector<uint8_t> runs = tga_runs_of(file);
+    Decoded packed;
+    if (!runs.empty() && (!decode_tga(runs, packed, false) || packed.pixels != full.pixels))
+        std::abort();
     if (!known || full.width != header.width || full.height != header.height
         || full.pixels.size() != std::size_t(full.width) * full.height || !acceptable_size(full.width, full.height))
         std::abort();

@@ -369,6 +369,45 @@ TEST(ImageReaders, MalformedHeadersAreRefused)
     }
 }
 
+// Run-length packing keeps the picture exactly, in every pixel size, for runs within a row, across
+// rows, of exactly one packet and of more, and for pixels that never repeat.
+TEST(ImageReaders, UncompressedTgaPacksIntoRunsOfTheSamePicture)
+{
+    // 300 x 3, 32-bit, bottom-up: a clear row, a row of lone pixels with a 129-pixel run in it, and
+    // a row that runs on from the clear one into the next picture row.
+    Bytes page { 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0 };
+    put16(page, 300);
+    put16(page, 3);
+    page.push_back(32);
+    page.push_back(8);
+    for (uint32_t i = 0; i < 900; ++i) {
+        const uint32_t c = i < 300 ? 0
+            : i < 400              ? 0xFF000000u | i
+            : i < 529              ? 0xFF123456u
+            : i < 700              ? 0xFF000000u | i
+                                   : 0;
+        for (int k = 0; k < 4; ++k)
+            page.push_back(uint8_t(c >> (8 * k)));
+    }
+    std::vector<std::pair<std::string, Bytes>> files { { "page", page } };
+    for (const Named& f : sample_files())
+        if (const std::string name = f.name; name.rfind("tga", 0) == 0 && name.find("rle") == std::string::npos)
+            files.emplace_back(f.name, f.file);
+    for (const auto& [name, file] : files) {
+        SCOPED_TRACE(name);
+        const Bytes runs = image::tga_runs_of(file);
+        ASSERT_FALSE(runs.empty());
+        image::Decoded raw, packed;
+        ASSERT_TRUE(image::decode(file, raw, false));
+        ASSERT_TRUE(image::decode(runs, packed, false));
+        EXPECT_EQ(packed.pixels, raw.pixels);
+        EXPECT_EQ(packed.alpha, raw.alpha);
+    }
+    EXPECT_LT(image::tga_runs_of(page).size(), page.size() / 2);
+    EXPECT_TRUE(image::tga_runs_of(tga(2, 32, false, true)).empty()); // already runs
+    EXPECT_TRUE(image::tga_runs_of(Bytes(page.begin(), page.end() - 1)).empty()); // cut short
+}
+
 class ImageLoading : public DeviceFixture { };
 
 TEST_F(ImageLoading, UnscaledLoadClearsTheRestAndAppliesTheColourKey)

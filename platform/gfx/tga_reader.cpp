@@ -2,6 +2,7 @@
 #include "platform/os/le_bytes.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace plat::gfx::image {
 
@@ -147,6 +148,41 @@ bool tga_uncompressed_whole(std::span<const uint8_t> f)
     const size_t map_bytes = map_type == 1 ? size_t(map_length) * ((map_bits + 7) / 8) : 0;
     const size_t pixel_bytes = size_t(header.width) * header.height * ((bpp + 7) / 8);
     return f.size() >= kHeader + id_length + map_bytes + pixel_bytes;
+}
+
+std::vector<uint8_t> tga_runs_of(std::span<const uint8_t> f)
+{
+    if (!tga_uncompressed_whole(f))
+        return {};
+    const uint32_t id_length = f[0], map_type = f[1], map_length = le::get_u16(f, 5), map_bits = f[7], bpp = f[16];
+    const size_t start = kHeader + id_length + (map_type == 1 ? size_t(map_length) * ((map_bits + 7) / 8) : 0);
+    const size_t bytes = (bpp + 7) / 8;
+    const size_t total = size_t(le::get_u16(f, 12)) * le::get_u16(f, 14);
+    std::vector<uint8_t> out(f.begin(), f.begin() + ptrdiff_t(start));
+    out[2] = uint8_t(f[2] + 8);
+    const uint8_t* pixels = f.data() + start;
+    auto same = [&](size_t a, size_t b) { return std::memcmp(pixels + a * bytes, pixels + b * bytes, bytes) == 0; };
+    size_t n = 0;
+    while (n < total) {
+        // A run of two or more equal pixels is one packet; anything else goes out as it is, up
+        // to the next such run. Packets hold 1 to 128 pixels and may run across rows.
+        size_t run = 1;
+        while (n + run < total && run < 128 && same(n, n + run))
+            ++run;
+        if (run >= 2) {
+            out.push_back(uint8_t(0x80 | (run - 1)));
+            out.insert(out.end(), pixels + n * bytes, pixels + (n + 1) * bytes);
+            n += run;
+            continue;
+        }
+        size_t raw = 1;
+        while (n + raw < total && raw < 128 && !(n + raw + 1 < total && same(n + raw, n + raw + 1)))
+            ++raw;
+        out.push_back(uint8_t(raw - 1));
+        out.insert(out.end(), pixels + n * bytes, pixels + (n + raw) * bytes);
+        n += raw;
+    }
+    return out;
 }
 
 } // namespace plat::gfx::image

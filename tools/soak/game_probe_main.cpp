@@ -2,7 +2,8 @@
 //
 //   game-probe idle [--scene N] [--seconds S] [--window]
 //       CPU share of one core while a still scene runs paced on the wall clock (default: the key
-//       configuration, 10 s after a 1 s warm-up), headless unless --window.
+//       configuration, 10 s after a 1 s warm-up), headless unless --window, and the resident
+//       memory at its end (the scene's own, with what it has drawn decoded).
 //   game-probe start [--window]
 //       Wall and CPU time from entering the program (its folder ready) to the first frame
 //       presented, and the resident memory then and once the first field has loaded and played a
@@ -59,6 +60,7 @@ int MeasureIdle(const Options& options)
     const double start = soak::WallSeconds();
     double wallFrom = 0, cpuFrom = 0, wallTo = 0, cpuTo = 0;
     uint64_t frameFrom = 0, frameTo = 0;
+    uint64_t rssAtEnd = 0;
     // Frame pacing: the gaps between frame starts within the measurement, and the longest.
     double lastBegin = 0, longestGap = 0;
     run.frame_begins = [&](uint64_t frame) {
@@ -75,6 +77,7 @@ int MeasureIdle(const Options& options)
             frameTo = frame;
             wallTo = now;
             cpuTo = soak::CpuSeconds();
+            rssAtEnd = soak::ResidentKiB();
             return false;
         }
         return true;
@@ -89,9 +92,9 @@ int MeasureIdle(const Options& options)
     const double cpu = cpuTo - cpuFrom;
     const double frames = static_cast<double>(frameTo - frameFrom);
     std::printf("idle scene %u (%s): %.2f s wall, %.3f s CPU, %.1f%% of one core, %.2f frames/s, frame gap mean "
-                "%.3f ms longest %.3f ms, scene at end %u\n",
+                "%.3f ms longest %.3f ms, scene at end %u, resident then %llu KiB\n",
         options.scene, options.window ? "window" : "headless", wall, cpu, 100.0 * cpu / wall, frames / wall,
-        1000.0 * wall / frames, 1000.0 * longestGap, CurrentScene);
+        1000.0 * wall / frames, 1000.0 * longestGap, CurrentScene, static_cast<unsigned long long>(rssAtEnd));
     return 0;
 }
 
