@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         return 0;
     }
     // Its run-length form, kept while it waits, must read as the same picture.
-    const std::vector<uint8_t> runs = tga_runs_of(file);
+    const std::span<const uint8_t> packed_file = tga_runs_of(file);
+    const std::vector<uint8_t> runs(packed_file.begin(), packed_file.end());
     Decoded packed;
     if (!runs.empty() && (!decode_tga(runs, packed, false) || packed.pixels != full.pixels))
         std::abort();

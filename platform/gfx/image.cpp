@@ -139,12 +139,15 @@ Result load_surface_on_first_use(Surface* dest, std::span<const uint8_t> file, c
         && (std::max(source_rect->left, 0) >= std::min(source_rect->right, int32_t(header.width))
             || std::max(source_rect->top, 0) >= std::min(source_rect->bottom, int32_t(header.height))))
         return res::invalid_call;
-    // An uncompressed picture waits as runs of equal pixels: a font page of a megabyte, clear
-    // between its glyphs, keeps a small fraction of that until it is first drawn.
-    std::vector<uint8_t> runs
-        = header.file_format == ImageFileFormat::Tga ? image::tga_runs_of(file) : std::vector<uint8_t> {};
-    auto bytes = std::make_shared<const std::vector<uint8_t>>(
-        !runs.empty() && runs.size() < file.size() ? std::move(runs) : std::vector<uint8_t>(file.begin(), file.end()));
+    // An uncompressed picture waits as runs of equal pixels: a font page of a megabyte keeps well
+    // under half of that until it is first drawn. The copy is a pixel store's kind of memory,
+    // faulted in at once rather than a page at a time.
+    std::span<const uint8_t> kept = file;
+    if (header.file_format == ImageFileFormat::Tga)
+        if (const std::span<const uint8_t> runs = image::tga_runs_of(file); !runs.empty() && runs.size() < file.size())
+            kept = runs;
+    auto bytes
+        = std::make_shared<const std::vector<uint8_t, detail::PixelAllocator<uint8_t>>>(kept.begin(), kept.end());
     std::optional<Rect> source;
     if (source_rect)
         source = *source_rect;

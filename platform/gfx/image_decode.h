@@ -43,8 +43,9 @@ bool png_chunks_whole(std::span<const uint8_t> file);
 bool tga_uncompressed_whole(std::span<const uint8_t> file);
 
 // The same picture as a run-length TGA, which a page of glyphs or sprite cells, clear between
-// its shapes, fits in a fraction of its size; empty unless tga_uncompressed_whole(file).
-std::vector<uint8_t> tga_runs_of(std::span<const uint8_t> file);
+// its shapes, fits in a fraction of its size; empty unless tga_uncompressed_whole(file). The
+// bytes are the calling thread's and stay valid until its next call.
+std::span<const uint8_t> tga_runs_of(std::span<const uint8_t> file);
 
 // Picks the reader by the file's signature (TGA, which has none, last).
 bool decode(std::span<const uint8_t> file, Decoded& out, bool header_only);

@@ -395,7 +395,8 @@ TEST(ImageReaders, UncompressedTgaPacksIntoRunsOfTheSamePicture)
             files.emplace_back(f.name, f.file);
     for (const auto& [name, file] : files) {
         SCOPED_TRACE(name);
-        const Bytes runs = image::tga_runs_of(file);
+        const std::span<const uint8_t> packed_file = image::tga_runs_of(file);
+        const Bytes runs(packed_file.begin(), packed_file.end());
         ASSERT_FALSE(runs.empty());
         image::Decoded raw, packed;
         ASSERT_TRUE(image::decode(file, raw, false));

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace plat::gfx::image {
 
@@ -150,7 +151,51 @@ bool tga_uncompressed_whole(std::span<const uint8_t> f)
     return f.size() >= kHeader + id_length + map_bytes + pixel_bytes;
 }
 
-std::vector<uint8_t> tga_runs_of(std::span<const uint8_t> f)
+namespace {
+    // Packs `total` pixels of Bytes bytes each into run-length packets at `out`, which has room
+    // for the worst case; returns the end of what it wrote.
+    template <size_t Bytes> uint8_t* pack_runs(const uint8_t* from, size_t total, uint8_t* out)
+    {
+        auto at = [&](size_t i) {
+            uint32_t p = 0;
+            std::memcpy(&p, from + i * Bytes, Bytes);
+            return p;
+        };
+        size_t n = 0;
+        while (n < total) {
+            // Two or more equal pixels are one packet; anything else goes out as it is, up to
+            // the next such pair. Packets hold 1 to 128 pixels and may run across rows.
+            const uint32_t first = at(n);
+            size_t run = 1;
+            if constexpr (Bytes == 4) {
+                // Most of a page is one clear colour: eight pixels a step through its runs.
+                uint32_t eight[8];
+                std::fill_n(eight, 8, first);
+                while (n + run + 8 <= total && run + 8 <= 128 && std::memcmp(from + (n + run) * 4, eight, 32) == 0)
+                    run += 8;
+            }
+            while (n + run < total && run < 128 && at(n + run) == first)
+                ++run;
+            if (run >= 2) {
+                *out++ = uint8_t(0x80 | (run - 1));
+                std::memcpy(out, from + n * Bytes, Bytes);
+                out += Bytes;
+                n += run;
+                continue;
+            }
+            size_t raw = 1;
+            while (n + raw < total && raw < 128 && !(n + raw + 1 < total && at(n + raw) == at(n + raw + 1)))
+                ++raw;
+            *out++ = uint8_t(raw - 1);
+            std::memcpy(out, from + n * Bytes, raw * Bytes);
+            out += raw * Bytes;
+            n += raw;
+        }
+        return out;
+    }
+} // namespace
+
+std::span<const uint8_t> tga_runs_of(std::span<const uint8_t> f)
 {
     if (!tga_uncompressed_whole(f))
         return {};
@@ -158,31 +203,24 @@ std::vector<uint8_t> tga_runs_of(std::span<const uint8_t> f)
     const size_t start = kHeader + id_length + (map_type == 1 ? size_t(map_length) * ((map_bits + 7) / 8) : 0);
     const size_t bytes = (bpp + 7) / 8;
     const size_t total = size_t(le::get_u16(f, 12)) * le::get_u16(f, 14);
-    std::vector<uint8_t> out(f.begin(), f.begin() + ptrdiff_t(start));
-    out[2] = uint8_t(f[2] + 8);
-    const uint8_t* pixels = f.data() + start;
-    auto same = [&](size_t a, size_t b) { return std::memcmp(pixels + a * bytes, pixels + b * bytes, bytes) == 0; };
-    size_t n = 0;
-    while (n < total) {
-        // A run of two or more equal pixels is one packet; anything else goes out as it is, up
-        // to the next such run. Packets hold 1 to 128 pixels and may run across rows.
-        size_t run = 1;
-        while (n + run < total && run < 128 && same(n, n + run))
-            ++run;
-        if (run >= 2) {
-            out.push_back(uint8_t(0x80 | (run - 1)));
-            out.insert(out.end(), pixels + n * bytes, pixels + (n + 1) * bytes);
-            n += run;
-            continue;
-        }
-        size_t raw = 1;
-        while (n + raw < total && raw < 128 && !(n + raw + 1 < total && same(n + raw, n + raw + 1)))
-            ++raw;
-        out.push_back(uint8_t(raw - 1));
-        out.insert(out.end(), pixels + n * bytes, pixels + (n + raw) * bytes);
-        n += raw;
+    // Room for the worst case (a packet header a pixel), kept from call to call: fresh memory
+    // costs a fault a page the first time it is written, which would cost more than the packing.
+    thread_local std::unique_ptr<uint8_t[]> room;
+    thread_local size_t room_size = 0;
+    const size_t needed = start + total * (bytes + 1);
+    if (room_size < needed) {
+        room = std::make_unique_for_overwrite<uint8_t[]>(needed);
+        room_size = needed;
     }
-    return out;
+    std::memcpy(room.get(), f.data(), start);
+    room[2] = uint8_t(f[2] + 8);
+    const uint8_t* pixels = f.data() + start;
+    uint8_t* const packets = room.get() + start;
+    const uint8_t* end = bytes == 4 ? pack_runs<4>(pixels, total, packets)
+        : bytes == 3                ? pack_runs<3>(pixels, total, packets)
+        : bytes == 2                ? pack_runs<2>(pixels, total, packets)
+                                    : pack_runs<1>(pixels, total, packets);
+    return { room.get(), size_t(end - room.get()) };
 }
 
 } // namespace plat::gfx::image
