@@ -162,10 +162,12 @@ uint32_t CPrimitive2DBase::CreateVertexBuffer()
 
 void CPrimitive2DBase::ReleaseVertexBuffer() { ReleaseStreamingVertexBuffer(vertexBuffer_); }
 
-bool CPrimitive2DBase::Allocate(std::vector<std::byte>& block, size_t bytes)
+bool CPrimitive2DBase::Allocate(plat::gfx::UntouchedBytes& block, size_t bytes)
 {
     try {
-        block.assign(bytes, std::byte { 0 });
+        // Fresh zero pages: a frame writes only the vertices it draws, and only those pages
+        // ever cost memory or a fault.
+        block = plat::gfx::UntouchedBytes(bytes);
     } catch (const std::bad_alloc&) {
         block.clear();
         block.shrink_to_fit();

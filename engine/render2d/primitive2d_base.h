@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/render2d/device_object.h"
 #include "engine/render2d/vertex2d.h"
+#include "platform/gfx/resources.h"
 #include "platform/gfx/types.h"
 
 #include <cstddef>
@@ -77,10 +78,10 @@ protected:
     uint32_t CreateVertexBuffer();
     void ReleaseVertexBuffer();
     // Zeroed bytes of CPU memory; false when memory runs out.
-    static bool Allocate(std::vector<std::byte>& block, size_t bytes);
+    static bool Allocate(plat::gfx::UntouchedBytes& block, size_t bytes);
 
     plat::gfx::VertexBuffer* vertexBuffer_ = nullptr;
-    std::vector<std::byte> store_; // packed vertices, or the sort-node pool
+    plat::gfx::UntouchedBytes store_; // packed vertices, or the sort-node pool
     uint32_t vertexType_ = 0;
     uint32_t fvf_ = 0;
     uint32_t bufferLength_ = 0;

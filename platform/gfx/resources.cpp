@@ -50,36 +50,44 @@ detail::HugeSpan detail::huge_span(uintptr_t at, size_t bytes)
     return { size_t(first - at), size_t(end - first) };
 }
 
-void* detail::allocate_pixels(size_t bytes)
-{
-    if (bytes < kMapFrom || kSanitized) {
-        void* at = std::calloc(1, bytes ? bytes : 1);
-        if (!at)
+namespace {
+    void* allocate_zeroed(size_t bytes, bool populate)
+    {
+        if (bytes < kMapFrom || kSanitized) {
+            void* at = std::calloc(1, bytes ? bytes : 1);
+            if (!at)
+                throw std::bad_alloc();
+            return at;
+        }
+        // Over-map by the alignment and give back what lies before and after the aligned store.
+        const size_t align = map_alignment(bytes);
+        const size_t size = round_up(bytes, kPage);
+        const size_t mapped = size + align - kPage;
+        void* raw = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (raw == MAP_FAILED)
             throw std::bad_alloc();
-        return at;
+        const uintptr_t base = reinterpret_cast<uintptr_t>(raw);
+        const uintptr_t at = round_up(base, align);
+        if (at > base)
+            munmap(raw, at - base);
+        if (base + mapped > at + size)
+            munmap(reinterpret_cast<void*>(at + size), base + mapped - (at + size));
+        // Only advice: where the system has no huge pages to give, ordinary ones serve as before. A
+        // buffer written only in part stays on small pages, where a write costs one page, not two
+        // megabytes.
+        if (const detail::HugeSpan huge = detail::huge_span(at, bytes); populate && huge.bytes > 0)
+            madvise(reinterpret_cast<void*>(at + huge.offset), huge.bytes, MADV_HUGEPAGE);
+        // A store is written whole as soon as it is made (a picture's rows, a clear colour, the
+        // blend-ready twin): faulting its pages in one call costs far less than a fault a page.
+        if (populate && kPopulateWrite >= 0)
+            madvise(reinterpret_cast<void*>(at), size, kPopulateWrite);
+        return reinterpret_cast<void*>(at);
     }
-    // Over-map by the alignment and give back what lies before and after the aligned store.
-    const size_t align = map_alignment(bytes);
-    const size_t size = round_up(bytes, kPage);
-    const size_t mapped = size + align - kPage;
-    void* raw = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (raw == MAP_FAILED)
-        throw std::bad_alloc();
-    const uintptr_t base = reinterpret_cast<uintptr_t>(raw);
-    const uintptr_t at = round_up(base, align);
-    if (at > base)
-        munmap(raw, at - base);
-    if (base + mapped > at + size)
-        munmap(reinterpret_cast<void*>(at + size), base + mapped - (at + size));
-    // Only advice: where the system has no huge pages to give, ordinary ones serve as before.
-    if (const HugeSpan huge = huge_span(at, bytes); huge.bytes > 0)
-        madvise(reinterpret_cast<void*>(at + huge.offset), huge.bytes, MADV_HUGEPAGE);
-    // A store is written whole as soon as it is made (a picture's rows, a clear colour, the
-    // blend-ready twin): faulting its pages in one call costs far less than a fault a page.
-    if (kPopulateWrite >= 0)
-        madvise(reinterpret_cast<void*>(at), size, kPopulateWrite);
-    return reinterpret_cast<void*>(at);
-}
+} // namespace
+
+void* detail::allocate_pixels(size_t bytes) { return allocate_zeroed(bytes, true); }
+
+void* detail::allocate_untouched(size_t bytes) { return allocate_zeroed(bytes, false); }
 
 void detail::free_pixels(void* at, size_t bytes) noexcept
 {
@@ -451,7 +459,7 @@ void Texture::mark_dirty(const Rect& r)
 
 // ---- Buffers ------------------------------------------------------------------------------
 
-static Result lock_bytes(std::vector<std::byte>& data, bool& locked, uint32_t offset, uint32_t size, void** out)
+static Result lock_bytes(UntouchedBytes& data, bool& locked, uint32_t offset, uint32_t size, void** out)
 {
     if (!out || locked || offset > data.size())
         return res::invalid_call;

@@ -70,6 +70,9 @@ namespace detail {
     // starts would hold up to 2 MiB of nothing.
     void* allocate_pixels(size_t bytes);
     void free_pixels(void* at, size_t bytes) noexcept;
+    // Zeroed memory like a pixel store's, but left unfaulted: for a buffer written only in part
+    // (vertices, a frame's worth of them at most), only the pages ever written cost anything.
+    void* allocate_untouched(size_t bytes);
     // The part of a store of `bytes` from `at` that is advised onto huge pages: whole huge pages
     // the store fills, {0, 0} when there is none.
     struct HugeSpan {
@@ -92,6 +95,25 @@ namespace detail {
         }
         template <class U> bool operator==(const PixelAllocator<U>&) const noexcept { return true; }
     };
+} // namespace detail
+
+// Zeroed memory whose pages cost nothing until written: growing the vector writes nothing.
+template <class T> struct UntouchedAllocator {
+    using value_type = T;
+    UntouchedAllocator() = default;
+    template <class U> UntouchedAllocator(const UntouchedAllocator<U>&) noexcept { }
+    T* allocate(size_t n) { return static_cast<T*>(detail::allocate_untouched(n * sizeof(T))); }
+    void deallocate(T* at, size_t n) noexcept { detail::free_pixels(at, n * sizeof(T)); }
+    template <class U> void construct(U* at) noexcept { ::new (static_cast<void*>(at)) U; }
+    template <class U, class... Args> void construct(U* at, Args&&... args)
+    {
+        ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+    }
+    template <class U> bool operator==(const UntouchedAllocator<U>&) const noexcept { return true; }
+};
+using UntouchedBytes = std::vector<std::byte, UntouchedAllocator<std::byte>>;
+
+namespace detail {
 } // namespace detail
 
 enum class SurfaceKind { Plain, RenderTarget, DepthStencil, TextureLevel, BackBuffer };
@@ -260,7 +282,7 @@ private:
     ~VertexBuffer() override = default;
     uint32_t usage_, fvf_;
     bool locked_ = false;
-    std::vector<std::byte> data_;
+    UntouchedBytes data_;
 };
 
 // Indices are 16-bit.
@@ -278,7 +300,7 @@ private:
     ~IndexBuffer() override = default;
     uint32_t usage_;
     bool locked_ = false;
-    std::vector<std::byte> data_;
+    UntouchedBytes data_;
 };
 
 // A checked vertex declaration. It holds no device memory, so like a managed resource it
