@@ -340,9 +340,11 @@ void DrawBackLoop(ArtSheet& sheet, const SheetJob& job)
     FadeToFront(cr, look, w);
     // The near layer: silhouettes, and the overhang across its top. When the camera is low the
     // far copy of this layer shows the overhang's upper rows under the ground: they are solid.
+    // The overhang reaches far down the top of the view, so the silhouettes stand low, close to
+    // the field's edge, and the far layer's sky still shows between them and it.
     cairo_save(cr);
     cairo_translate(cr, 0, kLayerHeight);
-    DrawSkyline(cr, look, w, p, 178, kLayerHeight, StageSeed(stage, "near"));
+    DrawSkyline(cr, look, w, p, 196, kLayerHeight, StageSeed(stage, "near"));
     FadeToFront(cr, look, w);
     DrawFringe(cr, look, w, p, kFringeSolid, kFringeDepth, StageSeed(stage, "fringe"));
     cairo_restore(cr);
