@@ -8,6 +8,6 @@ cd "$(dirname "$0")/.."
 cmake -S . -B build/check -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSALY_CHECKED=ON
 cmake --build build/check
 mkdir -p docs/screenshots
-TESSALY_SCREENSHOT_DIR="$PWD/docs/screenshots" ctest --test-dir build/check/tests -R 'SceneScreenshots\.|LobbyScenario\.|DialogueScenario\.|ResultScenario\.|MapEditorScenario\.|Model3DGolden\.|Playthrough\.|EndingRoute\.' \
+TESSALY_SCREENSHOT_DIR="$PWD/docs/screenshots" ctest --test-dir build/check/tests -R 'SceneScreenshots\.|FieldFrontScenario\.|LobbyScenario\.|DialogueScenario\.|ResultScenario\.|MapEditorScenario\.|Model3DGolden\.|Playthrough\.|EndingRoute\.' \
     --output-on-failure -j"$(nproc)"
 git status --short docs/screenshots

@@ -29,6 +29,12 @@ namespace {
         cairo_pattern_destroy(p);
     }
 
+    // A cliff's ridge runs between these rows. It stays low enough that some sky shows between it
+    // and the back loop's overhang, which reaches far down the top of the view to fill its bottom
+    // when the camera is low.
+    constexpr double kCliffTop = 132;
+    constexpr double kCliffRise = 44;
+
     // The edge of the world behind the ground: hedge, cliff or wall, the same on every field of a
     // stage and periodic in the field's width, so neighbouring fields meet.
     void DrawEdge(cairo_t* cr, const StageLook& look, double width, uint64_t seed)
@@ -52,14 +58,14 @@ namespace {
             break;
         case Edge::Cliff:
             SetColour(cr, ramp.mid);
-            RidgePath(cr, width, width, seed, 118, 52, kGroundTop + 6, 7);
+            RidgePath(cr, width, width, seed, kCliffTop, kCliffRise, kGroundTop + 6, 7);
             cairo_fill_preserve(cr);
             SetColour(cr, ramp.outline);
             cairo_set_line_width(cr, 2);
             cairo_stroke(cr);
             // Strata and cracks.
             cairo_save(cr);
-            RidgePath(cr, width, width, seed, 118, 52, kGroundTop + 6, 7);
+            RidgePath(cr, width, width, seed, kCliffTop, kCliffRise, kGroundTop + 6, 7);
             cairo_clip(cr);
             for (int band = 0; band < 4; ++band) {
                 SetColour(cr, band % 2 ? ramp.dark : ramp.light, 0.45);
@@ -77,13 +83,13 @@ namespace {
             cairo_stroke(cr);
             if (look.snow) {
                 SetColour(cr, Hex(0xF4F8FF));
-                RidgePath(cr, width, width, seed, 118, 52, 0, 7);
+                RidgePath(cr, width, width, seed, kCliffTop, kCliffRise, 0, 7);
                 cairo_new_path(cr);
                 for (double x = 0; x <= width; x += 4)
-                    cairo_line_to(cr, x, 118 + 52 * (1 - Ridge(x, width, seed, 7)) - 1);
+                    cairo_line_to(cr, x, kCliffTop + kCliffRise * (1 - Ridge(x, width, seed, 7)) - 1);
                 for (double x = width; x >= 0; x -= 4)
-                    cairo_line_to(
-                        cr, x, 118 + 52 * (1 - Ridge(x, width, seed, 7)) + 8 + 4 * Ridge(x, width, seed + 1, 5));
+                    cairo_line_to(cr, x,
+                        kCliffTop + kCliffRise * (1 - Ridge(x, width, seed, 7)) + 8 + 4 * Ridge(x, width, seed + 1, 5));
                 cairo_close_path(cr);
                 cairo_fill(cr);
             }
@@ -292,6 +298,18 @@ namespace {
         std::map<std::tuple<int, int, int>, std::unique_ptr<Slot>> slots_;
     };
 
+    // The bottom of a back-loop layer shows only in the strip under the ground when the camera is
+    // low, the near layer's above the far layer's: both end in the same solid colour, so the strip
+    // reads as one band rather than two.
+    void FadeToFront(cairo_t* cr, const StageLook& look, double width)
+    {
+        constexpr double kSolidFrom = kLayerHeight - 40;
+        Fill(cr, 0, kSolidFrom - 50, width, 50, look.front, 0, look.front, 1);
+        SetColour(cr, look.front);
+        cairo_rectangle(cr, 0, kSolidFrom, width, kLayerHeight - kSolidFrom);
+        cairo_fill(cr);
+    }
+
     uint64_t StageSeed(int stage, const char* what) { return SeedOf(what, static_cast<uint64_t>(stage) * 131 + 7); }
 
 } // namespace
@@ -319,14 +337,16 @@ void DrawBackLoop(ArtSheet& sheet, const SheetJob& job)
     const double p = kLoopWidth;
     DrawSky(cr, look, w, p, 0, 300, p * 0.72, StageSeed(stage, "sky"));
     DrawFarRange(cr, look, w, p, 228, kLayerHeight, StageSeed(stage, "far"));
-    Fill(cr, 0, kLayerHeight - 60, w, 60, look.front, 0, look.front, 1);
+    FadeToFront(cr, look, w);
     // The near layer: silhouettes, and the overhang across its top. When the camera is low the
     // far copy of this layer shows the overhang's upper rows under the ground: they are solid.
+    // The overhang reaches far down the top of the view, so the silhouettes stand low, close to
+    // the field's edge, and the far layer's sky still shows between them and it.
     cairo_save(cr);
     cairo_translate(cr, 0, kLayerHeight);
-    DrawSkyline(cr, look, w, p, 178, kLayerHeight, StageSeed(stage, "near"));
-    Fill(cr, 0, kLayerHeight - 70, w, 70, look.front, 0, look.front, 1);
-    DrawFringe(cr, look, w, p, kFringeDepth, StageSeed(stage, "fringe"));
+    DrawSkyline(cr, look, w, p, 196, kLayerHeight, StageSeed(stage, "near"));
+    FadeToFront(cr, look, w);
+    DrawFringe(cr, look, w, p, kFringeSolid, kFringeDepth, StageSeed(stage, "fringe"));
     cairo_restore(cr);
 }
 

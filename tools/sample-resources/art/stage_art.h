@@ -8,7 +8,15 @@ namespace art {
 
 inline constexpr int kLoopWidth = 640; // a back-loop layer repeats every screen width
 inline constexpr int kLayerHeight = 480; // each half of a back-loop or field picture
-inline constexpr int kFringeDepth = 92; // the near layer's overhang; the field's front strip shows it
+// The lowest the field's camera goes: a front passage lets a player walk down to depth 510, and
+// the camera keeps the party 340 pixels below the top of the view.
+inline constexpr int kDeepestCamera = 170;
+// The near layer's overhang. The far copy of the back loop moves at eight tenths of eight tenths
+// of the camera, so with the camera at its lowest the top rows of that copy's near layer fill the
+// window's last rows, under the ground and its front strip: that many rows (and two for rounding)
+// are solid, and the overhang's own edge hangs below them.
+inline constexpr int kFringeSolid = kDeepestCamera * 8 / 10 * 8 / 10 + 2;
+inline constexpr int kFringeDepth = kFringeSolid + 12;
 inline constexpr int kGroundTop = 204; // where the field's walkable ground begins
 
 // The stage number of a stage picture: the manifest line's stage=N, else the "stageNN" folder of

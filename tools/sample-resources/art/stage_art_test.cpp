@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 
 #include "tools/sample-resources/art/art_sheet.h"
@@ -86,6 +87,53 @@ TEST(StageArt, TheFieldsGroundIsSolidWhereThePartyWalks)
     for (uint32_t y = art::kGroundTop; y < static_cast<uint32_t>(art::kLayerHeight); y += 7)
         for (uint32_t x = 0; x < field.width; x += 13)
             ASSERT_EQ(field.pixels[y * field.width + x] >> 24, 0xFFu) << x << "," << y;
+}
+
+// Whether the layers, drawn over one another, leave a pixel's cleared colour showing through
+// (more than rounding would).
+bool ShowsThrough(std::initializer_list<uint32_t> layers)
+{
+    double bare = 1;
+    for (uint32_t pixel : layers) {
+        if (pixel >> 24 == 0xFF)
+            return false;
+        bare *= 1 - (pixel >> 24) / 255.0;
+    }
+    return bare > 1.0 / 255;
+}
+
+// The field draw at every camera height a field allows, with the back loop's two copies, the
+// field's picture behind the objects and its foreground over them, as the field camera places
+// them (the near copy moves at eight tenths of the camera, the far copy at eight tenths of
+// that). Wherever the ground ends above the window's bottom, the back loop fills the rest.
+TEST(StageArt, TheLayersFillTheWindowAtEveryCameraHeight)
+{
+    constexpr uint32_t kScreenHeight = 480, kLoop = 2 * art::kLayerHeight;
+    for (int stage = 0; stage <= 8; ++stage) {
+        char loopPath[64], fieldPath[64];
+        std::snprintf(loopPath, sizeof loopPath, "resource\\MAPDATA\\stage%02d\\stage00_bakloop.png", stage);
+        std::snprintf(fieldPath, sizeof fieldPath, "resource\\MAPDATA\\stage%02d\\field00_01.png", stage);
+        const samples::Canvas loop = Drawn(art::DrawBackLoop, loopPath, art::kLoopWidth, kLoop);
+        const samples::Canvas field = Drawn(art::DrawField, fieldPath, art::kLoopWidth, kLoop);
+        auto loopAt = [&](uint32_t x, uint32_t row) { return row < kLoop ? loop.pixels[row * loop.width + x] : 0u; };
+        auto fieldAt = [&](uint32_t x, uint32_t row) { return row < kLoop ? field.pixels[row * field.width + x] : 0u; };
+        int worstCamera = -1; // the first camera height that shows the cleared colour, and where
+        uint32_t worstRow = 0;
+        for (int camera = 0; camera <= art::kDeepestCamera; ++camera) {
+            const auto c = static_cast<uint32_t>(camera);
+            const uint32_t nearY = c * 8 / 10, farY = nearY * 8 / 10;
+            for (uint32_t y = 0; y < kScreenHeight; ++y)
+                for (uint32_t x = 0; x < static_cast<uint32_t>(art::kLoopWidth); x += 3) {
+                    if (ShowsThrough({ fieldAt(x, y + c), loopAt(x, y + nearY + art::kLayerHeight), loopAt(x, y + farY),
+                            fieldAt(x, y + c + art::kLayerHeight) })
+                        && worstCamera < 0) {
+                        worstCamera = camera;
+                        worstRow = y;
+                    }
+                }
+        }
+        EXPECT_EQ(worstCamera, -1) << "stage " << stage << ": the cleared colour shows at row " << worstRow;
+    }
 }
 
 TEST(StageArt, TheStageComesFromTheLineOrThePath)

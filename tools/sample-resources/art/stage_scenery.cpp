@@ -254,10 +254,11 @@ void DrawSkyline(
     cairo_fill(cr);
 }
 
-void DrawFringe(cairo_t* cr, const StageLook& look, double width, double period, double depth, uint64_t seed)
+void DrawFringe(
+    cairo_t* cr, const StageLook& look, double width, double period, double solid, double depth, uint64_t seed)
 {
     const Ramp ramp = MakeRamp(look.fringe);
-    const double solid = depth * 0.7;
+    const double hang = depth - solid;
     SetColour(cr, look.fringe);
     cairo_rectangle(cr, 0, 0, width, solid);
     cairo_fill(cr);
@@ -266,7 +267,7 @@ void DrawFringe(cairo_t* cr, const StageLook& look, double width, double period,
     case Fringe::Leaves:
         for (double x = 0; x < period; x += 18) {
             const double r = rng.Uniform(14, 24);
-            const double y = solid + rng.Uniform(-6, depth - solid - r * 0.6);
+            const double y = solid + rng.Uniform(-6, hang - r * 0.6);
             Wrapped(period, width, [&](double o) { Ellipse(cr, { x + o, y }, r, r * 0.8, 0, ramp, 1.5); });
         }
         for (double x = 9; x < period; x += 23) {
@@ -283,7 +284,7 @@ void DrawFringe(cairo_t* cr, const StageLook& look, double width, double period,
     case Fringe::Icicles: {
         const bool ice = look.fringe_kind == Fringe::Icicles;
         for (double x = 0; x < period; x += 26) {
-            const double len = rng.Uniform(depth - solid, depth - solid + 24);
+            const double len = rng.Uniform(hang - 6, hang + 10);
             const double half = rng.Uniform(8, 16);
             Wrapped(period, width, [&](double o) {
                 const Pt tooth[3]
@@ -302,7 +303,7 @@ void DrawFringe(cairo_t* cr, const StageLook& look, double width, double period,
     }
     case Fringe::Stone:
         for (double x = 0; x < period; x += 40) {
-            const double drop = rng.Uniform(4, depth - solid);
+            const double drop = rng.Uniform(4, hang);
             Wrapped(period, width, [&](double o) { RoundedBox(cr, x + o, solid - 8, 40, drop + 8, 1, ramp, 1.5); });
         }
         // Courses of blocks.

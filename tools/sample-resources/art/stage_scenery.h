@@ -23,7 +23,9 @@ void DrawFarRange(
 // The stage's near silhouettes (hills, trees, roofs...) standing on `base`, filled down to `bottom`.
 void DrawSkyline(
     cairo_t* cr, const StageLook& look, double width, double period, double base, double bottom, uint64_t seed);
-// The overhang across the top (leaves, rock, icicles, stone) from 0 down to about `depth`.
-void DrawFringe(cairo_t* cr, const StageLook& look, double width, double period, double depth, uint64_t seed);
+// The overhang across the top (leaves, rock, icicles, stone): solid from 0 down to `solid`, its
+// edge hanging on down to about `depth`.
+void DrawFringe(
+    cairo_t* cr, const StageLook& look, double width, double period, double solid, double depth, uint64_t seed);
 
 } // namespace art
