@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <system_error>
 #include <utility>
 
 #include "platform/audio/midi_sequencer.h"
@@ -147,14 +148,24 @@ VoiceId Mixer::create_midi(std::shared_ptr<const MidiSong> song)
         return kNoVoice;
     std::string soundfont;
     bool need_synth = false;
+    std::future<std::unique_ptr<Synth>> prepared;
+    std::string prepared_soundfont;
     {
         std::lock_guard guard(lock_);
         need_synth = !synth_;
         soundfont = soundfont_;
+        prepared = std::move(preparing_);
+        prepared_soundfont = std::move(preparing_soundfont_);
     }
-    // Loading the soundfont takes a while: done outside the lock so the device never waits on it.
+    // Loading the soundfont takes a while: done (or waited for) outside the lock so the device never
+    // waits on it.
     std::unique_ptr<Synth> loaded;
-    if (need_synth)
+    if (prepared.valid()) {
+        loaded = prepared.get();
+        if (prepared_soundfont != soundfont)
+            loaded.reset(); // the soundfont was changed after the preparation started
+    }
+    if (need_synth && !loaded)
         loaded = Synth::create(soundfont, kMixRate);
     auto voice = std::make_unique<Voice>();
     voice->kind = Kind::Midi;
@@ -402,6 +413,19 @@ void Mixer::set_soundfont(std::string path)
 {
     std::lock_guard guard(lock_);
     soundfont_ = std::move(path);
+}
+
+void Mixer::prepare_synth()
+{
+    std::lock_guard guard(lock_);
+    if (synth_ || preparing_.valid())
+        return;
+    try {
+        preparing_ = std::async(std::launch::async, Synth::create, soundfont_, kMixRate);
+        preparing_soundfont_ = soundfont_;
+    } catch (const std::system_error&) {
+        // No thread to be had: the first MIDI voice loads the synth itself, as it would unprepared.
+    }
 }
 
 bool Mixer::synth_loaded() const
