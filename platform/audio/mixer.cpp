@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <malloc.h>
 #include <system_error>
 #include <utility>
 
@@ -421,7 +422,14 @@ void Mixer::prepare_synth()
     if (synth_ || preparing_.valid())
         return;
     try {
-        preparing_ = std::async(std::launch::async, Synth::create, soundfont_, kMixRate);
+        preparing_ = std::async(std::launch::async, [soundfont = soundfont_] {
+            std::unique_ptr<Synth> synth = Synth::create(soundfont, kMixRate);
+            // Parsing the soundfont frees megabytes of temporaries into this thread's own heap, where
+            // no other thread would reuse them: handed back, the preparation costs no more resident
+            // memory than loading on the caller's thread.
+            malloc_trim(0);
+            return synth;
+        });
         preparing_soundfont_ = soundfont_;
     } catch (const std::system_error&) {
         // No thread to be had: the first MIDI voice loads the synth itself, as it would unprepared.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 
 #include "platform/audio/synth.h"
@@ -244,4 +245,102 @@ TEST(Mixer, MidiSoundsThroughTheSoundfontAtTheSongsVolume)
     int32_t position = 0;
     EXPECT_TRUE(mixer.midi_status(first, &position, nullptr));
     EXPECT_EQ(position, static_cast<int32_t>((8820 + 4410 + 8820) * 768 / 22050));
+}
+
+namespace {
+
+bool have_soundfont() { return std::ifstream(DefaultSoundFont()).good(); }
+
+// A few notes on the first channel and the drum channel; `programs` chooses theirs before the
+// first note (0 and the standard kit, the channels' defaults), -1 leaves them to the defaults.
+Bytes notes_song(int programs)
+{
+    Bytes t;
+    if (programs >= 0) {
+        ev(t, 0, { 0xC0, static_cast<uint8_t>(programs) });
+        ev(t, 0, { 0xC9, 0 });
+    }
+    for (int i = 0; i < 4; ++i) {
+        ev(t, 0, { 0x90, static_cast<uint8_t>(60 + i), 100 });
+        ev(t, 0, { 0x99, static_cast<uint8_t>(36 + 2 * i), 110 });
+        ev(t, 48, { 0x80, static_cast<uint8_t>(60 + i), 0 });
+        ev(t, 0, { 0x89, static_cast<uint8_t>(36 + 2 * i), 0 });
+    }
+    end_track(t, 0);
+    return midi_file(0, 96, { t });
+}
+
+std::vector<float> play_song(Mixer& mixer, const Bytes& song, size_t frames)
+{
+    std::string error;
+    const VoiceId id = mixer.create_midi(parse_midi(song, error));
+    mixer.midi_play(id, 0);
+    std::vector<float> out = render(mixer, frames);
+    mixer.destroy(id);
+    return out;
+}
+
+float peak_of(const std::vector<float>& out)
+{
+    float p = 0;
+    for (float s : out)
+        p = std::max(p, std::abs(s));
+    return p;
+}
+
+bool same_samples(const std::vector<float>& a, const std::vector<float>& b)
+{
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0;
+}
+
+} // namespace
+
+TEST(Mixer, ASynthPreparedAheadPlaysTheFirstSongAsOneLoadedByIt)
+{
+    if (!have_soundfont())
+        GTEST_SKIP() << "no General MIDI soundfont installed";
+    Mixer loaded_by_song;
+    const std::vector<float> expected = play_song(loaded_by_song, notes_song(-1), 22050);
+    ASSERT_GT(peak_of(expected), 0.01f);
+
+    Mixer prepared;
+    prepared.prepare_synth();
+    prepared.prepare_synth(); // a second call neither waits nor loads again
+    EXPECT_FALSE(prepared.synth_loaded());
+    // The device pulls sound before the first song: the synth does not run ahead meanwhile.
+    (void)render(prepared, 4410);
+    EXPECT_TRUE(same_samples(play_song(prepared, notes_song(-1), 22050), expected));
+    EXPECT_TRUE(prepared.synth_has_sound());
+}
+
+TEST(Mixer, TheSoundfontNamedLastIsTheOneLoadedEvenWhenAnotherWasBeingPrepared)
+{
+    Mixer mixer;
+    mixer.prepare_synth();
+    mixer.set_soundfont("/nonexistent/none.sf2");
+    std::string error;
+    ASSERT_NE(mixer.create_midi(parse_midi(one_bar_song(), error)), kNoVoice);
+    EXPECT_FALSE(mixer.synth_has_sound());
+    EXPECT_NE(mixer.synth_message().find("/nonexistent/none.sf2"), std::string::npos);
+
+    // A preparation left unused (a program that never plays a song) ends with its mixer.
+    Mixer unused;
+    unused.prepare_synth();
+}
+
+TEST(Mixer, ASongStartsEveryChannelOnItsDefaultProgramWhateverTheSongBeforeChose)
+{
+    if (!have_soundfont())
+        GTEST_SKIP() << "no General MIDI soundfont installed";
+    // The same history before each: a song that chose a violin for the first channel.
+    const auto after_violin = [](const Bytes& song) {
+        Mixer mixer;
+        (void)play_song(mixer, notes_song(40), 22050);
+        return play_song(mixer, song, 22050);
+    };
+    const std::vector<float> by_default = after_violin(notes_song(-1));
+    const std::vector<float> chosen = after_violin(notes_song(0));
+    EXPECT_GT(peak_of(by_default), 0.01f);
+    EXPECT_TRUE(same_samples(by_default, chosen));
+    EXPECT_FALSE(same_samples(by_default, after_violin(notes_song(40))));
 }
