@@ -32,8 +32,9 @@ struct Mixer::Voice {
     double fraction = 0.0; // between cursor and the frame after it
     uint32_t completions = 0;
 
-    // Buffer
+    // Buffer: the floats, or until the first play the integer samples they are made from.
     std::shared_ptr<const PcmData> pcm;
+    std::unique_ptr<const PcmBytes> pcm_bytes;
 
     // Stream: the frame under the head and the one after it, fed from a small decoded chunk.
     std::unique_ptr<Decoder> decoder;
@@ -52,7 +53,7 @@ struct Mixer::Voice {
     uint16_t channels() const
     {
         if (kind == Kind::Buffer)
-            return pcm->channels;
+            return pcm ? pcm->channels : pcm_bytes->format.channels;
         if (kind == Kind::Stream)
             return decoder->channels();
         return 2;
@@ -60,11 +61,12 @@ struct Mixer::Voice {
     uint32_t source_rate() const
     {
         if (kind == Kind::Buffer)
-            return pcm->rate;
+            return pcm ? pcm->rate : pcm_bytes->format.rate;
         if (kind == Kind::Stream)
             return decoder->rate();
         return kMixRate;
     }
+    uint64_t buffer_frames() const { return pcm ? pcm->frames() : pcm_bytes->frames(); }
     double step() const { return static_cast<double>(frequency ? frequency : source_rate()) / kMixRate; }
 
     // Next source frame of a stream; false at the end of a non-looping (or empty) source.
@@ -124,6 +126,21 @@ VoiceId Mixer::create_buffer(std::shared_ptr<const PcmData> pcm)
     auto voice = std::make_unique<Voice>();
     voice->kind = Kind::Buffer;
     voice->pcm = std::move(pcm);
+    std::lock_guard guard(lock_);
+    const VoiceId id = next_id_++;
+    voices_.emplace(id, std::move(voice));
+    return id;
+}
+
+VoiceId Mixer::create_buffer(PcmBytes pcm)
+{
+    if (pcm.offset > pcm.bytes.size() || pcm.size > pcm.bytes.size() - pcm.offset || !pcm_format_supported(pcm.format)
+        || pcm.frames() == 0)
+        return kNoVoice;
+    pcm.size -= pcm.size % pcm.format.frame_bytes();
+    auto voice = std::make_unique<Voice>();
+    voice->kind = Kind::Buffer;
+    voice->pcm_bytes = std::make_unique<const PcmBytes>(std::move(pcm));
     std::lock_guard guard(lock_);
     const VoiceId id = next_id_++;
     voices_.emplace(id, std::move(voice));
@@ -257,7 +274,7 @@ bool Mixer::set_position(VoiceId id, uint64_t frame)
     if (!v)
         return false;
     if (v->kind == Kind::Buffer) {
-        if (frame >= v->pcm->frames())
+        if (frame >= v->buffer_frames())
             return false;
         v->cursor = frame;
         v->fraction = 0.0;
@@ -277,7 +294,7 @@ uint64_t Mixer::length(VoiceId id) const
 {
     std::lock_guard guard(lock_);
     const Voice* v = find(id);
-    return v && v->kind == Kind::Buffer ? v->pcm->frames() : 0;
+    return v && v->kind == Kind::Buffer ? v->buffer_frames() : 0;
 }
 
 void Mixer::set_volume(VoiceId id, int32_t attenuation)
@@ -462,6 +479,10 @@ uint64_t Mixer::frames_rendered() const
 
 void Mixer::mix_buffer(Voice& v, float* out, size_t frames)
 {
+    if (!v.pcm) {
+        v.pcm = std::make_shared<const PcmData>(pcm_to_float(v.pcm_bytes->format, v.pcm_bytes->samples()));
+        v.pcm_bytes.reset();
+    }
     const PcmData& pcm = *v.pcm;
     const uint64_t length = pcm.frames();
     const uint16_t ch = pcm.channels;

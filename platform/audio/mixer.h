@@ -35,6 +35,11 @@ public:
 
     // Voices are created stopped at position 0, full volume, centred. Ids are never reused.
     VoiceId create_buffer(std::shared_ptr<const PcmData> pcm); // kNoVoice for empty data
+    // Same, for integer PCM converted only when the buffer first plays (sounds loaded by the dozen
+    // at start, most of which wait a long time for their first play, or never play). It sounds
+    // the same as the floats pcm_to_float makes of it. kNoVoice when the region lies outside the
+    // bytes or holds no whole frame.
+    VoiceId create_buffer(PcmBytes pcm);
     VoiceId create_stream(std::unique_ptr<Decoder> decoder); // kNoVoice for null
     VoiceId create_midi(std::shared_ptr<const MidiSong> song); // loads the synth on first use
     void destroy(VoiceId id);

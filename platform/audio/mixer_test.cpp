@@ -35,6 +35,19 @@ std::vector<float> render(Mixer& mixer, size_t frames)
     return out;
 }
 
+float peak_of(const std::vector<float>& out)
+{
+    float p = 0;
+    for (float s : out)
+        p = std::max(p, std::abs(s));
+    return p;
+}
+
+bool same_samples(const std::vector<float>& a, const std::vector<float>& b)
+{
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0;
+}
+
 std::unique_ptr<Decoder> wav_stream(uint32_t frames)
 {
     WavSpec spec;
@@ -90,6 +103,58 @@ TEST(Mixer, BufferPlaysAtVolumeAndPan)
         EXPECT_NEAR(out[1], -source * c.right, 1e-6) << c.volume << "/" << c.pan;
     }
     EXPECT_EQ(mixer.volume(id), -10000);
+}
+
+TEST(Mixer, IntegerPcmWaitsAsItsBytesAndPlaysAsItsFloats)
+{
+    // A header's worth of other bytes before the samples, and what a partial frame has after them.
+    struct Case {
+        PcmFormat format;
+        size_t frames;
+    };
+    const Case cases[] = { { { 2, 22050, 16 }, 300 }, { { 1, 44100, 8 }, 500 } };
+    for (const Case& c : cases) {
+        PcmBytes pcm { c.format, std::vector<uint8_t>(44, 0xEE), 44, c.frames * c.format.frame_bytes() };
+        for (size_t i = 0; i < pcm.size; ++i)
+            pcm.bytes.push_back(static_cast<uint8_t>(i * 37 + 11));
+        pcm.bytes.resize(pcm.bytes.size() + c.format.frame_bytes() - 1, 0x7F);
+        pcm.size += c.format.frame_bytes() - 1;
+        const auto floats = std::make_shared<PcmData>(pcm_to_float(c.format, pcm.samples()));
+
+        Mixer mixer;
+        const VoiceId waiting = mixer.create_buffer(pcm);
+        const VoiceId converted = mixer.create_buffer(floats);
+        ASSERT_NE(waiting, kNoVoice);
+        // Everything but the sound itself is known before the first play.
+        EXPECT_EQ(mixer.length(waiting), c.frames);
+        EXPECT_EQ(mixer.frequency(waiting), c.format.rate);
+        EXPECT_TRUE(mixer.set_position(waiting, c.frames - 1));
+        EXPECT_FALSE(mixer.set_position(waiting, c.frames));
+        EXPECT_TRUE(mixer.set_position(waiting, 0));
+
+        // Each alone through the same moves: the same samples out.
+        const auto play = [&](VoiceId id) {
+            mixer.set_volume(id, -600);
+            mixer.set_pan(id, 2500);
+            mixer.set_frequency(id, 30000);
+            mixer.play(id, true);
+            std::vector<float> out = render(mixer, 700);
+            mixer.stop(id);
+            return out;
+        };
+        const std::vector<float> from_bytes = play(waiting);
+        EXPECT_TRUE(same_samples(from_bytes, play(converted))) << c.format.bits;
+        EXPECT_GT(peak_of(from_bytes), 0.1f);
+        EXPECT_EQ(mixer.length(waiting), c.frames);
+    }
+
+    // A region outside the bytes, or without a whole frame, makes no voice.
+    Mixer mixer;
+    EXPECT_EQ(mixer.create_buffer(PcmBytes { { 2, 44100, 16 }, std::vector<uint8_t>(8), 4, 8 }), kNoVoice);
+    EXPECT_EQ(mixer.create_buffer(PcmBytes { { 2, 44100, 16 }, std::vector<uint8_t>(8), 9, 0 }), kNoVoice);
+    EXPECT_EQ(mixer.create_buffer(PcmBytes { { 2, 44100, 16 }, std::vector<uint8_t>(8), 5, 3 }), kNoVoice);
+    EXPECT_EQ(mixer.create_buffer(PcmBytes { { 3, 44100, 16 }, std::vector<uint8_t>(12), 0, 12 }), kNoVoice);
+    EXPECT_NE(mixer.create_buffer(PcmBytes { { 2, 44100, 16 }, std::vector<uint8_t>(8), 4, 4 }), kNoVoice);
 }
 
 TEST(Mixer, BufferStopsAtItsEndLoopsStopsAndRewinds)
@@ -278,19 +343,6 @@ std::vector<float> play_song(Mixer& mixer, const Bytes& song, size_t frames)
     std::vector<float> out = render(mixer, frames);
     mixer.destroy(id);
     return out;
-}
-
-float peak_of(const std::vector<float>& out)
-{
-    float p = 0;
-    for (float s : out)
-        p = std::max(p, std::abs(s));
-    return p;
-}
-
-bool same_samples(const std::vector<float>& a, const std::vector<float>& b)
-{
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0;
 }
 
 } // namespace
