@@ -80,6 +80,8 @@ bool ZoroMusic_Initialize()
         return true;
     module.slots.Clear();
     AudioOutputAcquire();
+    // The soundfont loads while the rest of the program starts, ready for the first song.
+    Mixer().prepare_synth();
     LogPrint("　■ DirectMusicオブジェクトを生成");
     LogNewLine();
     module.started = true;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <malloc.h>
+#include <system_error>
 #include <utility>
 
 #include "platform/audio/midi_sequencer.h"
@@ -30,8 +32,9 @@ struct Mixer::Voice {
     double fraction = 0.0; // between cursor and the frame after it
     uint32_t completions = 0;
 
-    // Buffer
+    // Buffer: the floats, or until the first play the integer samples they are made from.
     std::shared_ptr<const PcmData> pcm;
+    std::unique_ptr<const PcmBytes> pcm_bytes;
 
     // Stream: the frame under the head and the one after it, fed from a small decoded chunk.
     std::unique_ptr<Decoder> decoder;
@@ -50,7 +53,7 @@ struct Mixer::Voice {
     uint16_t channels() const
     {
         if (kind == Kind::Buffer)
-            return pcm->channels;
+            return pcm ? pcm->channels : pcm_bytes->format.channels;
         if (kind == Kind::Stream)
             return decoder->channels();
         return 2;
@@ -58,11 +61,12 @@ struct Mixer::Voice {
     uint32_t source_rate() const
     {
         if (kind == Kind::Buffer)
-            return pcm->rate;
+            return pcm ? pcm->rate : pcm_bytes->format.rate;
         if (kind == Kind::Stream)
             return decoder->rate();
         return kMixRate;
     }
+    uint64_t buffer_frames() const { return pcm ? pcm->frames() : pcm_bytes->frames(); }
     double step() const { return static_cast<double>(frequency ? frequency : source_rate()) / kMixRate; }
 
     // Next source frame of a stream; false at the end of a non-looping (or empty) source.
@@ -128,6 +132,21 @@ VoiceId Mixer::create_buffer(std::shared_ptr<const PcmData> pcm)
     return id;
 }
 
+VoiceId Mixer::create_buffer(PcmBytes pcm)
+{
+    if (pcm.offset > pcm.bytes.size() || pcm.size > pcm.bytes.size() - pcm.offset || !pcm_format_supported(pcm.format)
+        || pcm.frames() == 0)
+        return kNoVoice;
+    pcm.size -= pcm.size % pcm.format.frame_bytes();
+    auto voice = std::make_unique<Voice>();
+    voice->kind = Kind::Buffer;
+    voice->pcm_bytes = std::make_unique<const PcmBytes>(std::move(pcm));
+    std::lock_guard guard(lock_);
+    const VoiceId id = next_id_++;
+    voices_.emplace(id, std::move(voice));
+    return id;
+}
+
 VoiceId Mixer::create_stream(std::unique_ptr<Decoder> decoder)
 {
     if (!decoder || decoder->rate() == 0 || (decoder->channels() != 1 && decoder->channels() != 2))
@@ -147,14 +166,24 @@ VoiceId Mixer::create_midi(std::shared_ptr<const MidiSong> song)
         return kNoVoice;
     std::string soundfont;
     bool need_synth = false;
+    std::future<std::unique_ptr<Synth>> prepared;
+    std::string prepared_soundfont;
     {
         std::lock_guard guard(lock_);
         need_synth = !synth_;
         soundfont = soundfont_;
+        prepared = std::move(preparing_);
+        prepared_soundfont = std::move(preparing_soundfont_);
     }
-    // Loading the soundfont takes a while: done outside the lock so the device never waits on it.
+    // Loading the soundfont takes a while: done (or waited for) outside the lock so the device never
+    // waits on it.
     std::unique_ptr<Synth> loaded;
-    if (need_synth)
+    if (prepared.valid()) {
+        loaded = prepared.get();
+        if (prepared_soundfont != soundfont)
+            loaded.reset(); // the soundfont was changed after the preparation started
+    }
+    if (need_synth && !loaded)
         loaded = Synth::create(soundfont, kMixRate);
     auto voice = std::make_unique<Voice>();
     voice->kind = Kind::Midi;
@@ -245,7 +274,7 @@ bool Mixer::set_position(VoiceId id, uint64_t frame)
     if (!v)
         return false;
     if (v->kind == Kind::Buffer) {
-        if (frame >= v->pcm->frames())
+        if (frame >= v->buffer_frames())
             return false;
         v->cursor = frame;
         v->fraction = 0.0;
@@ -265,7 +294,7 @@ uint64_t Mixer::length(VoiceId id) const
 {
     std::lock_guard guard(lock_);
     const Voice* v = find(id);
-    return v && v->kind == Kind::Buffer ? v->pcm->frames() : 0;
+    return v && v->kind == Kind::Buffer ? v->buffer_frames() : 0;
 }
 
 void Mixer::set_volume(VoiceId id, int32_t attenuation)
@@ -404,6 +433,26 @@ void Mixer::set_soundfont(std::string path)
     soundfont_ = std::move(path);
 }
 
+void Mixer::prepare_synth()
+{
+    std::lock_guard guard(lock_);
+    if (synth_ || preparing_.valid())
+        return;
+    try {
+        preparing_ = std::async(std::launch::async, [soundfont = soundfont_] {
+            std::unique_ptr<Synth> synth = Synth::create(soundfont, kMixRate);
+            // Parsing the soundfont frees megabytes of temporaries into this thread's own heap, where
+            // no other thread would reuse them: handed back, the preparation costs no more resident
+            // memory than loading on the caller's thread.
+            malloc_trim(0);
+            return synth;
+        });
+        preparing_soundfont_ = soundfont_;
+    } catch (const std::system_error&) {
+        // No thread to be had: the first MIDI voice loads the synth itself, as it would unprepared.
+    }
+}
+
 bool Mixer::synth_loaded() const
 {
     std::lock_guard guard(lock_);
@@ -430,6 +479,10 @@ uint64_t Mixer::frames_rendered() const
 
 void Mixer::mix_buffer(Voice& v, float* out, size_t frames)
 {
+    if (!v.pcm) {
+        v.pcm = std::make_shared<const PcmData>(pcm_to_float(v.pcm_bytes->format, v.pcm_bytes->samples()));
+        v.pcm_bytes.reset();
+    }
     const PcmData& pcm = *v.pcm;
     const uint64_t length = pcm.frames();
     const uint16_t ch = pcm.channels;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -34,6 +35,11 @@ public:
 
     // Voices are created stopped at position 0, full volume, centred. Ids are never reused.
     VoiceId create_buffer(std::shared_ptr<const PcmData> pcm); // kNoVoice for empty data
+    // Same, for integer PCM converted only when the buffer first plays (sounds loaded by the dozen
+    // at start, most of which wait a long time for their first play, or never play). It sounds
+    // the same as the floats pcm_to_float makes of it. kNoVoice when the region lies outside the
+    // bytes or holds no whole frame.
+    VoiceId create_buffer(PcmBytes pcm);
     VoiceId create_stream(std::unique_ptr<Decoder> decoder); // kNoVoice for null
     VoiceId create_midi(std::shared_ptr<const MidiSong> song); // loads the synth on first use
     void destroy(VoiceId id);
@@ -71,6 +77,12 @@ public:
 
     // The soundfont used when the synth loads (before the first MIDI voice).
     void set_soundfont(std::string path);
+    // Starts loading the synth on a worker thread, so that the soundfont (a tenth of a second or
+    // more) is read while the program goes on starting; the first MIDI voice waits for it only if
+    // it has not finished. The synth is the same as one loaded by that voice, and starts to play
+    // only from it, so what a song sounds like does not depend on when the loading ran. Does
+    // nothing once the synth is loaded or loading.
+    void prepare_synth();
     bool synth_loaded() const;
     bool synth_has_sound() const;
     std::string synth_message() const;
@@ -97,6 +109,8 @@ private:
     VoiceId next_id_ = 1;
     std::unique_ptr<Synth> synth_;
     std::string soundfont_;
+    std::future<std::unique_ptr<Synth>> preparing_; // valid from prepare_synth() to the first MIDI voice
+    std::string preparing_soundfont_;
     VoiceId synth_owner_ = kNoVoice;
     float synth_left_ = 1.0f; // the owner's gains, kept for the tails after it goes
     float synth_right_ = 1.0f;

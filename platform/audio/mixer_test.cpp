@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 
 #include "platform/audio/synth.h"
@@ -32,6 +33,19 @@ std::vector<float> render(Mixer& mixer, size_t frames)
     std::vector<float> out(frames * 2, 99.0f);
     mixer.render(out.data(), frames);
     return out;
+}
+
+float peak_of(const std::vector<float>& out)
+{
+    float p = 0;
+    for (float s : out)
+        p = std::max(p, std::abs(s));
+    return p;
+}
+
+bool same_samples(const std::vector<float>& a, const std::vector<float>& b)
+{
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0;
 }
 
 std::unique_ptr<Decoder> wav_stream(uint32_t frames)
@@ -89,6 +103,58 @@ TEST(Mixer, BufferPlaysAtVolumeAndPan)
         EXPECT_NEAR(out[1], -source * c.right, 1e-6) << c.volume << "/" << c.pan;
     }
     EXPECT_EQ(mixer.volume(id), -10000);
+}
+
+TEST(Mixer, IntegerPcmWaitsAsItsBytesAndPlaysAsItsFloats)
+{
+    // A header's worth of other bytes before the samples, and what a partial frame has after them.
+    struct Case {
+        PcmFormat format;
+        size_t frames;
+    };
+    const Case cases[] = { { { 2, 22050, 16 }, 300 }, { { 1, 44100, 8 }, 500 } };
+    for (const Case& c : cases) {
+        PcmBytes pcm { c.format, std::vector<uint8_t>(44, 0xEE), 44, c.frames * c.format.frame_bytes() };
+        for (size_t i = 0; i < pcm.size; ++i)
+            pcm.bytes.push_back(static_cast<uint8_t>(i * 37 + 11));
+        pcm.bytes.resize(pcm.bytes.size() + c.format.frame_bytes() - 1, 0x7F);
+        pcm.size += c.format.frame_bytes() - 1;
+        const auto floats = std::make_shared<PcmData>(pcm_to_float(c.format, pcm.samples()));
+
+        Mixer mixer;
+        const VoiceId waiting = mixer.create_buffer(pcm);
+        const VoiceId converted = mixer.create_buffer(floats);
+        ASSERT_NE(waiting, kNoVoice);
+        // Everything but the sound itself is known before the first play.
+        EXPECT_EQ(mixer.length(waiting), c.frames);
+        EXPECT_EQ(mixer.frequency(waiting), c.format.rate);
+        EXPECT_TRUE(mixer.set_position(waiting, c.frames - 1));
+        EXPECT_FALSE(mixer.set_position(waiting, c.frames));
+        EXPECT_TRUE(mixer.set_position(waiting, 0));
+
+        // Each alone through the same moves: the same samples out.
+        const auto play = [&](VoiceId id) {
+            mixer.set_volume(id, -600);
+            mixer.set_pan(id, 2500);
+            mixer.set_frequency(id, 30000);
+            mixer.play(id, true);
+            std::vector<float> out = render(mixer, 700);
+            mixer.stop(id);
+            return out;
+        };
+        const std::vector<float> from_bytes = play(waiting);
+        EXPECT_TRUE(same_samples(from_bytes, play(converted))) << c.format.bits;
+        EXPECT_GT(peak_of(from_bytes), 0.1f);
+        EXPECT_EQ(mixer.length(waiting), c.frames);
+    }
+
+    // A region outside the bytes, or without a whole frame, makes no voice.
+    Mixer mixer;
+    EXPECT_EQ(mixer.create_buffer(PcmBytes { { 2, 44100, 16 }, std::vector<uint8_t>(8), 4, 8 }), kNoVoice);
+    EXPECT_EQ(mixer.create_buffer(PcmBytes { { 2, 44100, 16 }, std::vector<uint8_t>(8), 9, 0 }), kNoVoice);
+    EXPECT_EQ(mixer.create_buffer(PcmBytes { { 2, 44100, 16 }, std::vector<uint8_t>(8), 5, 3 }), kNoVoice);
+    EXPECT_EQ(mixer.create_buffer(PcmBytes { { 3, 44100, 16 }, std::vector<uint8_t>(12), 0, 12 }), kNoVoice);
+    EXPECT_NE(mixer.create_buffer(PcmBytes { { 2, 44100, 16 }, std::vector<uint8_t>(8), 4, 4 }), kNoVoice);
 }
 
 TEST(Mixer, BufferStopsAtItsEndLoopsStopsAndRewinds)
@@ -244,4 +310,89 @@ TEST(Mixer, MidiSoundsThroughTheSoundfontAtTheSongsVolume)
     int32_t position = 0;
     EXPECT_TRUE(mixer.midi_status(first, &position, nullptr));
     EXPECT_EQ(position, static_cast<int32_t>((8820 + 4410 + 8820) * 768 / 22050));
+}
+
+namespace {
+
+bool have_soundfont() { return std::ifstream(DefaultSoundFont()).good(); }
+
+// A few notes on the first channel and the drum channel; `programs` chooses theirs before the
+// first note (0 and the standard kit, the channels' defaults), -1 leaves them to the defaults.
+Bytes notes_song(int programs)
+{
+    Bytes t;
+    if (programs >= 0) {
+        ev(t, 0, { 0xC0, static_cast<uint8_t>(programs) });
+        ev(t, 0, { 0xC9, 0 });
+    }
+    for (int i = 0; i < 4; ++i) {
+        ev(t, 0, { 0x90, static_cast<uint8_t>(60 + i), 100 });
+        ev(t, 0, { 0x99, static_cast<uint8_t>(36 + 2 * i), 110 });
+        ev(t, 48, { 0x80, static_cast<uint8_t>(60 + i), 0 });
+        ev(t, 0, { 0x89, static_cast<uint8_t>(36 + 2 * i), 0 });
+    }
+    end_track(t, 0);
+    return midi_file(0, 96, { t });
+}
+
+std::vector<float> play_song(Mixer& mixer, const Bytes& song, size_t frames)
+{
+    std::string error;
+    const VoiceId id = mixer.create_midi(parse_midi(song, error));
+    mixer.midi_play(id, 0);
+    std::vector<float> out = render(mixer, frames);
+    mixer.destroy(id);
+    return out;
+}
+
+} // namespace
+
+TEST(Mixer, ASynthPreparedAheadPlaysTheFirstSongAsOneLoadedByIt)
+{
+    if (!have_soundfont())
+        GTEST_SKIP() << "no General MIDI soundfont installed";
+    Mixer loaded_by_song;
+    const std::vector<float> expected = play_song(loaded_by_song, notes_song(-1), 22050);
+    ASSERT_GT(peak_of(expected), 0.01f);
+
+    Mixer prepared;
+    prepared.prepare_synth();
+    prepared.prepare_synth(); // a second call neither waits nor loads again
+    EXPECT_FALSE(prepared.synth_loaded());
+    // The device pulls sound before the first song: the synth does not run ahead meanwhile.
+    (void)render(prepared, 4410);
+    EXPECT_TRUE(same_samples(play_song(prepared, notes_song(-1), 22050), expected));
+    EXPECT_TRUE(prepared.synth_has_sound());
+}
+
+TEST(Mixer, TheSoundfontNamedLastIsTheOneLoadedEvenWhenAnotherWasBeingPrepared)
+{
+    Mixer mixer;
+    mixer.prepare_synth();
+    mixer.set_soundfont("/nonexistent/none.sf2");
+    std::string error;
+    ASSERT_NE(mixer.create_midi(parse_midi(one_bar_song(), error)), kNoVoice);
+    EXPECT_FALSE(mixer.synth_has_sound());
+    EXPECT_NE(mixer.synth_message().find("/nonexistent/none.sf2"), std::string::npos);
+
+    // A preparation left unused (a program that never plays a song) ends with its mixer.
+    Mixer unused;
+    unused.prepare_synth();
+}
+
+TEST(Mixer, ASongStartsEveryChannelOnItsDefaultProgramWhateverTheSongBeforeChose)
+{
+    if (!have_soundfont())
+        GTEST_SKIP() << "no General MIDI soundfont installed";
+    // The same history before each: a song that chose a violin for the first channel.
+    const auto after_violin = [](const Bytes& song) {
+        Mixer mixer;
+        (void)play_song(mixer, notes_song(40), 22050);
+        return play_song(mixer, song, 22050);
+    };
+    const std::vector<float> by_default = after_violin(notes_song(-1));
+    const std::vector<float> chosen = after_violin(notes_song(0));
+    EXPECT_GT(peak_of(by_default), 0.01f);
+    EXPECT_TRUE(same_samples(by_default, chosen));
+    EXPECT_FALSE(same_samples(by_default, after_violin(notes_song(40))));
 }

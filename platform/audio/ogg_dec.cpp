@@ -56,19 +56,21 @@ std::unique_ptr<OggDecInstance> OggDec::create_instance_from_memory(std::span<co
 
 std::unique_ptr<OggDecInstance> OggDec::create(std::vector<uint8_t> bytes)
 {
-    auto reader = std::make_unique<MemoryReader>(std::move(bytes));
+    MemoryReader peek { std::span<const uint8_t>(bytes) };
     VoiceId voice = kNoVoice;
-    if (looks_like_ogg(*reader)) {
-        auto decoder = open_vorbis_decoder(std::move(reader), last_error_);
+    if (looks_like_ogg(peek)) {
+        auto decoder = open_vorbis_decoder(std::make_unique<MemoryReader>(std::move(bytes)), last_error_);
         if (!decoder)
             return nullptr;
         voice = mixer_.create_stream(std::move(decoder));
-    } else if (looks_like_wav(*reader)) {
-        // Effects are short and played often: decoded once into a buffer.
-        auto pcm = load_wav(*reader, last_error_);
-        if (!pcm)
+    } else if (looks_like_wav(peek)) {
+        // Effects are short and played often: one buffer each, checked whole now (so a bad file
+        // fails here) and made floats when it first plays.
+        const std::optional<WavLayout> layout = parse_wav(peek, last_error_);
+        if (!layout)
             return nullptr;
-        voice = mixer_.create_buffer(std::make_shared<const PcmData>(std::move(*pcm)));
+        voice = mixer_.create_buffer(PcmBytes { layout->format, std::move(bytes),
+            static_cast<size_t>(layout->data_offset), static_cast<size_t>(layout->data_size) });
     } else {
         last_error_ = "unsupported data (neither Ogg Vorbis nor RIFF WAVE)";
         return nullptr;

@@ -22,6 +22,17 @@ struct PcmData {
     uint64_t frames() const { return channels ? samples.size() / channels : 0; }
 };
 
+// Integer PCM still in the bytes it was read with (a whole file, the samples at `offset`): a
+// sound kept so until it first plays costs its file's bytes rather than twice as many in floats.
+struct PcmBytes {
+    PcmFormat format;
+    std::vector<uint8_t> bytes;
+    size_t offset = 0;
+    size_t size = 0; // whole frames, inside bytes
+    uint64_t frames() const { return format.frame_bytes() ? size / format.frame_bytes() : 0; }
+    std::span<const uint8_t> samples() const { return std::span<const uint8_t>(bytes).subspan(offset, size); }
+};
+
 // True for the formats the mixer plays: 1-2 channels, 8 or 16 bits, 100..200000 Hz.
 bool pcm_format_supported(const PcmFormat& format);
 

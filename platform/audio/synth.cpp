@@ -12,6 +12,8 @@ namespace {
     // General MIDI's percussion channel (the tenth) and the bank its kits sit in.
     constexpr int kDrumChannel = 9;
     constexpr int kDrumBank = 128;
+    // Shifts every bank of the soundfont out of reach of a General MIDI bank number (0-16383).
+    constexpr int kOutOfReachBankOffset = 1 << 20;
 
     void quiet_fluidsynth()
     {
@@ -157,15 +159,23 @@ void Synth::reset(const MidiSong& song)
 {
     if (!synth_)
         return;
+    // The reset would select every channel's default program, and the synth would load the samples
+    // of the piano and the drum kit (a tenth of a second, and megabytes) only to drop most of them
+    // again below. With the soundfont's banks out of reach for the reset, no channel finds a program
+    // and nothing loads; the channels are otherwise reset alike, and the song selects what it plays.
+    fluid_synth_set_bank_offset(synth_, soundfont_id_, kOutOfReachBankOffset);
     fluid_synth_system_reset(synth_);
-    // The reset selected every channel's default program: kept only where the song plays it.
+    fluid_synth_set_bank_offset(synth_, soundfont_id_, 0);
+    // Default programs only where the song plays them.
     const std::array<bool, 16> played = DefaultPrograms::played_by_default(song);
     defaults_.reset();
     for (int channel = 0; channel < 16; ++channel) {
-        if (played[size_t(channel)])
+        if (played[size_t(channel)]) {
+            select_default(channel);
             defaults_.chosen(channel);
-        else
+        } else {
             fluid_synth_unset_program(synth_, channel);
+        }
     }
 }
 

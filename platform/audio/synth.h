@@ -25,9 +25,9 @@ std::string DefaultSoundFont();
 // channel) without having selected it. A General MIDI reset selects it on all sixteen, and the
 // synth then loads every sample of the piano and the drum kit whatever the song plays: tens of
 // megabytes for channels most songs never sound. Instead only the channels a song sounds
-// before choosing a program take their default, as it starts (where the reset took it, so the
-// loading stays out of the playing); any other channel takes it if it ever sounds a note with
-// no program chosen since. Either plays the same.
+// before choosing a program take their default, as it starts (so the loading stays out of the
+// playing); any other channel takes it if it ever sounds a note with no program chosen since.
+// Either plays the same.
 class DefaultPrograms {
 public:
     DefaultPrograms() { reset(); }
