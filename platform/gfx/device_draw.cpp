@@ -247,17 +247,11 @@ bool Device::build_pipeline(raster::Pipeline& p) const
     p.last_pixel = rs(RenderState::LastPixel) != 0;
     p.fast_paths = fast_paths_;
     raster::prepare_fast_path(p);
-    // Sprites blended by their own alpha take the source half of the blend ready-made from the
-    // texture, unless they are drawn onto that very texture (which would outdate it mid-draw).
-    // Only small textures: their twins stay in the cache from draw to draw, where a big sheet's
-    // would be a second stream of memory for the few partly clear texels of its cells.
-    constexpr size_t kTwinTexels = 256 * 256;
+    // Sprites tested or blended by their own alpha may skip the clear margins of their rows,
+    // unless they are drawn onto that very texture (whose covers would go stale mid-draw).
     raster::Stage& st0 = p.stages[0];
     const Surface* level0 = st0.texels ? textures_[0].get()->level(0) : nullptr;
     const bool by_own_alpha = p.fast.eligible && level0 && !st0.tex_x8 && level0 != rt;
-    st0.blend_texels = nullptr;
-    if (by_own_alpha && p.fast.blend && size_t(st0.stored_w) * size_t(st0.stored_h) <= kTwinTexels)
-        st0.blend_texels = level0->blend_ready_texels();
     // A clear texel fails the alpha test, and blends to the target's own pixel where the target
     // keeps an alpha byte (an X8 target's is made opaque by the general loop): the pixel loop may
     // then skip a row's clear margins unread.

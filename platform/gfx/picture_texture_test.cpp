@@ -96,7 +96,7 @@ namespace {
             open(48, 24, Format::A8R8G8B8);
             Ref<Texture> t = make_picture(Format::A8R8G8B8);
             Surface& s = *t->level(0);
-            // Drawn first from the picture alone: the blend-ready twin and the row covers follow it.
+            // Drawn first from the picture alone: the row covers follow it.
             dev().set_texture(0, t.get());
             sprite_states(true, false, 0);
             fill(0x80402010u);
@@ -125,7 +125,7 @@ namespace {
             if (way == 1)
                 t->unlock_rect(0);
 
-            // Drawn again from the whole store, with the twin and the covers worked out afresh.
+            // Drawn again from the whole store, with the covers worked out afresh.
             fill(0x80402010u);
             quad(-0.5f, -0.5f, 45.5f, 21.5f, 0xFFFFFFFFu, 0, 0, 46.f / 64, 22.f / 32);
             EXPECT_EQ(frame(), first) << way;

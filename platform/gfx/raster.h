@@ -38,9 +38,6 @@ struct Stage {
     bool tex_x8;
     uint32_t address_u, address_v, border;
     bool mag_linear, min_linear;
-    // Level 0's blend-ready twin (Surface::blend_ready_texels), when the device has one for
-    // the draw; same layout as texels.
-    const uint32_t* blend_texels = nullptr;
     // Level 0's row covers (Surface::row_covers), when clear texels leave the target as it is
     // (the colour-key test, or blending onto a target with an alpha channel); nullptr otherwise.
     const RowCover* covers = nullptr;

@@ -78,7 +78,8 @@ namespace {
         if (const detail::HugeSpan huge = detail::huge_span(at, bytes); populate && huge.bytes > 0)
             madvise(reinterpret_cast<void*>(at + huge.offset), huge.bytes, MADV_HUGEPAGE);
         // A store is written whole as soon as it is made (a picture's rows, a clear colour, the
-        // blend-ready twin): faulting its pages in one call costs far less than a fault a page.
+        // copy of a picture waiting to be decoded): faulting its pages in one call costs far less
+        // than a fault a page.
         if (populate && kPopulateWrite >= 0)
             madvise(reinterpret_cast<void*>(at), size, kPopulateWrite);
         return reinterpret_cast<void*>(at);
@@ -221,7 +222,6 @@ void Surface::load_on_first_use(std::function<void(Surface&)> load)
         return;
     // Whatever was stored gives way to the picture, as a load from memory overwrites it.
     decltype(colour_)().swap(colour_);
-    blend_ready_.clear();
     covers_.clear();
     pending_load_ = std::move(load);
 }
@@ -239,8 +239,7 @@ void Surface::store_whole() const
     colour_.swap(whole);
     stored_w_ = width_;
     stored_h_ = height_;
-    // The twin and the covers follow the stored layout: both are worked out afresh.
-    blend_ready_.clear();
+    // The covers follow the stored layout: they are worked out afresh.
     covers_.clear();
 }
 
@@ -289,28 +288,6 @@ Result Surface::lock_rect(LockedRect* locked, const Rect* rect, uint32_t flags)
     if (texture_ && level_ == 0 && !(flags & (lock_read_only | lock_no_dirty_update)))
         texture_->add_dirty_rect(&r);
     return res::ok;
-}
-
-const uint32_t* Surface::blend_ready_texels() const
-{
-    settle();
-    if (blend_ready_.size() != colour_.size()) {
-        blend_ready_.resize(colour_.size());
-        stale_ = { 0, 0, int32_t(width_), int32_t(height_) };
-    }
-    const int32_t bottom = std::min(stale_.bottom, int32_t(stored_h_));
-    const int32_t right = std::min(stale_.right, int32_t(stored_w_));
-    for (int32_t y = stale_.top; y < bottom && stale_.left < right; ++y)
-        for (int32_t x = stale_.left; x < right; ++x) {
-            const size_t i = size_t(y) * stored_w_ + size_t(x);
-            const uint32_t t = colour_[i], a = t >> 24;
-            uint32_t out = raster::mul255(a, a) << 24;
-            for (int c = 0; c < 24; c += 8)
-                out |= raster::mul255((t >> c) & 0xFF, a) << c;
-            blend_ready_[i] = out;
-        }
-    stale_ = {};
-    return blend_ready_.data();
 }
 
 const RowCover* Surface::row_covers() const

@@ -170,15 +170,11 @@ public:
     // Writes one row of the stored part from column 0 (the loader's way in: it counts as a change
     // of those texels). Texels beyond the stored width are not written.
     void write_stored_row(uint32_t y, const uint32_t* texels, uint32_t count);
-    // The stored texels with each colour byte multiplied by the texel's alpha and the alpha by
-    // itself, every product rounded as the blender rounds it: the source half of "source alpha,
-    // inverse source alpha" blending, worked out once. Texels written since (through a lock or
-    // pixels()) are worked out again on the next call, only within the rectangle they span.
-    const uint32_t* blend_ready_texels() const;
     // One RowCover a stored row: where each row's texels are not all clear, and whether those are all
     // opaque. A sprite's clear margins leave the target as it is under blending or the
     // colour-key test, so the pixel loop need not read them, and an opaque row between them is
-    // a copy. Kept up to date as blend_ready_texels() is, row by row.
+    // a copy. Rows written since (through a lock or pixels()) are worked out again on the next
+    // call.
     const RowCover* row_covers() const;
     float* depth() { return depth_.data(); }
     const float* depth() const { return depth_.data(); }
@@ -226,15 +222,10 @@ private:
         stale = { std::min(stale.left, r.left), std::min(stale.top, r.top), std::max(stale.right, r.right),
             std::max(stale.bottom, r.bottom) };
     }
-    void changed(const Rect& r)
-    {
-        widen(stale_, r);
-        widen(covers_stale_, r);
-    }
-    mutable Rect stale_ {}; // texels of blend_ready_ not yet worked out again, empty when none
-    mutable Rect covers_stale_ {}; // the same for covers_ (whole rows are worked out again)
+    void changed(const Rect& r) { widen(covers_stale_, r); }
+    mutable Rect covers_stale_ {}; // texels changed since covers_ were worked out (whole rows are
+                                   // worked out again), empty when none
     mutable std::vector<RowCover> covers_;
-    mutable std::vector<uint32_t, detail::PixelAllocator<uint32_t>> blend_ready_;
 };
 
 class Texture : public Resource {

@@ -482,25 +482,6 @@ namespace {
         }
     };
 
-    // Rows of consecutive texels with their blend-ready twins (see Surface::blend_ready_texels)
-    // at the same offsets, for blending without a diffuse colour.
-    struct ReadyRowTexels : RowTexels {
-        const uint32_t* ready;
-        __attribute__((target("avx2"))) __m256i load_ready(int i) const
-        {
-            return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(ready + i));
-        }
-        __attribute__((target("avx2"))) __m256i load_ready_first(int i, __m256i mask) const
-        {
-            return _mm256_maskload_epi32(reinterpret_cast<const int*>(ready + i), mask);
-        }
-        void next_row()
-        {
-            RowTexels::next_row();
-            ready += pitch;
-        }
-    };
-
     // Or one texture row stepped through in 32.32 fixed point (scaled or mirrored sprites), every
     // column read inside the row.
     // From pixel split on, the position jumps by jump (the second half of a sprite's row starts
@@ -603,8 +584,7 @@ namespace {
         const bool opaque_passes = Test == TestKind::None || f.alpha_ref < 255;
         // Returns false when the block leaves the target as it is; otherwise out is what the
         // target's eight pixels become.
-        constexpr bool ready = std::is_same_v<Source, ReadyRowTexels> && !Modulate;
-        auto block = [&](__m256i t, auto load_target, auto load_ready, __m256i& out) __attribute__((target("avx2")))
+        auto block = [&](__m256i t, auto load_target, __m256i& out) __attribute__((target("avx2")))
         {
             t = _mm256_or_si256(t, vtex_or);
             __m256i s = t;
@@ -630,20 +610,10 @@ namespace {
                 // the output's alpha, which an X8 target overwrites below.
                 const __m256i a = alpha_words(s), inv = _mm256_sub_epi16(k255, a);
                 const __m256i d_br = _mm256_and_si256(d0, low_bytes), d_ga = _mm256_srli_epi16(d0, 8);
-                __m256i blended;
-                if constexpr (ready) {
-                    // The source products come ready-made; the two halves never sum past 255,
-                    // so bytes add without carries.
-                    const __m256i dst_part
-                        = _mm256_or_si256(mul255x(d_br, inv), _mm256_slli_epi16(mul255x(d_ga, inv), 8));
-                    blended = _mm256_add_epi8(load_ready(), dst_part);
-                } else {
-                    (void)load_ready;
-                    const __m256i s_br = _mm256_and_si256(s, low_bytes), s_ga = _mm256_srli_epi16(s, 8);
-                    const __m256i o_br = _mm256_add_epi16(mul255x(s_br, a), mul255x(d_br, inv));
-                    const __m256i o_ga = _mm256_add_epi16(mul255x(s_ga, a), mul255x(d_ga, inv));
-                    blended = _mm256_or_si256(o_br, _mm256_slli_epi16(o_ga, 8));
-                }
+                const __m256i s_br = _mm256_and_si256(s, low_bytes), s_ga = _mm256_srli_epi16(s, 8);
+                const __m256i o_br = _mm256_add_epi16(mul255x(s_br, a), mul255x(d_br, inv));
+                const __m256i o_ga = _mm256_add_epi16(mul255x(s_ga, a), mul255x(d_ga, inv));
+                const __m256i blended = _mm256_or_si256(o_br, _mm256_slli_epi16(o_ga, 8));
                 if constexpr (Test == TestKind::Key) {
                     // Clear texels blended to d0 already; only the lanes that pass take the
                     // target's forced alpha.
@@ -703,14 +673,7 @@ namespace {
                 __m256i* d = reinterpret_cast<__m256i*>(dst + i);
                 __m256i out;
                 auto target = [&]() __attribute__((target("avx2"))) { return _mm256_loadu_si256(d); };
-                auto twin = [&]() __attribute__((target("avx2")))
-                {
-                    if constexpr (ready)
-                        return src.load_ready(i);
-                    else
-                        return _mm256_setzero_si256();
-                };
-                if (block(src.load(i), target, twin, out))
+                if (block(src.load(i), target, out))
                     _mm256_storeu_si256(d, out);
             }
             if (whole < hi) {
@@ -723,14 +686,7 @@ namespace {
                     t = src.load_first(whole, tail);
                 __m256i out;
                 auto target = [&]() __attribute__((target("avx2"))) { return _mm256_maskload_epi32(d, tail); };
-                auto twin = [&]() __attribute__((target("avx2")))
-                {
-                    if constexpr (ready)
-                        return src.load_ready_first(whole, tail);
-                    else
-                        return _mm256_setzero_si256();
-                };
-                if (block(t, target, twin, out))
+                if (block(t, target, out))
                     _mm256_maskstore_epi32(d, tail, out);
             }
         }
@@ -786,20 +742,6 @@ namespace {
     uint32_t texel_or(const Pipeline& p) { return p.stages[0].tex_x8 ? 0xFF000000u : 0u; }
     uint32_t target_or(const Pipeline& p) { return p.target_x8 ? 0xFF000000u : 0u; }
 
-    // The blend-ready twin of src when the stage has them, src lies in its texture and no
-    // diffuse colour is multiplied in; nullptr otherwise.
-    const uint32_t* ready_twin(const Pipeline& p, const uint32_t* src, uint32_t diffuse)
-    {
-        const Stage& st = p.stages[0];
-        if (!st.blend_texels || !p.fast.blend)
-            return nullptr;
-        if ((p.fast.color_modulates && (diffuse & 0xFFFFFF) != 0xFFFFFF)
-            || (p.fast.alpha_modulates && (diffuse >> 24) != 0xFF))
-            return nullptr;
-        const size_t offset = texel_offset(st, src);
-        return offset == kOutside ? nullptr : st.blend_texels + offset;
-    }
-
     // The row cover of texel src of stage 0 and its column, when the stage has covers and src
     // lies in its texture (gathered texels do not).
     struct Place {
@@ -827,11 +769,6 @@ void fast_rect(const Pipeline& p, uint32_t* dst, int dst_pitch, const uint32_t* 
         // Covers step one row a row, so they go with the texture's own pitch only.
         const Place at = src_pitch == p.stages[0].tex_pitch || rows == 1 ? place(p, src) : Place {};
         const RowTexels texels { src, src_pitch, at.cover, at.col };
-        if (const uint32_t* ready = ready_twin(p, src, diffuse)) {
-            pick_avx2<ReadyRowTexels>(p.fast, diffuse)(
-                p.fast, dst, dst_pitch, ReadyRowTexels { texels, ready }, n, rows, diffuse, 0u, target_or(p));
-            return;
-        }
         pick_avx2<RowTexels>(p.fast, diffuse)(
             p.fast, dst, dst_pitch, texels, n, rows, diffuse, texel_or(p), target_or(p));
         return;
