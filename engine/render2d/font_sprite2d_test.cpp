@@ -117,6 +117,18 @@ protected:
         FontSprite2DRender(font);
         EndFrame();
     }
+    // "AB" drawn at (100, 50): the A's white left half from 100 + its bearing of 1, the B's green
+    // half a pitch on, over the glyphs' whole height, and nothing left of the A.
+    static void ExpectABAt100()
+    {
+        for (int y : { 50, 55, 61 }) {
+            EXPECT_EQ(Pixel(101, y), kWhite) << y;
+            EXPECT_EQ(Pixel(104, y), kWhite) << y;
+            EXPECT_EQ(Pixel(105, y), kGreen) << y;
+            EXPECT_EQ(Pixel(108, y), kGreen) << y;
+        }
+        EXPECT_EQ(Pixel(100, 55), kBlack);
+    }
 };
 
 TEST_F(FontSprite2DTest, DrawsGlyphsControlCodesAndMissingGlyphsAtTheirPixels)
@@ -133,13 +145,7 @@ TEST_F(FontSprite2DTest, DrawsGlyphsControlCodesAndMissingGlyphsAtTheirPixels)
     // '?' has no glyph: one full pitch; then A.
     FontSprite2DDrawString(font, "AB\r\n\t?A", 100, 50, 32767.0f, kWhite);
     Draw(font);
-    for (int y : { 50, 55, 61 }) {
-        EXPECT_EQ(Pixel(101, y), kWhite) << y;
-        EXPECT_EQ(Pixel(104, y), kWhite) << y;
-        EXPECT_EQ(Pixel(105, y), kGreen) << y;
-        EXPECT_EQ(Pixel(108, y), kGreen) << y;
-    }
-    EXPECT_EQ(Pixel(100, 55), kBlack);
+    ExpectABAt100();
     EXPECT_EQ(Pixel(109, 55), kBlack);
     EXPECT_EQ(Pixel(104, 62), kBlack);
     // Second line, 20 pixels down: nothing until the A at 100 + 40 + 10 + 1.
@@ -370,13 +376,7 @@ TEST_F(FontSprite2DTest, SheetsFromALagArchiveDrawTheirGlyphs)
     FontSprite2DClear(font, 0);
     FontSprite2DDrawString(font, "AB", 100, 50, 32767.0f, kWhite);
     Draw(font);
-    for (int y : { 50, 55, 61 }) {
-        EXPECT_EQ(Pixel(101, y), kWhite) << y;
-        EXPECT_EQ(Pixel(104, y), kWhite) << y;
-        EXPECT_EQ(Pixel(105, y), kGreen) << y;
-        EXPECT_EQ(Pixel(108, y), kGreen) << y;
-    }
-    EXPECT_EQ(Pixel(100, 55), kBlack);
+    ExpectABAt100();
     FontSprite2DRelease(font);
 
     // A sheet missing from the archive leaves that sheet empty; the tables still load.

@@ -46,6 +46,15 @@ public:
         return MarkUp(std::move(fresh));
     }
 
+    // How many red (error) fragments marked-up text holds.
+    static int CountRed(const std::string& text)
+    {
+        int count = 0;
+        for (size_t at = text.find("[red]"); at != std::string::npos; at = text.find("[red]", at + 1))
+            ++count;
+        return count;
+    }
+
 private:
     static void ReplaceAll(std::string& text, const std::string& from, const std::string& to)
     {

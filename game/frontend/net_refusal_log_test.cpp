@@ -8,14 +8,6 @@
 
 namespace {
 
-int CountRed(const std::string& log)
-{
-    int count = 0;
-    for (size_t at = log.find("[red]"); at != std::string::npos; at = log.find("[red]", at + 1))
-        ++count;
-    return count;
-}
-
 constexpr uint32_t kAddress = 0x0A000001; // 10.0.0.1
 
 } // namespace
@@ -29,13 +21,13 @@ TEST(RefusalLog, AnAddressGetsAFewLinesThenOneCountASecondAndTheFullLinesBackWhe
         full += refusals.Admit(kAddress, 10.0 * i) ? 1 : 0;
     EXPECT_EQ(full, RefusalLog::kLinesInFull);
     refusals.Flush(500);
-    EXPECT_EQ(CountRed(log.Take()), 0) << "no summary before a second has passed";
+    EXPECT_EQ(LogCapture::CountRed(log.Take()), 0) << "no summary before a second has passed";
     refusals.Flush(RefusalLog::kSummaryMs + 50);
     const std::string summary = log.Take();
-    EXPECT_EQ(CountRed(summary), 1);
+    EXPECT_EQ(LogCapture::CountRed(summary), 1);
     EXPECT_NE(summary.find("95 more packets from 10.0.0.1 refused"), std::string::npos) << summary;
     refusals.Flush(5000);
-    EXPECT_EQ(CountRed(log.Take()), 0) << "nothing counted since";
+    EXPECT_EQ(LogCapture::CountRed(log.Take()), 0) << "nothing counted since";
 
     // Still refusing: counted, not written.
     EXPECT_FALSE(refusals.Admit(kAddress, 5000));
@@ -59,6 +51,6 @@ TEST(RefusalLog, ManyAddressesShareALimitAndOneLineForThoseItForgets)
     refusals.Flush(RefusalLog::kSummaryMs);
     // At most one line per address the table still holds, and one for all the others.
     const std::string text = log.Take();
-    EXPECT_LE(CountRed(text), static_cast<int>(RefusalLog::kAddresses) + 1);
+    EXPECT_LE(LogCapture::CountRed(text), static_cast<int>(RefusalLog::kAddresses) + 1);
     EXPECT_NE(text.find("from other addresses"), std::string::npos);
 }

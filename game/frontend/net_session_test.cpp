@@ -18,14 +18,6 @@ namespace net = plat::net;
 
 namespace {
 
-int CountRed(const std::string& log)
-{
-    int count = 0;
-    for (size_t at = log.find("[red]"); at != std::string::npos; at = log.find("[red]", at + 1))
-        ++count;
-    return count;
-}
-
 struct RawStreamPeer {
     net::Socket socket = net::open_tcp();
     explicit RawStreamPeer(uint16_t hostPort, uint32_t ip = net::kLoopback)
@@ -152,7 +144,7 @@ TEST_F(NetSessionTest, HostAndClientsExchangeJoinStateAndChat)
     EXPECT_STREQ(alice->Chat(0).text.data(), "bye");
     EXPECT_STREQ(alice->Chat(2).text.data(), "hello");
     EXPECT_EQ(alice->State(0).x, 11);
-    EXPECT_EQ(CountRed(log.Take()), 0);
+    EXPECT_EQ(LogCapture::CountRed(log.Take()), 0);
 }
 
 TEST_F(NetSessionTest, FrameTimeWaitsForTheSlowestPlayer)
@@ -376,12 +368,12 @@ TEST_F(NetSessionTest, AFloodFromOneAddressNeitherFillsTheLogNorStarvesTheOthers
     EXPECT_EQ(host->ConnectedCount(), 4);
 
     // The flood's first refusals are logged in full, the rest counted in one line a second.
-    EXPECT_EQ(CountRed(log.Take()), RefusalLog::kLinesInFull);
+    EXPECT_EQ(LogCapture::CountRed(log.Take()), RefusalLog::kLinesInFull);
     host->UpdateHost(); // the last 60 read and refused
     now += RefusalLog::kSummaryMs;
     host->UpdateHost();
     const std::string summary = log.Take();
-    EXPECT_EQ(CountRed(summary), 1);
+    EXPECT_EQ(LogCapture::CountRed(summary), 1);
     EXPECT_NE(summary.find("235 more packets from 127.0.0.2 refused"), std::string::npos) << summary;
 }
 
@@ -476,14 +468,6 @@ TEST_F(NetSessionTest, MalformedPacketsAreRefusedAndTheGoodPeerKeepsItsPlace)
         senders.push_back(std::make_unique<RawDatagramPeer>(LoopbackAddress(address++)));
     const auto joinOf = [&](size_t i) { return JoinBytes(Player("Bad", senders[i]->port)); };
     const std::vector<uint8_t> join = joinOf(0); // for the streams
-    auto changed = [](std::vector<uint8_t> bytes, size_t at, int32_t value) {
-        plat::le::put_i32(bytes, at, value);
-        return bytes;
-    };
-    auto filled = [](std::vector<uint8_t> bytes, size_t at, size_t count) {
-        std::memset(&bytes[at], 'A', count);
-        return bytes;
-    };
     const struct {
         const char* what;
         std::vector<uint8_t> bytes;
@@ -500,12 +484,12 @@ TEST_F(NetSessionTest, MalformedPacketsAreRefusedAndTheGoodPeerKeepsItsPlace)
                 b.push_back(0);
                 return b;
             }() },
-        { "Port 0", changed(joinOf(2), 49, 0) },
-        { "status 1", changed(joinOf(3), 5, 1) },
-        { "unterminated IP", filled(joinOf(4), 9, 20) },
-        { "unterminated Name", filled(joinOf(5), 29, 20) },
-        { "bad job", changed(joinOf(6), 53 + 64, 9) },
-        { "spoofed Port", changed(joinOf(7), 49, good.port) },
+        { "Port 0", WithField(joinOf(2), 49, 0) },
+        { "status 1", WithField(joinOf(3), 5, 1) },
+        { "unterminated IP", WithTextFilled(joinOf(4), 9, 20) },
+        { "unterminated Name", WithTextFilled(joinOf(5), 29, 20) },
+        { "bad job", WithField(joinOf(6), 53 + 64, 9) },
+        { "spoofed Port", WithField(joinOf(7), 49, good.port) },
         { "state for another slot", StateBytes(0, 999) },
         { "state for slot 4", StateBytes(4, 999) },
         { "chat without a slot", ChatBytes("spam") },
@@ -521,7 +505,7 @@ TEST_F(NetSessionTest, MalformedPacketsAreRefusedAndTheGoodPeerKeepsItsPlace)
         now += 100;
         senders[i]->Send(host->OwnPort(), c.bytes);
         host->UpdateHost();
-        EXPECT_GE(CountRed(log.Take()), 1) << c.what;
+        EXPECT_GE(LogCapture::CountRed(log.Take()), 1) << c.what;
     }
 
     // The same over a stream: each bad packet on its own connection.
@@ -532,8 +516,8 @@ TEST_F(NetSessionTest, MalformedPacketsAreRefusedAndTheGoodPeerKeepsItsPlace)
     } streams[] = {
         { "unknown kind", { 9, 1, 2, 3 }, true },
         { "garbage", std::vector<uint8_t>(100, 0xEE), true },
-        { "status 1", changed(join, 5, 1), false },
-        { "unterminated Name", filled(join, 29, 20), false },
+        { "status 1", WithField(join, 5, 1), false },
+        { "unterminated Name", WithTextFilled(join, 29, 20), false },
         { "state for another slot", StateBytes(0, 999), false },
         { "chat without a slot", ChatBytes("spam"), false },
     };
@@ -542,11 +526,11 @@ TEST_F(NetSessionTest, MalformedPacketsAreRefusedAndTheGoodPeerKeepsItsPlace)
         RawStreamPeer peer(host->OwnPort(), LoopbackAddress(address++));
         ASSERT_TRUE(peer.Send(c.bytes)) << c.what;
         std::string text;
-        for (int i = 0; i < 1000 && CountRed(text) == 0; ++i) {
+        for (int i = 0; i < 1000 && LogCapture::CountRed(text) == 0; ++i) {
             host->UpdateHost();
             text += log.Take();
         }
-        EXPECT_GE(CountRed(text), 1) << c.what;
+        EXPECT_GE(LogCapture::CountRed(text), 1) << c.what;
         if (c.closes) {
             bool closed = false;
             for (int i = 0; i < 10000 && !closed; ++i)
@@ -595,7 +579,7 @@ TEST_F(NetSessionTest, StreamsAreCutByPacketLengthAcrossSplitAndMergedWrites)
     for (int i = 0; i < 100; ++i)
         host->UpdateHost();
     EXPECT_STREQ(host->Peer(0).Name.data(), "Slow");
-    EXPECT_EQ(CountRed(log.Take()), 1);
+    EXPECT_EQ(LogCapture::CountRed(log.Take()), 1);
 }
 
 TEST_F(NetSessionTest, TheQueueRefusesOversizedMessagesAndKeepsThirty)
@@ -607,7 +591,7 @@ TEST_F(NetSessionTest, TheQueueRefusesOversizedMessagesAndKeepsThirty)
     for (int i = 0; i < kSendQueueLength; ++i)
         EXPECT_TRUE(host->QueueDatagram(small, { net::kLoopback, sink.port }));
     EXPECT_FALSE(host->QueueDatagram(small, { net::kLoopback, sink.port }));
-    EXPECT_EQ(CountRed(log.Take()), 2);
+    EXPECT_EQ(LogCapture::CountRed(log.Take()), 2);
     EXPECT_EQ(host->DrainSendQueue(), kSendQueueLength);
     EXPECT_EQ(host->QueuedCount(), 0);
     int received = 0;
@@ -727,13 +711,13 @@ TEST_F(NetSessionTest, AClientTakesOnlyWellFormedAnswersFromItsHost)
     log.Take();
     for (const auto& bytes : bad)
         deliver(fakeHost, bytes);
-    EXPECT_EQ(CountRed(log.Take()), static_cast<int>(bad.size()));
+    EXPECT_EQ(LogCapture::CountRed(log.Take()), static_cast<int>(bad.size()));
     EXPECT_EQ(client.OwnSlot(), -1);
 
     // A good answer, but from someone else, is not the host's.
     RawDatagramPeer stranger(LoopbackAddress(2));
     deliver(stranger, good);
-    EXPECT_EQ(CountRed(log.Take()), 1);
+    EXPECT_EQ(LogCapture::CountRed(log.Take()), 1);
     EXPECT_EQ(client.OwnSlot(), -1);
 
     deliver(fakeHost, good);

@@ -3,8 +3,11 @@
 // that talk to a session the way a peer on the wire would.
 #include "game/frontend/net_session.h"
 #include "platform/net/net.h"
+#include "platform/os/le_bytes.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <vector>
 
@@ -41,6 +44,19 @@ inline std::vector<uint8_t> ChatBytes(const char* text)
     SetChatText(chat, text);
     std::vector<uint8_t> bytes(kChatMessageBytes);
     EncodeChat(chat, std::span<uint8_t, kChatMessageBytes>(bytes.data(), kChatMessageBytes));
+    return bytes;
+}
+
+// A packet spoiled at one place: a 32-bit field set to `value`, or `count` bytes of text filled
+// with 'A' and no terminator.
+inline std::vector<uint8_t> WithField(std::vector<uint8_t> bytes, size_t at, int32_t value)
+{
+    plat::le::put_i32(bytes, at, value);
+    return bytes;
+}
+inline std::vector<uint8_t> WithTextFilled(std::vector<uint8_t> bytes, size_t at, size_t count)
+{
+    std::memset(&bytes[at], 'A', count);
     return bytes;
 }
 

@@ -46,8 +46,8 @@ protected:
         for (int i = 0; i < count; ++i)
             Push(DIK_Z);
     }
-    // A name of one character, the slot choice and the overwrite question up to its delay.
-    void ToOverwriteQuestion()
+    // A name of one character, finished, and the prompt answered: the slot choice.
+    void ToSlotChoice()
     {
         MenuEntry(0);
         Type(1);
@@ -56,6 +56,11 @@ protected:
         Steps(60);
         Push(DIK_RETURN);
         ASSERT_EQ(State(), kNewCharSlot);
+    }
+    // The same, then the overwrite question up to its delay.
+    void ToOverwriteQuestion()
+    {
+        ASSERT_NO_FATAL_FAILURE(ToSlotChoice());
         Push(DIK_RETURN);
         ASSERT_EQ(State(), kNewCharOverwrite);
     }
@@ -294,13 +299,7 @@ TEST_F(NewCharTest, ADamagedSaveIsOfferedInItsPlaceAndReplacedOnlyAfterYes)
     }
     Steps(2);
     ASSERT_EQ(SaveCharCount, 2);
-    MenuEntry(0);
-    Type(1);
-    Push(DIK_V);
-    MenuEntry(3);
-    Steps(60);
-    Push(DIK_RETURN);
-    ASSERT_EQ(State(), kNewCharSlot);
+    ASSERT_NO_FATAL_FAILURE(ToSlotChoice());
     EXPECT_EQ(PartySaveIndex[0], 2);
     Push(DIK_UP);
     EXPECT_EQ(PartySaveIndex[0], 1);
@@ -328,13 +327,7 @@ TEST_F(NewCharTest, AFailedSaveIsToldAndCanBeTriedAgain)
     std::ofstream("Save") << "not a folder";
     plat::os::clear_shown_boxes();
 
-    MenuEntry(0);
-    Type(1);
-    Push(DIK_V);
-    MenuEntry(3);
-    Steps(60);
-    Push(DIK_RETURN);
-    ASSERT_EQ(State(), kNewCharSlot);
+    ASSERT_NO_FATAL_FAILURE(ToSlotChoice());
     Push(DIK_UP); // slot 0, the existing character
     Push(DIK_RETURN);
     ASSERT_EQ(State(), kNewCharOverwrite);

@@ -2,6 +2,8 @@
 // in slot 0 while a plain file stands where the Save folder belongs. He hears the refusal, reads
 // the reason in a message box, is back at the slot choice with his character, and the old file
 // is untouched. Once the folder is back he saves again, and the new character is there.
+#include "tests/front_end_scenario/new_character_steps.h"
+#include "tests/support/key_player.h"
 #include "tests/support/scenario.h"
 
 #include "game/field/records/char_status.h"
@@ -47,34 +49,6 @@ std::string NameIn(const std::string& bytes)
     return DecodeCharacterFile(view, object, status).ok ? std::string(object.name.data()) : std::string("(damaged)");
 }
 
-// Each key is held three frames (a pad takes a change after two) and let go for three.
-class Player {
-public:
-    Player(scenario::Script& script, uint64_t start)
-        : script_(script)
-        , frame_(start)
-    {
-    }
-    Player& Press(uint32_t key, int times = 1)
-    {
-        for (int i = 0; i < times; ++i) {
-            script_.hold(frame_, frame_ + 2, key);
-            frame_ += 6;
-        }
-        return *this;
-    }
-    Player& Wait(uint64_t frames)
-    {
-        frame_ += frames;
-        return *this;
-    }
-    uint64_t frame() const { return frame_; }
-
-private:
-    scenario::Script& script_;
-    uint64_t frame_;
-};
-
 TEST(FailedSaveScenario, ASaveIntoAFileInsteadOfAFolderIsToldKeepsTheOldFileAndCanBeTriedAgain)
 {
     scenario::Script script;
@@ -88,17 +62,8 @@ TEST(FailedSaveScenario, ASaveIntoAFileInsteadOfAFolderIsToldKeepsTheOldFileAndC
         ASSERT_TRUE(SaveCharacter(&old, 0, &status).written);
         oldFile = ReadAll(folder / "Save" / "Char00.sav");
     });
-    Player player(script, 10);
-    player.Press(DIK_Z).Press(DIK_Z).Press(DIK_Z); // the opening, on to the title menu
-    player.Press(DIK_DOWN).Press(DIK_RETURN).Wait(70); // new character
-    // Name entry on the katakana page: テ (row 1, column 8), ス (column 2), ト (column 9).
-    player.Press(DIK_RETURN).Press(DIK_C);
-    player.Press(DIK_DOWN).Press(DIK_RIGHT, 8).Press(DIK_Z);
-    player.Press(DIK_LEFT, 6).Press(DIK_Z);
-    player.Press(DIK_RIGHT, 7).Press(DIK_Z);
-    player.Press(DIK_V); // the name is done
-    player.Press(DIK_DOWN, 3).Press(DIK_RETURN).Wait(60); // finish: the prompt
-    player.Press(DIK_RETURN); // the slot choice, on the free slot 1
+    scenario::Player player(script, 10);
+    front_end::NewCharacterUpToTheSlotChoice(player); // on the free slot 1
     player.Press(DIK_UP); // slot 0, the old character
     player.Press(DIK_RETURN); // the overwrite question
     const uint64_t firstTry = player.frame();

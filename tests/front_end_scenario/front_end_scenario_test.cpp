@@ -1,7 +1,9 @@
 // The front end as a player meets it, headless on the sample resources: a button skips the
 // opening, the title's new-character entry creates "テスト" in the first save slot, the title
 // loads the game, the file select shows the character and player 0 goes on with it.
+#include "tests/front_end_scenario/new_character_steps.h"
 #include "tests/support/golden.h"
+#include "tests/support/key_player.h"
 #include "tests/support/scenario.h"
 
 #include "game/field/records/char_status.h"
@@ -28,42 +30,6 @@ namespace {
 
 using namespace plat::input::dik;
 
-// Builds the input of a run as a sequence of presses: each key is held three frames (a pad
-// takes a change after two) and let go for three.
-class Player {
-public:
-    explicit Player(scenario::Script& script, uint64_t start)
-        : script_(script)
-        , frame_(start)
-    {
-    }
-    Player& Press(uint32_t key, int times = 1)
-    {
-        for (int i = 0; i < times; ++i) {
-            script_.hold(frame_, frame_ + 2, key);
-            frame_ += 6;
-        }
-        return *this;
-    }
-    Player& Wait(uint64_t frames)
-    {
-        frame_ += frames;
-        return *this;
-    }
-    uint64_t frame() const { return frame_; }
-
-private:
-    scenario::Script& script_;
-    uint64_t frame_;
-};
-
-// The first frame after which the watched value was `value`; 0 when never.
-uint64_t FirstFrame(const std::vector<int64_t>& values, int64_t value)
-{
-    const auto at = std::find(values.begin(), values.end(), value);
-    return at == values.end() ? 0 : static_cast<uint64_t>(at - values.begin()) + 1;
-}
-
 bool AllLoaded(std::initializer_list<const CellImage*> images)
 {
     return std::all_of(images.begin(), images.end(), [](const CellImage* i) { return i->GetTexture() != nullptr; });
@@ -72,21 +38,8 @@ bool AllLoaded(std::initializer_list<const CellImage*> images)
 TEST(FrontEndScenario, NewCharacterThenLoadGameAndGoOnWithIt)
 {
     scenario::Script script;
-    Player player(script, 10);
-    player.Press(DIK_Z); // the logo: on to the cut-ins
-    player.Press(DIK_Z); // the cut-ins: on to the title
-    player.Press(DIK_Z); // the title pictures snap into place
-    player.Press(DIK_DOWN).Press(DIK_RETURN).Wait(70); // new character
-    const uint64_t newCharacter = player.frame();
-    // Name entry on the katakana page: テ (row 1, column 8), ス (column 2), ト (column 9).
-    player.Press(DIK_RETURN).Press(DIK_C);
-    player.Press(DIK_DOWN).Press(DIK_RIGHT, 8).Press(DIK_Z);
-    player.Press(DIK_LEFT, 6).Press(DIK_Z);
-    player.Press(DIK_RIGHT, 7).Press(DIK_Z);
-    const uint64_t named = player.frame();
-    player.Press(DIK_V); // the name is done
-    player.Press(DIK_DOWN, 3).Press(DIK_RETURN).Wait(60); // finish: the prompt
-    player.Press(DIK_RETURN); // the slot choice, on slot 0
+    scenario::Player player(script, 10);
+    const auto [newCharacter, named] = front_end::NewCharacterUpToTheSlotChoice(player); // on slot 0
     const uint64_t slots = player.frame();
     player.Press(DIK_RETURN).Press(DIK_RETURN).Wait(70); // save it, back to the title
     player.Press(DIK_Z).Press(DIK_RETURN).Wait(70); // load game
@@ -140,12 +93,12 @@ TEST(FrontEndScenario, NewCharacterThenLoadGameAndGoOnWithIt)
     const auto& scenes = result.watch("scene");
 
     // Opening -> title -> new character -> title -> file select -> stage select.
-    const uint64_t title = FirstFrame(scenes, kSceneTitle);
+    const uint64_t title = scenario::FirstSeen(scenes, 1, kSceneTitle);
     ASSERT_GT(title, 0u);
     EXPECT_LT(title, 40u);
     EXPECT_EQ(scenes[newCharacter - 1], kSceneNewChar);
     EXPECT_EQ(scenes[login - 1], kSceneLogin);
-    const uint64_t stageSelect = FirstFrame(scenes, kSceneStageSelect);
+    const uint64_t stageSelect = scenario::FirstSeen(scenes, 1, kSceneStageSelect);
     ASSERT_GT(stageSelect, login);
     EXPECT_EQ(result.watch("save index 0")[stageSelect - 1], 0);
     // The character's town and first stage are open, and the party's table says so.
@@ -190,7 +143,7 @@ TEST(FrontEndScenario, QuitFromTheTitleEndsTheProgram)
     scenario::Script script;
     script.start_scene = kSceneTitle;
     // After the logo has landed: the menu, up to the last entry, and quit.
-    Player player(script, 150);
+    scenario::Player player(script, 150);
     player.Press(DIK_Z).Press(DIK_UP).Press(DIK_RETURN).Wait(80);
     script.frame_limit = player.frame() + 100;
     scenario::Scenario game(script);

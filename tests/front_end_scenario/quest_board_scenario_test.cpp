@@ -3,6 +3,7 @@
 // the town zooms into the field, and leaving the field brings the board back. The second run goes
 // on to the end of the game: the last stage finished, the all-clear talk, every member saved, the
 // staff roll and the title.
+#include "tests/support/key_player.h"
 #include "tests/support/scenario.h"
 
 #include "game/field/interface/conversation.h"
@@ -140,29 +141,21 @@ struct Driver {
     }
 };
 
-// The scripted part: the title loads the game and both players join, confirm and go on.
+// The scripted part: from the title, with Ann and Bob saved in the first two slots, the title
+// loads the game and both players join, confirm and go on. Returns the frame it ends on.
 uint64_t ScriptTitleAndLogin(scenario::Script& script)
 {
-    uint64_t frame = 150;
-    auto press = [&](uint32_t key) {
-        script.hold(frame, frame + 2, key);
-        frame += 6;
-    };
-    press(DIK_Z); // the title's menu
-    press(DIK_RETURN); // load game
-    frame += 70;
+    script.start_scene = kSceneTitle;
+    script.before_start([](const std::filesystem::path&) {
+        WriteSave(0, "Ann", 0);
+        WriteSave(1, "Bob", 3);
+    });
+    scenario::Player player(script, 150);
+    player.Press(DIK_Z); // the title's menu
+    player.Press(DIK_RETURN).Wait(70); // load game
     for (uint32_t key : { DIK_Z, DIK_W, DIK_Z, DIK_J, DIK_W, DIK_Z })
-        press(key); // both join; player 1 takes the second character; both confirm; go on
-    return frame;
-}
-
-uint64_t FirstFrame(const std::vector<int64_t>& values, int64_t value, uint64_t from = 1)
-{
-    for (uint64_t i = from; i <= values.size(); ++i) {
-        if (values[i - 1] == value)
-            return i;
-    }
-    return 0;
+        player.Press(key); // both join; player 1 takes the second character; both confirm; go on
+    return player.frame();
 }
 
 void Watch(scenario::Script& script)
@@ -195,11 +188,6 @@ GameObject ReadSave(const scenario::Scenario& game, const char* name)
 TEST(QuestBoardScenario, PrologueThenTheTownAndBackToTheBoard)
 {
     scenario::Script script;
-    script.start_scene = kSceneTitle;
-    script.before_start([](const std::filesystem::path&) {
-        WriteSave(0, "Ann", 0);
-        WriteSave(1, "Bob", 3);
-    });
     const uint64_t scripted = ScriptTitleAndLogin(script);
     script.frame_limit = scripted + 400;
     Driver driver;
@@ -213,11 +201,11 @@ TEST(QuestBoardScenario, PrologueThenTheTownAndBackToTheBoard)
     const auto& scenes = result.watch("scene");
     const auto& phases = result.watch("phase");
 
-    const uint64_t board = FirstFrame(scenes, kSceneStageSelect);
+    const uint64_t board = scenario::FirstSeen(scenes, 1, kSceneStageSelect);
     ASSERT_GT(board, 0u);
     EXPECT_EQ(PartyObjects.size(), 4u);
     // The prologue opened the town in the save characters; OK on it zoomed into its field.
-    const uint64_t field = FirstFrame(scenes, kSceneField, board);
+    const uint64_t field = scenario::FirstSeen(scenes, board, kSceneField);
     ASSERT_GT(field, board);
     EXPECT_EQ(result.watch("town 0")[field - 2], kQuestExplained);
     EXPECT_EQ(result.watch("stage")[field - 1], 0);
@@ -232,12 +220,12 @@ TEST(QuestBoardScenario, PrologueThenTheTownAndBackToTheBoard)
     EXPECT_TRUE(zoomed);
     // Out of the field through the leave question and back on the board, straight on the map, the
     // panel slid in.
-    const uint64_t back = FirstFrame(scenes, kSceneStageSelect, field);
+    const uint64_t back = scenario::FirstSeen(scenes, field, kSceneStageSelect);
     ASSERT_GT(back, field);
-    const uint64_t talk = FirstFrame(result.watch("talk"), 1, field);
+    const uint64_t talk = scenario::FirstSeen(result.watch("talk"), field, 1);
     EXPECT_GT(talk, field);
     EXPECT_LT(talk, back);
-    EXPECT_GT(FirstFrame(result.watch("field state"), kFieldToStageSelect, talk), talk);
+    EXPECT_GT(scenario::FirstSeen(result.watch("field state"), talk, kFieldToStageSelect), talk);
     ASSERT_GT(scenes.size(), back + 20);
     EXPECT_EQ(scenes[back + 19], kSceneStageSelect);
     EXPECT_EQ(phases[back + 19], kStageSelectMap);
@@ -249,11 +237,6 @@ TEST(QuestBoardScenario, PrologueThenTheTownAndBackToTheBoard)
 TEST(QuestBoardScenario, TheLastStageFinishedLeadsThroughTheAllClearAndTheRollToTheTitle)
 {
     scenario::Script script;
-    script.start_scene = kSceneTitle;
-    script.before_start([](const std::filesystem::path&) {
-        WriteSave(0, "Ann", 0);
-        WriteSave(1, "Bob", 3);
-    });
     const uint64_t scripted = ScriptTitleAndLogin(script);
     script.frame_limit = scripted + 900;
     Driver driver;
@@ -276,9 +259,9 @@ TEST(QuestBoardScenario, TheLastStageFinishedLeadsThroughTheAllClearAndTheRollTo
     const auto& scenes = result.watch("scene");
     const auto& phases = result.watch("phase");
 
-    const uint64_t field = FirstFrame(scenes, kSceneField);
+    const uint64_t field = scenario::FirstSeen(scenes, 1, kSceneField);
     ASSERT_GT(field, 0u);
-    const uint64_t back = FirstFrame(scenes, kSceneStageSelect, field);
+    const uint64_t back = scenario::FirstSeen(scenes, field, kSceneStageSelect);
     ASSERT_GT(back, field);
     // Finishing stage 7 raised the flag and opened stage 8; the board took the flag down.
     EXPECT_EQ(result.watch("all clear")[back - 1], 1);
@@ -286,7 +269,7 @@ TEST(QuestBoardScenario, TheLastStageFinishedLeadsThroughTheAllClearAndTheRollTo
     EXPECT_EQ(result.watch("all clear")[back], 0);
     EXPECT_EQ(phases[back], kStageSelectAllClear);
 
-    const uint64_t ending = FirstFrame(scenes, kSceneEnding, back);
+    const uint64_t ending = scenario::FirstSeen(scenes, back, kSceneEnding);
     ASSERT_GT(ending, back);
     // The all-clear talk was paged with OK before the ending.
     int allClear = 0;
@@ -305,11 +288,11 @@ TEST(QuestBoardScenario, TheLastStageFinishedLeadsThroughTheAllClearAndTheRollTo
 
     // Left Ctrl held through the roll: about 340 frames; then the final picture, a button, the
     // title.
-    const uint64_t final = FirstFrame(phases, kEndingFinal, ending);
+    const uint64_t final = scenario::FirstSeen(phases, ending, kEndingFinal);
     ASSERT_GT(final, ending);
     EXPECT_EQ(scenes[final - 1], kSceneEnding);
     EXPECT_NEAR(double(final - ending), 341.0, 2.0);
-    const uint64_t title = FirstFrame(scenes, kSceneTitle, final);
+    const uint64_t title = scenario::FirstSeen(scenes, final, kSceneTitle);
     ASSERT_GT(title, final);
     EXPECT_GT(title, final + 20);
     EXPECT_LT(title, final + 30);

@@ -106,25 +106,17 @@ int32_t TextWidthChars(const std::string& text) { return static_cast<int32_t>(te
 std::vector<std::vector<uint8_t>> MalformedPackets(uint16_t strangerPort, uint16_t goodPort)
 {
     const std::vector<uint8_t> join = JoinBytes(Player("Bad", strangerPort));
-    auto changed = [](std::vector<uint8_t> bytes, size_t at, int32_t value) {
-        plat::le::put_i32(bytes, at, value);
-        return bytes;
-    };
-    auto filled = [](std::vector<uint8_t> bytes, size_t at, size_t count) {
-        std::memset(&bytes[at], 'A', count);
-        return bytes;
-    };
     PlayerStateRecord state;
     state.x = 999;
     std::vector<uint8_t> stateBytes(kPlayerStateBytes);
     EncodePlayerState(state, std::span<uint8_t, kPlayerStateBytes>(stateBytes.data(), kPlayerStateBytes));
     return {
         std::vector<uint8_t>(join.begin(), join.end() - 1), // short join
-        changed(join, 5, 1), // status 1
-        filled(join, 9, 20), // unterminated IP
-        filled(join, 29, 20), // unterminated Name
-        changed(join, 53 + 64, 9), // no job
-        changed(join, 49, goodPort), // someone else's Port
+        WithField(join, 5, 1), // status 1
+        WithTextFilled(join, 9, 20), // unterminated IP
+        WithTextFilled(join, 29, 20), // unterminated Name
+        WithField(join, 53 + 64, 9), // no job
+        WithField(join, 49, goodPort), // someone else's Port
         stateBytes, // a state for the good peer's slot
         ChatBytes("spam"), // a chat without a slot
         std::vector<uint8_t>(200, kPacketChat),

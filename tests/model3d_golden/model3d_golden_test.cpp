@@ -174,6 +174,18 @@ protected:
         lights.enabled = { 1, 1, 0, 0 };
     }
 
+    // One full white light along `direction` over an ambient 0.3.
+    static void LightOneWhite(const std::array<float, 3>& direction)
+    {
+        LightSet& lights = LightGetSet();
+        lights = LightSet {};
+        lights.ambient = { 0.3f, 0.3f, 0.3f, 1 };
+        lights.lights[0].type = kLightDirectional;
+        lights.lights[0].diffuse = { 1, 1, 1, 1 };
+        lights.lights[0].direction = direction;
+        lights.enabled = { 1, 0, 0, 0 };
+    }
+
     CSurface* depth_ = nullptr;
 };
 
@@ -363,13 +375,7 @@ TEST_F(Model3DGolden, LitFacesTakeTheirOwnLight)
 
 TEST_F(Model3DGolden, SkinnedStripAtTwoTimes)
 {
-    LightSet& lights = LightGetSet();
-    lights = LightSet {};
-    lights.ambient = { 0.3f, 0.3f, 0.3f, 1 };
-    lights.lights[0].type = kLightDirectional;
-    lights.lights[0].diffuse = { 1, 1, 1, 1 };
-    lights.lights[0].direction = { 0, 0, 1 };
-    lights.enabled = { 1, 0, 0, 0 };
+    LightOneWhite({ 0, 0, 1 });
     for (const auto& [time, golden] :
         { std::pair { 0.0f, "model-strip-t0" }, std::pair { 160.0f, "model-strip-t160" } }) {
         SCOPED_TRACE(golden);
@@ -390,13 +396,7 @@ TEST_F(Model3DGolden, SkinnedStripAtTwoTimes)
 // animation, carries its child frame's box with it.
 TEST_F(Model3DGolden, TwoTopLevelFramesDrawTogether)
 {
-    LightSet& lights = LightGetSet();
-    lights = LightSet {};
-    lights.ambient = { 0.3f, 0.3f, 0.3f, 1 };
-    lights.lights[0].type = kLightDirectional;
-    lights.lights[0].diffuse = { 1, 1, 1, 1 };
-    lights.lights[0].direction = { 0.3f, -0.4f, 1 };
-    lights.enabled = { 1, 0, 0, 0 };
+    LightOneWhite({ 0.3f, -0.4f, 1 });
     CModel* model = Load("pair", xmaker::Form::Binary);
     ASSERT_NE(model, nullptr);
     model->UpdateAnimation(160, 160, KeyInterpolationMode::Linear);
@@ -421,13 +421,7 @@ TEST_F(Model3DGolden, TwoTopLevelFramesDrawTogether)
 // The README's picture of the engine's 3D: the textured cube beside the skinned strip.
 TEST_F(Model3DGolden, EngineScreenshot)
 {
-    LightSet& lights = LightGetSet();
-    lights = LightSet {};
-    lights.ambient = { 0.3f, 0.3f, 0.3f, 1 };
-    lights.lights[0].type = kLightDirectional;
-    lights.lights[0].diffuse = { 1, 1, 1, 1 };
-    lights.lights[0].direction = { 0.3f, -0.4f, 1 };
-    lights.enabled = { 1, 0, 0, 0 };
+    LightOneWhite({ 0.3f, -0.4f, 1 });
     CModel* cube = Load("cube", xmaker::Form::Binary);
     CModel* strip = Load("strip", xmaker::Form::Binary);
     ASSERT_TRUE(cube && strip);

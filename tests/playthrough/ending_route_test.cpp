@@ -126,10 +126,7 @@ TEST(EndingRoute, TheLastReportLeadsThroughTheAllClearAndTheStaffRollBackToTheTi
     script.watch("roll", [] { return int64_t(EndingRollCounter); });
     scenario::Scenario game(script);
     const scenario::Result& result = game.run();
-    std::string progress;
-    for (const auto& [name, frame] : driver.Finished())
-        progress += std::to_string(frame) + " " + name + "\n";
-    ASSERT_TRUE(driver.Done()) << progress << "stopped at: " << driver.Stalled();
+    ASSERT_TRUE(driver.Done()) << driver.Progress();
     EXPECT_FALSE(result.hit_frame_limit);
 
     EXPECT_EQ(shots.size(), 2u);

@@ -180,6 +180,14 @@ void Driver::ReleaseAll() { held_.clear(); }
 
 std::string Driver::Stalled() const { return current_ < steps_.size() ? steps_[current_].name : std::string(); }
 
+std::string Driver::Progress() const
+{
+    std::string text;
+    for (const auto& [name, frame] : finished_)
+        text += std::to_string(frame) + " " + name + "\n";
+    return text + "stopped at: " + Stalled();
+}
+
 uint64_t Driver::FinishedAt(const std::string& name) const
 {
     for (const auto& [step, frame] : finished_) {

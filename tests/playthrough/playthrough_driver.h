@@ -72,6 +72,9 @@ public:
     // The frame after which the named step finished; 0 when it never did.
     uint64_t FinishedAt(const std::string& name) const;
     const std::vector<std::pair<std::string, uint64_t>>& Finished() const { return finished_; }
+    // The steps finished, one a line with the frame it finished after, then "stopped at: " and the
+    // step still running: what a failed run tells.
+    std::string Progress() const;
 
 private:
     struct Entry {

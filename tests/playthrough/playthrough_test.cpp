@@ -119,10 +119,7 @@ Driver::Step WaitShop(bool open)
 // The steps a run finished, with their frames, and where it stopped.
 std::string Progress(const Driver& driver)
 {
-    std::string text;
-    for (const auto& [name, frame] : driver.Finished())
-        text += std::to_string(frame) + " " + name + "\n";
-    return text + "stopped at: " + driver.Stalled() + " (scene " + std::to_string(CurrentScene) + ", field state "
+    return driver.Progress() + " (scene " + std::to_string(CurrentScene) + ", field state "
         + std::to_string(FieldSubState) + ")";
 }
 

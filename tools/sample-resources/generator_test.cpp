@@ -1,5 +1,6 @@
 #include "platform/os/le_bytes.h"
 #include "tools/sample-resources/generator.h"
+#include "tools/sample-resources/test_file_bytes.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -19,17 +20,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<uint8_t> read_file(const fs::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return { std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>() };
-}
-
-uint32_t be32(const std::vector<uint8_t>& b, size_t at)
-{
-    return uint32_t(b.at(at)) << 24 | b.at(at + 1) << 16 | b.at(at + 2) << 8 | b.at(at + 3);
-}
+using samples_test::Be32;
+using samples_test::ReadFileBytes;
 
 // Every regular file under root by its relative path.
 std::map<std::string, std::vector<uint8_t>> snapshot(const fs::path& root)
@@ -37,7 +29,7 @@ std::map<std::string, std::vector<uint8_t>> snapshot(const fs::path& root)
     std::map<std::string, std::vector<uint8_t>> files;
     for (const auto& e : fs::recursive_directory_iterator(root))
         if (e.is_regular_file())
-            files[e.path().lexically_relative(root).generic_string()] = read_file(e.path());
+            files[e.path().lexically_relative(root).generic_string()] = ReadFileBytes(e.path());
     return files;
 }
 
@@ -54,13 +46,13 @@ DecodedPng decode_png(const std::vector<uint8_t>& bytes)
         (std::vector<uint8_t> { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n' }));
     std::vector<uint8_t> idat;
     for (size_t at = 8; at + 12 <= bytes.size();) {
-        uint32_t len = be32(bytes, at);
+        uint32_t len = Be32(bytes, at);
         std::string type(bytes.begin() + at + 4, bytes.begin() + at + 8);
         uLong crc = crc32(0L, bytes.data() + at + 4, len + 4);
-        EXPECT_EQ(crc, be32(bytes, at + 8 + len)) << type;
+        EXPECT_EQ(crc, Be32(bytes, at + 8 + len)) << type;
         if (type == "IHDR") {
-            png.width = be32(bytes, at + 8);
-            png.height = be32(bytes, at + 12);
+            png.width = Be32(bytes, at + 8);
+            png.height = Be32(bytes, at + 12);
             png.colour_type = bytes.at(at + 17);
         } else if (type == "IDAT") {
             idat.insert(idat.end(), bytes.begin() + at + 8, bytes.begin() + at + 8 + len);
@@ -175,7 +167,7 @@ TEST_F(GeneratorTest, PicturesHaveTheirSizeAndTheColourKey)
     ASSERT_TRUE(fs::exists(title / "logo.png"));
     EXPECT_FALSE(fs::exists(root_ / "out" / "resource" / "BMP" / "title"));
 
-    DecodedPng logo = decode_png(read_file(title / "logo.png"));
+    DecodedPng logo = decode_png(ReadFileBytes(title / "logo.png"));
     EXPECT_EQ(logo.width, 80u);
     EXPECT_EQ(logo.height, 60u);
     EXPECT_EQ(logo.colour_type, 2u);
@@ -193,7 +185,7 @@ TEST_F(GeneratorTest, PicturesHaveTheirSizeAndTheColourKey)
     EXPECT_GT(key, 0u);
     EXPECT_LT(key, size_t(80) * 60 / 2);
 
-    auto bmp = read_file(title / "wide.bmp");
+    auto bmp = ReadFileBytes(title / "wide.bmp");
     ASSERT_GE(bmp.size(), 54u);
     EXPECT_EQ(bmp[0], 'B');
     EXPECT_EQ(plat::le::get_u32(bmp, 18), 100u);
@@ -206,7 +198,7 @@ TEST_F(GeneratorTest, PicturesHaveTheirSizeAndTheColourKey)
         (std::vector<uint8_t> { 0xFF, 0, 0xFF }));
 
     // A field picture is RGBA: transparent sky at the top-left, opaque ground lower down.
-    DecodedPng field = decode_png(read_file(root_ / "out" / "resource" / "MAPDATA" / "stage01" / "field00_00.png"));
+    DecodedPng field = decode_png(ReadFileBytes(root_ / "out" / "resource" / "MAPDATA" / "stage01" / "field00_00.png"));
     EXPECT_EQ(field.width, 320u);
     EXPECT_EQ(field.height, 960u);
     ASSERT_EQ(field.colour_type, 6u);
@@ -222,8 +214,8 @@ TEST_F(GeneratorTest, CellTextsReplaceTheNameOnTheirCellsOnly)
     ASSERT_TRUE(run(manifest("menu.png picture cells=2x1 cell=120x40 loose\n"), "plain", error)) << error;
     ASSERT_TRUE(run(manifest("menu.png picture cells=2x1 cell=120x40 loose cells-text=QUIT|\n"), "texts", error))
         << error;
-    const DecodedPng plain = decode_png(read_file(root_ / "plain" / "menu.png"));
-    const DecodedPng texts = decode_png(read_file(root_ / "texts" / "menu.png"));
+    const DecodedPng plain = decode_png(ReadFileBytes(root_ / "plain" / "menu.png"));
+    const DecodedPng texts = decode_png(ReadFileBytes(root_ / "texts" / "menu.png"));
     ASSERT_EQ(plain.raw.size(), texts.raw.size());
     const size_t stride = 240 * 3 + 1;
     bool firstDiffers = false;
@@ -246,7 +238,7 @@ TEST_F(GeneratorTest, SoundsMusicFontAndDataAreInTheirFormats)
     ASSERT_TRUE(run(path, "out", error)) << error;
     fs::path out = root_ / "out";
 
-    auto wav = read_file(out / "resource" / "WAV" / "00_01.wav");
+    auto wav = ReadFileBytes(out / "resource" / "WAV" / "00_01.wav");
     ASSERT_GE(wav.size(), 44u);
     EXPECT_EQ(std::string(wav.begin(), wav.begin() + 4), "RIFF");
     EXPECT_EQ(plat::le::get_u32(wav, 4), wav.size() - 8);
@@ -260,18 +252,18 @@ TEST_F(GeneratorTest, SoundsMusicFontAndDataAreInTheirFormats)
     EXPECT_EQ(plat::le::get_u32(wav, 40), 2u * static_cast<uint32_t>((1 + 25 + 10 + 5) * 22050 / 1000));
 
     // The music name's doubled separator collapses on disk; the extension becomes .mid.
-    auto midi = read_file(out / "resource" / "BGM" / "title.mid");
+    auto midi = ReadFileBytes(out / "resource" / "BGM" / "title.mid");
     ASSERT_GE(midi.size(), 22u);
     EXPECT_EQ(std::string(midi.begin(), midi.begin() + 4), "MThd");
     EXPECT_EQ(std::string(midi.begin() + 14, midi.begin() + 18), "MTrk");
-    EXPECT_EQ(be32(midi, 18), midi.size() - 22);
+    EXPECT_EQ(Be32(midi, 18), midi.size() - 22);
     EXPECT_EQ(std::vector<uint8_t>(midi.end() - 3, midi.end()), (std::vector<uint8_t> { 0xFF, 0x2F, 0x00 }));
 
-    auto ogg = read_file(out / "resource" / "BGM" / "login.ogg");
+    auto ogg = ReadFileBytes(out / "resource" / "BGM" / "login.ogg");
     ASSERT_GE(ogg.size(), 4u);
     EXPECT_EQ(std::string(ogg.begin(), ogg.begin() + 4), "OggS");
 
-    auto lfd = read_file(out / "resource" / "BMP" / "Font" / "Font10" / "font.lfd");
+    auto lfd = ReadFileBytes(out / "resource" / "BMP" / "Font" / "Font10" / "font.lfd");
     ASSERT_GE(lfd.size(), 25700u);
     EXPECT_EQ(std::string(lfd.begin(), lfd.begin() + 4), std::string("LFD\0", 4));
     EXPECT_EQ(lfd[4], 10);
@@ -281,13 +273,13 @@ TEST_F(GeneratorTest, SoundsMusicFontAndDataAreInTheirFormats)
     EXPECT_TRUE(fs::exists(out / "resource" / "BMP" / "Font" / "Font10" / (page + ".tga")));
 
     // Text: Shift-JIS, CR LF, the file's own name substituted; "Resource" joined "resource".
-    auto note = read_file(out / "resource" / "Data" / "note.csv");
+    auto note = ReadFileBytes(out / "resource" / "Data" / "note.csv");
     std::string text(note.begin(), note.end());
     EXPECT_EQ(text.substr(0, 6), "note: ");
     EXPECT_EQ(static_cast<uint8_t>(text[6]), 0x93); // "日" in Shift-JIS
     EXPECT_NE(text.find("\r\nsecond line\r\n"), std::string::npos);
 
-    auto pat = read_file(out / "resource" / "MAPDATA" / "stage01" / "field00_00P.pat");
+    auto pat = ReadFileBytes(out / "resource" / "MAPDATA" / "stage01" / "field00_00P.pat");
     ASSERT_EQ(pat.size(), 8208u);
     float width, y;
     std::memcpy(&width, &pat[0], 4);
@@ -347,9 +339,9 @@ resource\WAV\00_01.wav sound recipe=jump loose
         return bytes;
     };
     const fs::path loose = root_ / "loose";
-    EXPECT_EQ(load("resource\\BMP\\title\\packed.png"), read_file(loose / "resource/BMP/title/packed.png"));
-    EXPECT_EQ(load("RESOURCE\\BMP\\TITLE\\PLAIN.BMP"), read_file(loose / "resource/BMP/title/plain.bmp"));
-    EXPECT_EQ(load("resource\\BGM\\\\gameover.mid"), read_file(loose / "resource/BGM/gameover.mid"));
+    EXPECT_EQ(load("resource\\BMP\\title\\packed.png"), ReadFileBytes(loose / "resource/BMP/title/packed.png"));
+    EXPECT_EQ(load("RESOURCE\\BMP\\TITLE\\PLAIN.BMP"), ReadFileBytes(loose / "resource/BMP/title/plain.bmp"));
+    EXPECT_EQ(load("resource\\BGM\\\\gameover.mid"), ReadFileBytes(loose / "resource/BGM/gameover.mid"));
     // Streamed music is stored as is, so a stream over the entry reads the file's own bytes.
     FileStream* ogg = FileOpen("resource\\BGM\\stage21.ogg", true);
     ASSERT_NE(ogg, nullptr);
@@ -357,7 +349,7 @@ resource\WAV\00_01.wav sound recipe=jump loose
     std::vector<uint8_t> ogg_bytes(FileGetSize(ogg));
     EXPECT_EQ(FileRead(ogg, static_cast<uint32_t>(ogg_bytes.size()), ogg_bytes.data()), ogg_bytes.size());
     FileClose(ogg);
-    EXPECT_EQ(ogg_bytes, read_file(loose / "resource/BGM/stage21.ogg"));
+    EXPECT_EQ(ogg_bytes, ReadFileBytes(loose / "resource/BGM/stage21.ogg"));
 
     FileSetRootPath("resource\\BMP\\Font\\Font10");
     EXPECT_FALSE(load("resource\\BMP\\Font\\Font10\\font.lfd").empty());
@@ -375,11 +367,11 @@ TEST_F(GeneratorTest, ModelsAreWrittenInTheirForm)
                                 "resource\\MODEL\\strip_bin.x xmodel model=strip form=binary loose\n"),
                 error;
     ASSERT_TRUE(run(path, "out", error)) << error;
-    auto text = read_file(root_ / "out" / "resource" / "MODEL" / "cube.x");
+    auto text = ReadFileBytes(root_ / "out" / "resource" / "MODEL" / "cube.x");
     ASSERT_GT(text.size(), 16u);
     EXPECT_EQ(std::string(text.begin(), text.begin() + 16), "xof 0303txt 0032");
     EXPECT_NE(std::string(text.begin(), text.end()).find("\"maps\\cube.png\""), std::string::npos);
-    auto binary = read_file(root_ / "out" / "resource" / "MODEL" / "strip_bin.x");
+    auto binary = ReadFileBytes(root_ / "out" / "resource" / "MODEL" / "strip_bin.x");
     ASSERT_GT(binary.size(), 16u);
     EXPECT_EQ(std::string(binary.begin(), binary.begin() + 16), "xof 0303bin 0032");
 }

@@ -20,17 +20,13 @@
 #include "platform/audio/wav_reader.h"
 #include "tools/sample-resources/generator.h"
 #include "tools/sample-resources/manifest_reader.h"
+#include "tools/sample-resources/test_file_bytes.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using samples_test::ReadFileBytes;
 using namespace plat::audio;
-
-std::vector<uint8_t> read_file(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
-}
 
 double to_db(double level) { return 20 * std::log10(std::max(level, 1e-9)); }
 
@@ -104,7 +100,7 @@ protected:
     static Rendered render_effect(const std::string& name)
     {
         Rendered r { name, {}, 0 };
-        auto bytes = read_file(loose(name));
+        auto bytes = ReadFileBytes(loose(name));
         MemoryReader reader(bytes);
         std::string error;
         auto pcm = load_wav(reader, error);
@@ -128,7 +124,7 @@ protected:
         std::string error;
         const bool ogg = e.param("format") == "ogg";
         if (ogg) {
-            const auto bytes = read_file(loose(e.path, ".ogg"));
+            const auto bytes = ReadFileBytes(loose(e.path, ".ogg"));
             auto decoder = open_any_decoder(std::make_unique<MemoryReader>(bytes), error);
             EXPECT_TRUE(decoder) << e.path << ": " << error;
             if (!decoder)
@@ -148,7 +144,7 @@ protected:
             mixer.destroy(id);
             return r;
         }
-        auto song = parse_midi(read_file(loose(e.path, ".mid")), error);
+        auto song = parse_midi(ReadFileBytes(loose(e.path, ".mid")), error);
         EXPECT_TRUE(song) << e.path << ": " << error;
         if (!song)
             return r;

@@ -15,21 +15,13 @@
 #include "tools/sample-resources/art/art_registry.h"
 #include "tools/sample-resources/art/sordman_look.h"
 #include "tools/sample-resources/generator.h"
+#include "tools/sample-resources/test_file_bytes.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<uint8_t> ReadFile(const fs::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return { std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>() };
-}
-
-uint32_t Be32(const std::vector<uint8_t>& b, size_t at)
-{
-    return uint32_t(b.at(at)) << 24 | b.at(at + 1) << 16 | b.at(at + 2) << 8 | b.at(at + 3);
-}
+using samples_test::Be32;
+using samples_test::ReadFileBytes;
 
 // An opaque picture as 0xRRGGBB, top row first.
 struct Picture {
@@ -99,9 +91,9 @@ protected:
         ASSERT_TRUE(Run("a", error)) << error;
         for (size_t job = 0; job < kJobs.size(); ++job)
             for (int sheet = 0; sheet < 2; ++sheet)
-                sheets_[job][size_t(sheet)] = DecodeRgbPng(ReadFile(Sheet("a", kJobs[job], sheet)));
-        npc_ = DecodeRgbPng(ReadFile(root_ / "a" / "resource" / "BMP" / "charctor" / "npc.png"));
-        faces_ = DecodeRgbPng(ReadFile(root_ / "a" / "resource" / "BMP" / "face.png"));
+                sheets_[job][size_t(sheet)] = DecodeRgbPng(ReadFileBytes(Sheet("a", kJobs[job], sheet)));
+        npc_ = DecodeRgbPng(ReadFileBytes(root_ / "a" / "resource" / "BMP" / "charctor" / "npc.png"));
+        faces_ = DecodeRgbPng(ReadFileBytes(root_ / "a" / "resource" / "BMP" / "face.png"));
     }
     static void TearDownTestSuite() { fs::remove_all(root_); }
 
@@ -152,9 +144,9 @@ TEST_F(DrawnSetTest, TwoRunsGiveTheSameBytesAndAReviewPicturePerSheet)
     for (const fs::path& file : files) {
         const fs::path rel = fs::path("resource") / "BMP" / file;
         const std::string name = file.string();
-        const auto a = ReadFile(root_ / "a" / rel);
+        const auto a = ReadFileBytes(root_ / "a" / rel);
         EXPECT_GT(a.size(), 1000u) << name;
-        EXPECT_EQ(a, ReadFile(root_ / "b" / rel)) << name;
+        EXPECT_EQ(a, ReadFileBytes(root_ / "b" / rel)) << name;
     }
     size_t reviews = 0;
     for (const auto& e : fs::directory_iterator(root_ / "a-contact"))

@@ -2,15 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "tools/sample-resources/art/art_lettering.h"
-#include "tools/sample-resources/art/art_registry.h"
+#include "tools/sample-resources/art/art_test_drawing.h"
 #include "tools/sample-resources/art/creature_rows.h"
 #include "tools/sample-resources/art/enemy_art.h"
 #include "tools/sample-resources/art/enemy_designs.h"
@@ -21,33 +18,16 @@ namespace {
 
 using samples::ManifestEntry;
 
-std::vector<ManifestEntry> ShippedEntries()
-{
-    const char* source = std::getenv("TESSALY_SOURCE_DIR");
-    EXPECT_NE(source, nullptr);
-    if (source == nullptr)
-        return {};
-    std::ifstream in(std::string(source) + "/tools/sample-resources/manifest.txt");
-    const std::string text { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
-    std::vector<ManifestEntry> entries;
-    std::string error;
-    EXPECT_TRUE(samples::ParseManifest(text, entries, error)) << error;
-    return entries;
-}
-
 // A shipped sheet drawn by its drawer, as the file's pixels.
-struct DrawnSheet {
-    uint32_t cols = 0, rows = 0, cw = 0, ch = 0;
-    samples::Canvas canvas;
-
+struct DrawnSheet : art::DrawnLine {
     // Pixels of a cell that are not the key, and how many tones they use.
-    std::pair<size_t, size_t> Coverage(uint32_t cell) const
+    std::pair<size_t, size_t> Coverage(uint32_t i) const
     {
         size_t count = 0;
         std::set<uint32_t> tones;
-        const uint32_t x0 = cell % cols * cw, y0 = cell / cols * ch;
-        for (uint32_t y = y0; y < y0 + ch; ++y)
-            for (uint32_t x = x0; x < x0 + cw; ++x) {
+        const uint32_t x0 = i % cells.w * cell.w, y0 = i / cells.w * cell.h;
+        for (uint32_t y = y0; y < y0 + cell.h; ++y)
+            for (uint32_t x = x0; x < x0 + cell.w; ++x) {
                 const uint32_t p = canvas.pixels[size_t(y) * canvas.width + x];
                 if (p != samples::kColourKey && (p >> 24) != 0) {
                     ++count;
@@ -61,12 +41,12 @@ struct DrawnSheet {
     struct Box {
         int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
     };
-    Box Extent(uint32_t cell) const
+    Box Extent(uint32_t i) const
     {
         Box b;
-        const uint32_t cx = cell % cols * cw, cy = cell / cols * ch;
-        for (uint32_t y = 0; y < ch; ++y)
-            for (uint32_t x = 0; x < cw; ++x) {
+        const uint32_t cx = i % cells.w * cell.w, cy = i / cells.w * cell.h;
+        for (uint32_t y = 0; y < cell.h; ++y)
+            for (uint32_t x = 0; x < cell.w; ++x) {
                 const uint32_t p = canvas.pixels[size_t(cy + y) * canvas.width + cx + x];
                 if (p == samples::kColourKey || (p >> 24) == 0)
                     continue;
@@ -76,28 +56,12 @@ struct DrawnSheet {
     }
 };
 
-DrawnSheet Draw(const ManifestEntry& e)
-{
-    DrawnSheet d;
-    const auto cells = samples::ParseSize(e.param("cells").value_or("1x1"));
-    const auto cell = samples::ParseSize(e.param("cell").value_or(""));
-    EXPECT_TRUE(cells && cell) << e.path;
-    if (!cells || !cell)
-        return d;
-    d = { cells->w, cells->h, cell->w, cell->h, {} };
-    art::ArtSheet sheet(d.cols, d.rows, d.cw, d.ch);
-    const auto drawer = art::Drawers().Find(e.param("art").value_or(""));
-    EXPECT_NE(drawer, nullptr) << e.path;
-    if (drawer != nullptr)
-        drawer(sheet, { e, {} });
-    sheet.ToCanvas(d.canvas);
-    return d;
-}
+DrawnSheet Draw(const ManifestEntry& e) { return art::DrawLineAs<DrawnSheet>(e); }
 
 TEST(EnemySheets, EveryCellARowShowsIsDrawnAndCellZeroIsTheShadow)
 {
     int sheets = 0;
-    for (const ManifestEntry& e : ShippedEntries()) {
+    for (const ManifestEntry& e : art::ShippedLines()) {
         if (e.param("art") != "enemy")
             continue;
         ++sheets;
@@ -106,11 +70,11 @@ TEST(EnemySheets, EveryCellARowShowsIsDrawnAndCellZeroIsTheShadow)
         // A second sheet of a type (type 52's cells from 16) goes on counting its cells.
         const uint32_t first = uint32_t(samples::ParseInt(e.param("first").value_or("0")).value_or(0));
         const DrawnSheet d = Draw(e);
-        const auto roles = art::EnemyCellRoles(type, int(first + d.cols * d.rows));
+        const auto roles = art::EnemyCellRoles(type, int(first + d.CellCount()));
         if (first == 0) {
             EXPECT_GT(d.Coverage(0).first, 200u) << e.path << ": the shadow";
         }
-        for (uint32_t cell = first == 0 ? 1 : 0; cell < d.cols * d.rows; ++cell) {
+        for (uint32_t cell = first == 0 ? 1 : 0; cell < d.CellCount(); ++cell) {
             const auto [count, tones] = d.Coverage(cell);
             if (roles[first + cell].row < 0) {
                 EXPECT_EQ(count, 0u) << e.path << " cell " << cell << " is shown by no row";
@@ -196,7 +160,7 @@ const ManifestEntry* EnemySheet(const std::vector<ManifestEntry>& entries, int t
 
 TEST(EnemySheets, WalkersFlyersFloaterShooterShotAndDollAreDrawn)
 {
-    const auto entries = ShippedEntries();
+    const auto& entries = art::ShippedLines();
     for (const int type : { 37, 38, 39, 44, 45, 47, 49, 50, 54, 55, 60, 65 }) {
         EXPECT_NE(EnemySheet(entries, type), nullptr) << "type " << type << " has no drawn sheet";
         EXPECT_TRUE(art::HasEnemyArt(type)) << type;
@@ -205,12 +169,12 @@ TEST(EnemySheets, WalkersFlyersFloaterShooterShotAndDollAreDrawn)
 
 TEST(EnemySheets, WhatWalksStandsOnTheGroundLine)
 {
-    const auto entries = ShippedEntries();
+    const auto& entries = art::ShippedLines();
     for (const int type : { 37, 38, 39, 45, 54, 55, 47, 65 }) {
         const ManifestEntry* e = EnemySheet(entries, type);
         ASSERT_NE(e, nullptr) << type;
         const DrawnSheet d = Draw(*e);
-        const int ground = int(art::EnemyGroundY(d.ch));
+        const int ground = int(art::EnemyGroundY(d.cell.h));
         for (const uint32_t cell : { 1u, 2u, 3u }) {
             const auto box = d.Extent(cell);
             EXPECT_NEAR(box.y1, ground, 3) << "type " << type << " cell " << cell << ": feet off the ground line";
@@ -227,22 +191,22 @@ TEST(EnemySheets, ThrustsReachWhereTheirWindowsHit)
         uint32_t back, strike;
     };
     constexpr int kWindowFarEdge = 22 + 8;
-    const auto entries = ShippedEntries();
+    const auto& entries = art::ShippedLines();
     for (const Case c : { Case { 45, 8, 10 }, Case { 54, 8, 10 }, Case { 55, 8, 10 }, Case { 49, 1, 5 } }) {
         const ManifestEntry* e = EnemySheet(entries, c.type);
         ASSERT_NE(e, nullptr) << c.type;
         const DrawnSheet d = Draw(*e);
-        const int centre = int(d.cw / 2);
+        const int centre = int(d.cell.w / 2);
         const int strike = d.Extent(c.strike).x1 - centre, back = d.Extent(c.back).x1 - centre;
         EXPECT_GE(strike, kWindowFarEdge) << "type " << c.type;
-        EXPECT_LT(strike, int(d.cw / 2) - 1) << "type " << c.type << ": the point runs off the cell";
+        EXPECT_LT(strike, int(d.cell.w / 2) - 1) << "type " << c.type << ": the point runs off the cell";
         EXPECT_GT(strike, back + 8) << "type " << c.type << ": the thrust does not move forward";
     }
 }
 
 TEST(EnemySheets, TheDollRocksBackWhenStruck)
 {
-    const auto entries = ShippedEntries();
+    const auto& entries = art::ShippedLines();
     const ManifestEntry* e = EnemySheet(entries, 65);
     ASSERT_NE(e, nullptr);
     const DrawnSheet d = Draw(*e);
@@ -255,7 +219,7 @@ TEST(EnemySheets, TheDollRocksBackWhenStruck)
 // Finds the shipped sheet of an enemy type (its first sheet) and draws it.
 DrawnSheet DrawEnemySheet(int type)
 {
-    for (const ManifestEntry& e : ShippedEntries()) {
+    for (const ManifestEntry& e : art::ShippedLines()) {
         if (e.param("art") == "enemy" && e.param("type") == std::to_string(type) && !e.param("first"))
             return Draw(e);
     }
@@ -269,7 +233,7 @@ TEST(EnemySheets, EveryRusherRootedAndBurrowingTypeIsDrawn)
     for (const int type : { 46, 52, 56, 57, 40, 62, 41, 63, 58, 61, 51 }) {
         EXPECT_TRUE(art::HasEnemyArt(type)) << type;
         const DrawnSheet d = DrawEnemySheet(type);
-        EXPECT_GT(d.cols * d.rows, 0u) << type;
+        EXPECT_GT(d.CellCount(), 0u) << type;
     }
 }
 
@@ -292,7 +256,7 @@ TEST(EnemySheets, AStrikeReachesFurtherForwardThanTheRest)
     } };
     for (const Case& c : cases) {
         const DrawnSheet d = DrawEnemySheet(c.type);
-        if (d.cols == 0)
+        if (d.CellCount() == 0)
             continue;
         const int idle = d.Extent(1).x1;
         for (const uint32_t cell : c.strike)
@@ -306,9 +270,9 @@ TEST(EnemySheets, ARootStandsAsTallAsItsCellReaches)
     // player sees the reach that hurts.
     for (const int type : { 41, 63 }) {
         const DrawnSheet d = DrawEnemySheet(type);
-        if (d.cols < 7)
+        if (d.cells.w < 7)
             continue;
-        const double ground = art::EnemyGroundY(d.ch);
+        const double ground = art::EnemyGroundY(d.cell.h);
         int last = 0;
         for (int cell = 2; cell <= 6; ++cell) {
             const int height = int(ground) - d.Extent(uint32_t(cell)).y0;
@@ -340,13 +304,13 @@ TEST(EffectAndPickupSheets, EveryDigitPickupAndCellBeforeTheFadeIsDrawn)
         { "money", 10, 250 },
     } };
     int found = 0;
-    for (const ManifestEntry& e : ShippedEntries()) {
+    for (const ManifestEntry& e : art::ShippedLines()) {
         for (const Case& c : cases) {
             if (e.param("art") != c.art)
                 continue;
             ++found;
             const DrawnSheet d = Draw(e);
-            for (uint32_t cell = 0; cell < c.drawn && cell < d.cols * d.rows; ++cell)
+            for (uint32_t cell = 0; cell < c.drawn && cell < d.CellCount(); ++cell)
                 EXPECT_GT(d.Coverage(cell).first, c.least) << e.path << " cell " << cell;
         }
     }

@@ -1,16 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "tools/sample-resources/art/art_lettering.h"
-#include "tools/sample-resources/art/art_registry.h"
+#include "tools/sample-resources/art/art_test_drawing.h"
 #include "tools/sample-resources/manifest_reader.h"
 #include "tools/sample-resources/placeholder_picture.h"
 
@@ -20,61 +17,40 @@ namespace {
 
 using samples::ManifestEntry;
 
-const std::vector<ManifestEntry>& ShippedEntries()
-{
-    static const std::vector<ManifestEntry> entries = [] {
-        std::vector<ManifestEntry> list;
-        const char* source = std::getenv("TESSALY_SOURCE_DIR");
-        if (source == nullptr)
-            return list;
-        std::ifstream in(std::string(source) + "/tools/sample-resources/manifest.txt");
-        const std::string text { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
-        std::string error;
-        if (!samples::ParseManifest(text, list, error))
-            list.clear();
-        return list;
-    }();
-    return entries;
-}
-
-struct Drawn {
-    uint32_t cols = 0, rows = 0, cw = 0, ch = 0;
-    samples::Canvas canvas;
-
-    uint32_t Cells() const { return cols * rows; }
+struct Drawn : art::DrawnLine {
     bool Lit(uint32_t p) const { return p != samples::kColourKey && (p >> 24) != 0; }
 
-    template <typename Visit> void EachLit(uint32_t cell, Visit visit) const
+    template <typename Visit> void EachLit(uint32_t i, Visit visit) const
     {
-        const uint32_t x0 = cell % cols * cw, y0 = cell / cols * ch;
-        for (uint32_t y = y0; y < y0 + ch; ++y)
-            for (uint32_t x = x0; x < x0 + cw; ++x) {
+        const uint32_t x0 = i % cells.w * cell.w, y0 = i / cells.w * cell.h;
+        for (uint32_t y = y0; y < y0 + cell.h; ++y)
+            for (uint32_t x = x0; x < x0 + cell.w; ++x) {
                 const uint32_t p = canvas.pixels[size_t(y) * canvas.width + x];
                 if (Lit(p))
                     visit(x - x0, y - y0, p);
             }
     }
-    size_t Count(uint32_t cell) const
+    size_t Count(uint32_t i) const
     {
         size_t n = 0;
-        EachLit(cell, [&](uint32_t, uint32_t, uint32_t) { ++n; });
+        EachLit(i, [&](uint32_t, uint32_t, uint32_t) { ++n; });
         return n;
     }
     // How much light the cell gives: the brightness of its lit pixels, weighted by their alpha.
-    double Light(uint32_t cell) const
+    double Light(uint32_t i) const
     {
         double sum = 0;
-        EachLit(cell, [&](uint32_t, uint32_t, uint32_t p) {
+        EachLit(i, [&](uint32_t, uint32_t, uint32_t p) {
             const double a = (p >> 24) / 255.0;
             sum += a * (0.3 * (p >> 16 & 0xFF) + 0.59 * (p >> 8 & 0xFF) + 0.11 * (p & 0xFF)) / 255.0;
         });
         return sum;
     }
     // The lit pixels' bounding box: width and height.
-    std::pair<uint32_t, uint32_t> Extent(uint32_t cell) const
+    std::pair<uint32_t, uint32_t> Extent(uint32_t i) const
     {
-        uint32_t x0 = cw, y0 = ch, x1 = 0, y1 = 0;
-        EachLit(cell, [&](uint32_t x, uint32_t y, uint32_t) {
+        uint32_t x0 = cell.w, y0 = cell.h, x1 = 0, y1 = 0;
+        EachLit(i, [&](uint32_t x, uint32_t y, uint32_t) {
             x0 = std::min(x0, x);
             y0 = std::min(y0, y);
             x1 = std::max(x1, x);
@@ -84,30 +60,7 @@ struct Drawn {
     }
 };
 
-Drawn Draw(const ManifestEntry& e)
-{
-    Drawn d;
-    const auto cells = samples::ParseSize(e.param("cells").value_or("1x1"));
-    const auto cell = samples::ParseSize(e.param("cell").value_or(e.param("size").value_or("")));
-    if (!cells || !cell)
-        return d;
-    d = { cells->w, cells->h, cell->w, cell->h, {} };
-    art::ArtSheet sheet(d.cols, d.rows, d.cw, d.ch);
-    if (const auto drawer = art::Drawers().Find(e.param("art").value_or("")))
-        drawer(sheet, { e, {} });
-    sheet.ToCanvas(d.canvas);
-    return d;
-}
-
-// Every sheet drawn by one drawer, by its manifest line.
-std::vector<const ManifestEntry*> SheetsOf(const std::string& art)
-{
-    std::vector<const ManifestEntry*> found;
-    for (const ManifestEntry& e : ShippedEntries())
-        if (e.param("art") == art)
-            found.push_back(&e);
-    return found;
-}
+Drawn Draw(const ManifestEntry& e) { return art::DrawLineAs<Drawn>(e); }
 
 std::set<uint32_t> Range(uint32_t from, uint32_t to)
 {
@@ -159,17 +112,17 @@ protected:
 
 TEST_F(EffectSheets, EveryCellTheGamePlaysIsDrawnAndNoOtherIs)
 {
-    ASSERT_FALSE(ShippedEntries().empty());
+    ASSERT_FALSE(art::ShippedLines().empty());
     for (const auto& [art, played] : PlayedCells()) {
-        const auto sheets = SheetsOf(art);
+        const auto sheets = art::ShippedLinesDrawnBy(art);
         EXPECT_FALSE(sheets.empty()) << art << " draws no sheet of the manifest";
         for (const ManifestEntry* e : sheets) {
             const Drawn d = Draw(*e);
-            ASSERT_GT(d.Cells(), 0u) << e->path;
+            ASSERT_GT(d.CellCount(), 0u) << e->path;
             if (const auto plays = e->param("plays")) {
                 EXPECT_EQ(samples::ParseInt(*plays).value_or(0), long(played.size())) << e->path;
             }
-            for (uint32_t cell = 0; cell < d.Cells(); ++cell) {
+            for (uint32_t cell = 0; cell < d.CellCount(); ++cell) {
                 if (played.count(cell) == 0) {
                     EXPECT_EQ(d.Count(cell), 0u) << e->path << " cell " << cell << " is never shown";
                 } else {
@@ -186,7 +139,7 @@ TEST_F(EffectSheets, OneShotEffectsRiseToAPeakAndFade)
     for (const char* art : { "rising-cut", "ground-blast", "war-cry", "healing", "teleport", "blessing", "swiftness",
              "archer-boost", "level-up", "firework" }) {
         const auto& played = PlayedCells().at(art);
-        for (const ManifestEntry* e : SheetsOf(art)) {
+        for (const ManifestEntry* e : art::ShippedLinesDrawnBy(art)) {
             ++checked;
             const Drawn d = Draw(*e);
             std::vector<double> light;
@@ -208,13 +161,13 @@ TEST_F(EffectSheets, OneShotEffectsRiseToAPeakAndFade)
 TEST_F(EffectSheets, TwoDrawingsGiveTheSamePixels)
 {
     for (const auto& [art, played] : PlayedCells())
-        for (const ManifestEntry* e : SheetsOf(art))
+        for (const ManifestEntry* e : art::ShippedLinesDrawnBy(art))
             EXPECT_EQ(Draw(*e).canvas.pixels, Draw(*e).canvas.pixels) << e->path;
 }
 
 TEST(ShotSheets, ArrowsPointSteeperDownAsTheyDrop)
 {
-    const auto sheets = SheetsOf("archer-arrows");
+    const auto sheets = art::ShippedLinesDrawnBy("archer-arrows");
     ASSERT_EQ(sheets.size(), 1u);
     const Drawn d = Draw(*sheets[0]);
     for (uint32_t row = 0; row < 3; ++row) {
@@ -232,7 +185,7 @@ TEST(ShotSheets, ArrowsPointSteeperDownAsTheyDrop)
 TEST(ShotSheets, ThrownToolsTurnAQuarterACellAndTheChainBoltGrows)
 {
     for (const char* art : { "thrown-hammer", "thrown-knife" }) {
-        const auto sheets = SheetsOf(art);
+        const auto sheets = art::ShippedLinesDrawnBy(art);
         ASSERT_EQ(sheets.size(), 1u) << art;
         const Drawn d = Draw(*sheets[0]);
         for (uint32_t cell = 1; cell <= 4; ++cell) {
@@ -245,7 +198,7 @@ TEST(ShotSheets, ThrownToolsTurnAQuarterACellAndTheChainBoltGrows)
             }
         }
     }
-    const auto bolt = SheetsOf("chain-bolt");
+    const auto bolt = art::ShippedLinesDrawnBy("chain-bolt");
     ASSERT_EQ(bolt.size(), 1u);
     const Drawn d = Draw(*bolt[0]);
     EXPECT_LT(d.Light(0), d.Light(1));
@@ -262,11 +215,11 @@ TEST_F(EffectSheets, EffectsPlacedByAnOffsetAreCentredOnIt)
         uint32_t offset;
     };
     for (const Case c : { Case { "ground-blast", 217 }, Case { "firework", 118 }, Case { "healing", 50 } }) {
-        const auto sheets = SheetsOf(c.art);
+        const auto sheets = art::ShippedLinesDrawnBy(c.art);
         ASSERT_FALSE(sheets.empty()) << c.art;
         for (const ManifestEntry* e : sheets) {
             const Drawn d = Draw(*e);
-            EXPECT_EQ(d.cw, 2 * c.offset) << e->path;
+            EXPECT_EQ(d.cell.w, 2 * c.offset) << e->path;
             for (uint32_t cell = 0; cell < PlayedCells().at(c.art).size(); ++cell) {
                 double sum = 0, weight = 0;
                 d.EachLit(cell, [&](uint32_t x, uint32_t, uint32_t) {
@@ -274,7 +227,7 @@ TEST_F(EffectSheets, EffectsPlacedByAnOffsetAreCentredOnIt)
                     weight += 1;
                 });
                 ASSERT_GT(weight, 0) << e->path << " cell " << cell;
-                EXPECT_NEAR(sum / weight, d.cw / 2.0, d.cw * 0.06) << e->path << " cell " << cell;
+                EXPECT_NEAR(sum / weight, d.cell.w / 2.0, d.cell.w * 0.06) << e->path << " cell " << cell;
             }
         }
     }

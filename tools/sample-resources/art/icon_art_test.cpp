@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -13,7 +10,7 @@
 #include "game/field/records/item_names.h"
 #include "game/field/records/skill_texts.h"
 #include "tools/sample-resources/art/art_lettering.h"
-#include "tools/sample-resources/art/art_registry.h"
+#include "tools/sample-resources/art/art_test_drawing.h"
 #include "tools/sample-resources/art/icon_art.h"
 #include "tools/sample-resources/art/item_icon_table.h"
 #include "tools/sample-resources/manifest_reader.h"
@@ -24,29 +21,24 @@ namespace {
 using samples::ManifestEntry;
 
 // A shipped picture drawn by its drawer, cut into its cells.
-struct Sheet {
-    std::string path;
-    uint32_t cols = 0, rows = 0, cw = 0, ch = 0;
-    samples::Canvas canvas;
-
-    uint32_t Cells() const { return cols * rows; }
+struct Sheet : art::DrawnLine {
     // The cell's pixels, with everything the game does not show (the key, full transparency)
     // made one value, so that two cells compare by what a player sees.
-    std::vector<uint32_t> Cell(uint32_t cell) const
+    std::vector<uint32_t> Cell(uint32_t i) const
     {
         std::vector<uint32_t> out;
-        const uint32_t x0 = cell % cols * cw, y0 = cell / cols * ch;
-        for (uint32_t y = y0; y < y0 + ch; ++y)
-            for (uint32_t x = x0; x < x0 + cw; ++x) {
+        const uint32_t x0 = i % cells.w * cell.w, y0 = i / cells.w * cell.h;
+        for (uint32_t y = y0; y < y0 + cell.h; ++y)
+            for (uint32_t x = x0; x < x0 + cell.w; ++x) {
                 const uint32_t p = canvas.pixels[size_t(y) * canvas.width + x];
                 out.push_back(p == samples::kColourKey || (p >> 24) == 0 ? 0 : p);
             }
         return out;
     }
-    size_t Shown(uint32_t cell) const
+    size_t Shown(uint32_t i) const
     {
         size_t n = 0;
-        for (const uint32_t p : Cell(cell))
+        for (const uint32_t p : Cell(i))
             n += p != 0 && (p >> 24) >= 128;
         return n;
     }
@@ -60,38 +52,14 @@ size_t Differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b)
     return n;
 }
 
-// The shipped manifest's line that draws with `art` (and sheet=`which` when given).
-Sheet DrawShipped(const std::string& art, const std::string& which = "")
+// The shipped manifest's line that draws with `drawer` (and sheet=`which` when given).
+Sheet DrawShipped(const std::string& drawer, const std::string& which = "")
 {
-    const char* source = std::getenv("TESSALY_SOURCE_DIR");
-    EXPECT_NE(source, nullptr);
-    Sheet s;
-    if (source == nullptr)
-        return s;
-    std::ifstream in(std::string(source) + "/tools/sample-resources/manifest.txt");
-    const std::string text { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
-    std::vector<ManifestEntry> entries;
-    std::string error;
-    EXPECT_TRUE(samples::ParseManifest(text, entries, error)) << error;
-    for (const ManifestEntry& e : entries) {
-        if (e.param("art") != art || (!which.empty() && e.param("sheet") != which))
-            continue;
-        const auto cells = samples::ParseSize(e.param("cells").value_or("1x1"));
-        const auto cell = samples::ParseSize(e.param("cell").value_or(e.param("size").value_or("")));
-        EXPECT_TRUE(cells && cell) << e.path;
-        if (!cells || !cell)
-            return s;
-        s = { e.path, cells->w, cells->h, cell->w, cell->h, {} };
-        art::ArtSheet sheet(s.cols, s.rows, s.cw, s.ch);
-        const auto drawer = art::Drawers().Find(art);
-        EXPECT_NE(drawer, nullptr) << art;
-        if (drawer != nullptr)
-            drawer(sheet, { e, {} });
-        sheet.ToCanvas(s.canvas);
-        return s;
-    }
-    ADD_FAILURE() << "no manifest line draws with art=" << art << " " << which;
-    return s;
+    for (const ManifestEntry* e : art::ShippedLinesDrawnBy(drawer))
+        if (which.empty() || e->param("sheet") == which)
+            return art::DrawLineAs<Sheet>(*e);
+    ADD_FAILURE() << "no manifest line draws with art=" << drawer << " " << which;
+    return {};
 }
 
 constexpr size_t kDrawnIcon = 80; // pixels of 32 x 32 an icon covers at least (a thin bow covers ~110)
@@ -101,7 +69,7 @@ TEST(IconSheets, EveryItemTheGameNamesHasItsOwnPictureAndNoOtherCellIsDrawn)
     const std::map<int32_t, std::string> sheets = { { 0, "weapon" }, { 1, "armour" }, { 2, "accessory" } };
     for (const auto& [kind, which] : sheets) {
         const Sheet s = DrawShipped("item-icons", which);
-        ASSERT_EQ(s.Cells(), 256u) << which;
+        ASSERT_EQ(s.CellCount(), 256u) << which;
         std::set<uint32_t> named;
         for (int32_t id = 0; id + art::kIconCellOffset < 256; ++id) {
             const char* name = ItemName(kind, id);
@@ -119,7 +87,7 @@ TEST(IconSheets, EveryItemTheGameNamesHasItsOwnPictureAndNoOtherCellIsDrawn)
             EXPECT_GT(s.Shown(cell), kDrawnIcon) << which << " " << id;
         }
         EXPECT_FALSE(named.empty());
-        for (uint32_t cell = 0; cell < s.Cells(); ++cell) {
+        for (uint32_t cell = 0; cell < s.CellCount(); ++cell) {
             if (!named.contains(cell)) {
                 EXPECT_EQ(s.Shown(cell), 0u) << which << " cell " << cell << " belongs to no item";
             }
@@ -133,8 +101,8 @@ TEST(IconSheets, EverySkillHasItsSignInBothSheetsUnderItsOwnName)
 {
     const Sheet skills = DrawShipped("item-icons", "skill");
     const Sheet ring = DrawShipped("ring-icons");
-    ASSERT_EQ(skills.Cells(), 256u);
-    ASSERT_EQ(ring.Cells(), 100u);
+    ASSERT_EQ(skills.CellCount(), 256u);
+    ASSERT_EQ(ring.CellCount(), 100u);
     int count = 0;
     for (uint32_t id = 0; id + art::kIconCellOffset < 256; ++id) {
         const char* name = SkillNameText(id);
@@ -161,7 +129,7 @@ TEST(IconSheets, DifferentThingsLookDifferent)
     for (const char* which : { "weapon", "armour", "accessory", "skill" }) {
         const Sheet s = DrawShipped("item-icons", which);
         std::vector<uint32_t> drawn;
-        for (uint32_t cell = 0; cell < s.Cells(); ++cell)
+        for (uint32_t cell = 0; cell < s.CellCount(); ++cell)
             if (s.Shown(cell) > 0)
                 drawn.push_back(cell);
         for (size_t i = 0; i < drawn.size(); ++i)
@@ -193,7 +161,7 @@ TEST(RingIcons, EveryCellTheRingMenuShowsIsDrawn)
         used.insert(id - 42);
     for (const uint32_t cell : used)
         EXPECT_GT(ring.Shown(cell), 120u) << "ring icon cell " << cell;
-    for (uint32_t cell = 0; cell < ring.Cells(); ++cell) {
+    for (uint32_t cell = 0; cell < ring.CellCount(); ++cell) {
         if (!used.contains(cell)) {
             EXPECT_EQ(ring.Shown(cell), 0u) << "ring icon cell " << cell << " is used by nothing";
         }
@@ -209,7 +177,7 @@ TEST(RingIcons, EveryCellTheRingMenuShowsIsDrawn)
 TEST(FieldObjects, BreakablesCrackThenBurstAndTheTreasureBoxOpens)
 {
     const Sheet b = DrawShipped("breakables");
-    ASSERT_EQ(b.Cells(), 20u);
+    ASSERT_EQ(b.CellCount(), 20u);
     EXPECT_GT(b.Shown(0), 60u) << "cell 0 is the shadow under every breakable";
     for (uint32_t row = 0; row < 4; ++row) {
         EXPECT_EQ(b.Shown(row * 5), row == 0 ? b.Shown(0) : 0u) << "row " << row << " column 0 is never shown";
@@ -223,7 +191,7 @@ TEST(FieldObjects, BreakablesCrackThenBurstAndTheTreasureBoxOpens)
         }
     }
     const Sheet t = DrawShipped("treasure-box");
-    ASSERT_EQ(t.Cells(), 16u);
+    ASSERT_EQ(t.CellCount(), 16u);
     for (uint32_t cell = 0; cell < 16; ++cell)
         EXPECT_GT(t.Shown(cell), 1500u) << "box cell " << cell;
     for (uint32_t row = 0; row < 4; ++row)

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdlib>
-#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -24,18 +22,11 @@ namespace {
 // last separator).
 std::map<std::string, samples::ManifestEntry> CastLines()
 {
-    const char* root = std::getenv("TESSALY_SOURCE_DIR");
-    std::ifstream file(std::string(root ? root : ".") + "/tools/sample-resources/manifest.txt");
-    std::stringstream text;
-    text << file.rdbuf();
-    std::vector<samples::ManifestEntry> entries;
-    std::string error;
-    EXPECT_TRUE(samples::ParseManifest(text.str(), entries, error)) << error;
     static const std::set<std::string> kDrawers = { "figures", "speaker", "cut-in", "title-figure" };
     std::map<std::string, samples::ManifestEntry> lines;
-    for (auto& e : entries)
+    for (const samples::ManifestEntry& e : art::ShippedLines())
         if (e.kind == "picture" && kDrawers.count(e.param("art").value_or("")) != 0)
-            lines.emplace(e.path.substr(e.path.find_last_of('\\') + 1), std::move(e));
+            lines.emplace(e.path.substr(e.path.find_last_of('\\') + 1), e);
     return lines;
 }
 
@@ -65,12 +56,7 @@ struct Drawn : art::DrawnLine {
     }
 };
 
-Drawn Draw(const samples::ManifestEntry& e)
-{
-    Drawn d;
-    static_cast<art::DrawnLine&>(d) = art::DrawLine(e, {});
-    return d;
-}
+Drawn Draw(const samples::ManifestEntry& e) { return art::DrawLineAs<Drawn>(e); }
 
 std::vector<std::string> Words(const std::string& text)
 {

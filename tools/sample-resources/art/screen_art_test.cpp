@@ -9,22 +9,28 @@
 #include <vector>
 
 #include "tools/sample-resources/art/art_lettering.h"
-#include "tools/sample-resources/art/art_sheet.h"
+#include "tools/sample-resources/art/art_test_drawing.h"
 #include "tools/sample-resources/placeholder_picture.h"
 
 namespace {
 
-samples::Canvas Drawn(
-    art::SheetDrawer draw, const std::string& path, uint32_t w, uint32_t h, uint32_t cols = 1, uint32_t rows = 1)
+// The shipped line of the file at `path`, drawn by its drawer as the generator draws it, w x h
+// pixels: a line that gives its whole size is drawn at that size instead (the cut-in backdrops are
+// checked wider than they ship). A picture of another size fails and comes back blank, so that
+// the checks never read past its edge.
+samples::Canvas Drawn(const std::string& path, uint32_t w, uint32_t h)
 {
-    samples::ManifestEntry entry;
-    entry.path = path;
-    entry.kind = "picture";
-    art::ArtSheet sheet(cols, rows, w / cols, h / rows);
-    draw(sheet, { entry, {} });
-    samples::Canvas canvas;
-    sheet.ToCanvas(canvas);
-    return canvas;
+    const samples::ManifestEntry* line = art::ShippedLine(path);
+    if (line == nullptr)
+        return samples::Canvas(w, h, 0);
+    samples::ManifestEntry entry = *line;
+    if (entry.param("size"))
+        entry.params["size"] = std::to_string(w) + "x" + std::to_string(h);
+    samples::Canvas canvas = art::DrawLine(entry).canvas;
+    if (canvas.width == w && canvas.height == h)
+        return canvas;
+    ADD_FAILURE() << path << " is drawn " << canvas.width << "x" << canvas.height << ", not " << w << "x" << h;
+    return samples::Canvas(w, h, 0);
 }
 
 uint32_t At(const samples::Canvas& c, uint32_t x, uint32_t y) { return c.pixels[y * c.width + x]; }
@@ -63,35 +69,30 @@ protected:
     void TearDown() override { art::ReleaseFontCaches(); }
 };
 
-struct FullScreen {
-    art::SheetDrawer draw;
-    std::string path;
-};
-
 // Pictures that cover the whole screen: the scenes draw over them without clearing, so a key or a
 // hole would show the last frame through.
-std::vector<FullScreen> FullScreens()
+std::vector<std::string> FullScreens()
 {
-    std::vector<FullScreen> all;
+    std::vector<std::string> all;
     for (int i = 0; i < 8; ++i)
-        all.push_back({ art::DrawMessageBackdrop, "resource\\Message\\BG0" + std::to_string(i) + ".png" });
+        all.push_back("resource\\Message\\BG0" + std::to_string(i) + ".png");
     for (const char g : { 'a', 'b', 'c', 'd' })
-        all.push_back({ art::DrawCutInBackdrop, std::string("resource\\BMP\\Opening\\") + g + "_cutin_bg.png" });
-    all.push_back({ art::DrawHowToPlay, "resource\\BMP\\setumei.png" });
+        all.push_back(std::string("resource\\BMP\\Opening\\") + g + "_cutin_bg.png");
+    all.push_back("resource\\BMP\\setumei.png");
     return all;
 }
 
 TEST_F(ScreenArt, FullScreenPicturesAreOpaqueAndDrawn)
 {
-    for (const FullScreen& f : FullScreens()) {
-        const samples::Canvas c = Drawn(f.draw, f.path, 640, 480);
+    for (const std::string& path : FullScreens()) {
+        const samples::Canvas c = Drawn(path, 640, 480);
         for (uint32_t y = 0; y < c.height; y += 5)
             for (uint32_t x = 0; x < c.width; x += 5) {
                 const uint32_t p = At(c, x, y);
-                ASSERT_EQ(p >> 24, 0xFFu) << f.path << " " << x << "," << y;
-                ASSERT_FALSE(IsKey(p)) << f.path << " " << x << "," << y;
+                ASSERT_EQ(p >> 24, 0xFFu) << path << " " << x << "," << y;
+                ASSERT_FALSE(IsKey(p)) << path << " " << x << "," << y;
             }
-        EXPECT_GT(Colours(c, 0, 0, 640, 480), 300u) << f.path;
+        EXPECT_GT(Colours(c, 0, 0, 640, 480), 300u) << path;
     }
 }
 
@@ -99,8 +100,7 @@ TEST_F(ScreenArt, EachConversationBackdropIsItsOwnScene)
 {
     std::vector<samples::Canvas> seen;
     for (int i = 0; i < 8; ++i) {
-        seen.push_back(
-            Drawn(art::DrawMessageBackdrop, "resource\\Message\\BG0" + std::to_string(i) + ".png", 640, 480));
+        seen.push_back(Drawn("resource\\Message\\BG0" + std::to_string(i) + ".png", 640, 480));
         for (size_t j = 0; j + 1 < seen.size(); ++j)
             EXPECT_NE(seen[j].pixels, seen.back().pixels) << "BG0" << i << " repeats BG0" << j;
     }
@@ -112,8 +112,8 @@ TEST_F(ScreenArt, CutInBackdropsRepeatInXWithoutASeam)
 {
     for (const char g : { 'a', 'b', 'c', 'd' }) {
         const std::string path = std::string("resource\\BMP\\Opening\\") + g + "_cutin_bg.png";
-        const samples::Canvas one = Drawn(art::DrawCutInBackdrop, path, art::kCutInPeriod, 480);
-        const samples::Canvas two = Drawn(art::DrawCutInBackdrop, path, 2 * art::kCutInPeriod, 480);
+        const samples::Canvas one = Drawn(path, art::kCutInPeriod, 480);
+        const samples::Canvas two = Drawn(path, 2 * art::kCutInPeriod, 480);
         int most = 0;
         for (uint32_t y = 0; y < 480; ++y)
             for (uint32_t x = 0; x < static_cast<uint32_t>(art::kCutInPeriod); ++x) {
@@ -133,8 +133,7 @@ TEST_F(ScreenArt, EndingBackdropsLeaveTheRollsColumnClear)
 {
     std::vector<samples::Canvas> seen;
     for (int i = 0; i < 8; ++i) {
-        const samples::Canvas c
-            = Drawn(art::DrawEndingBackdrop, "resource\\BMP\\Ending\\BG0" + std::to_string(i) + ".png", 640, 480);
+        const samples::Canvas c = Drawn("resource\\BMP\\Ending\\BG0" + std::to_string(i) + ".png", 640, 480);
         for (uint32_t y = 0; y < 480; y += 4)
             for (uint32_t x = 300; x < 640; x += 4)
                 ASSERT_TRUE(IsKey(At(c, x, y))) << i << " " << x << "," << y;
@@ -152,7 +151,7 @@ TEST_F(ScreenArt, EndingBackdropsLeaveTheRollsColumnClear)
 // across the top is solid, everything below it is the key.
 TEST_F(ScreenArt, TheTitleNameCoversOnlyTheTopOfTheScreen)
 {
-    const samples::Canvas c = Drawn(art::DrawTitleLogo, "resource\\BMP\\title\\TITLE01_rogo.bmp", 640, 480);
+    const samples::Canvas c = Drawn("resource\\BMP\\title\\TITLE01_rogo.bmp", 640, 480);
     for (uint32_t y = 260; y < 480; y += 3)
         for (uint32_t x = 0; x < 640; x += 3)
             ASSERT_TRUE(IsKey(At(c, x, y))) << x << "," << y;
@@ -164,19 +163,18 @@ TEST_F(ScreenArt, TheTitleNameCoversOnlyTheTopOfTheScreen)
 TEST_F(ScreenArt, LetteredPicturesCarryTheirWords)
 {
     struct Case {
-        art::SheetDrawer draw;
         std::string path;
         uint32_t w, h;
         size_t least; // light lettering pixels
     };
     const std::vector<Case> cases = {
-        { art::DrawPressButton, "resource\\BMP\\TITLE\\TITLE02.png", 256, 32, 300 },
-        { art::DrawHowToPlay, "resource\\BMP\\setumei.png", 640, 480, 4000 },
-        { art::DrawStoryStrip, "resource\\BMP\\Opening\\a_01.png", 601, 96, 1500 },
-        { art::DrawStoryStrip, "resource\\BMP\\Opening\\d_04.png", 629, 96, 1500 },
+        { "resource\\BMP\\TITLE\\TITLE02.png", 256, 32, 300 },
+        { "resource\\BMP\\setumei.png", 640, 480, 4000 },
+        { "resource\\BMP\\Opening\\a_01.png", 601, 96, 1500 },
+        { "resource\\BMP\\Opening\\d_04.png", 629, 96, 1500 },
     };
     for (const Case& k : cases) {
-        const samples::Canvas c = Drawn(k.draw, k.path, k.w, k.h);
+        const samples::Canvas c = Drawn(k.path, k.w, k.h);
         EXPECT_GT(LightPixels(c, 0, 0, k.w, k.h), k.least) << k.path;
     }
 }
@@ -187,7 +185,7 @@ TEST_F(ScreenArt, TheFlatStoryStripJoinsItsCopies)
 {
     for (const char g : { 'a', 'b', 'c', 'd' }) {
         const std::string path = std::string("resource\\BMP\\Opening\\") + g + "_02.png";
-        const samples::Canvas c = Drawn(art::DrawStoryStrip, path, 640, 96);
+        const samples::Canvas c = Drawn(path, 640, 96);
         for (uint32_t y = 24; y < 80; y += 4) {
             EXPECT_EQ(At(c, 0, y), At(c, 639, y)) << path << " row " << y;
             EXPECT_NE(At(c, 0, y) >> 24, 0u) << path << " row " << y;
@@ -197,7 +195,7 @@ TEST_F(ScreenArt, TheFlatStoryStripJoinsItsCopies)
 
 TEST_F(ScreenArt, ParticlesFillEveryCellOfEveryGroup)
 {
-    const samples::Canvas c = Drawn(art::DrawOpeningParticles, "resource\\BMP\\Opening\\particle.png", 256, 256, 4, 4);
+    const samples::Canvas c = Drawn("resource\\BMP\\Opening\\particle.png", 256, 256);
     for (uint32_t cell = 0; cell < 16; ++cell) {
         uint32_t most = 0;
         for (uint32_t y = 0; y < 64; ++y)

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <fstream>
 #include <set>
 #include <sstream>
 
@@ -21,17 +19,10 @@ namespace {
 // The shipped manifest's picture lines.
 std::vector<samples::ManifestEntry> ShippedPictures()
 {
-    const char* root = std::getenv("TESSALY_SOURCE_DIR");
-    std::ifstream file(std::string(root ? root : ".") + "/tools/sample-resources/manifest.txt");
-    std::stringstream text;
-    text << file.rdbuf();
-    std::vector<samples::ManifestEntry> entries;
-    std::string error;
-    EXPECT_TRUE(samples::ParseManifest(text.str(), entries, error)) << error;
     std::vector<samples::ManifestEntry> pictures;
-    for (auto& e : entries)
+    for (const samples::ManifestEntry& e : art::ShippedLines())
         if (e.kind == "picture")
-            pictures.push_back(std::move(e));
+            pictures.push_back(e);
     EXPECT_FALSE(pictures.empty());
     return pictures;
 }
@@ -57,12 +48,7 @@ struct Drawn : art::DrawnLine {
     }
 };
 
-Drawn Draw(const samples::ManifestEntry& e)
-{
-    Drawn d;
-    static_cast<art::DrawnLine&>(d) = art::DrawLine(e, CellTexts(e));
-    return d;
-}
+Drawn Draw(const samples::ManifestEntry& e) { return art::DrawLineAs<Drawn>(e, CellTexts(e)); }
 
 TEST(InterfaceArt, EveryCellsTextEntryIsLetteredAndToldApartFromTheOthers)
 {
