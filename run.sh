@@ -33,11 +33,7 @@ if [ ! -s "$log" ]; then
     echo "run.sh: the game wrote no log ($log): it did not start" >&2
     exit 1
 fi
-# Red marks failures, and also two notices that are not: an object's destruction ("CSprite2D
-# Destruct") and a resource handle's release ("ZoroMusic_Release").
-errors=$(grep -o '<FONT color="RED">[^<]*</FONT>' "$log" | sed -e 's/<[^>]*>//g' |
-    grep -v -E '^(C[A-Za-z0-9]+ Destruct( \[.*\])?|Zoro[A-Za-z0-9]+_Release)$' | iconv -f CP932 -t UTF-8 -c || true)
-if [ -n "$errors" ]; then
+if ! errors=$(./scripts/log-errors.sh "$log"); then
     echo "run.sh: the game logged errors in $TESSALY_HEADLESS_FRAMES headless frames:" >&2
     echo "$errors" >&2
     exit 1

@@ -22,8 +22,28 @@ done
 
 if [ "$(id -u)" -eq 0 ]; then
     export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq
-    apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    # Another install on the machine (an unattended upgrade, a second checkout's script) holds
+    # apt's locks for a while: wait for it rather than fail at once. apt waits for the dpkg lock
+    # itself; a run that still fails on a lock (the lists lock, say) is tried again.
+    apt_get() {
+        local attempt log
+        log=$(mktemp)
+        for attempt in 1 2 3 4 5 6 7 8 9 10; do
+            if apt-get -o DPkg::Lock::Timeout=300 "$@" 2>"$log"; then
+                cat "$log" >&2
+                rm -f "$log"
+                return 0
+            fi
+            cat "$log" >&2
+            grep -q "Could not get lock\|Unable to acquire\|Unable to lock" "$log" || break
+            echo "install-deps: apt is busy with another install; trying again in 30 s" >&2
+            sleep 30
+        done
+        rm -f "$log"
+        return 1
+    }
+    apt_get update -qq
+    apt_get install -y -qq --no-install-recommends "${missing[@]}"
 else
     echo "Missing packages. Install them with:" >&2
     echo "  sudo apt-get install -y ${missing[*]}" >&2
