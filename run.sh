@@ -11,7 +11,9 @@ cd "$(dirname "$0")"
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 ./scripts/install-deps.sh
 # The player's build neither builds the tests nor looks for their libraries.
+# TESSALY_WERROR=ON (set by CI) makes the project's own warnings errors in this build too.
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTESSALY_TESTS=OFF \
+    -DTESSALY_WERROR="${TESSALY_WERROR:-OFF}" \
     -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON
 cmake --build build/release
 

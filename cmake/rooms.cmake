@@ -22,8 +22,14 @@ if(TESSALY_FUZZ AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
         -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)
 endif()
-if(TESSALY_CHECKED)
+# Warnings are errors in the checked build, and in the player's optimised build when CI asks
+# (TESSALY_WERROR): -O3 sees paths, and so warnings, that the checked build does not. A player's own
+# build keeps them warnings, so that a newer compiler's new warning does not stop the game building.
+option(TESSALY_WERROR "Warnings in the project's own code are errors" OFF)
+if(TESSALY_CHECKED OR TESSALY_WERROR)
     list(APPEND TESSALY_CXX_FLAGS -Werror)
+endif()
+if(TESSALY_CHECKED)
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)
 endif()

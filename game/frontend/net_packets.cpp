@@ -59,7 +59,8 @@ template <size_t N> bool GetText(std::span<const uint8_t> in, size_t offset, std
     return std::find(text.begin(), text.end(), '\0') != text.end();
 }
 
-void PutHeader(std::span<uint8_t> out, uint8_t kind, size_t count, uint8_t third, uint32_t frameTime, uint32_t counter)
+void PutHeader(std::span<uint8_t, kReplyHeaderBytes> out, uint8_t kind, size_t count, uint8_t third, uint32_t frameTime,
+    uint32_t counter)
 {
     out[0] = kind;
     out[1] = static_cast<uint8_t>(count);
@@ -204,7 +205,8 @@ std::vector<uint8_t> EncodeJoinReply(const JoinReply& reply)
 {
     std::vector<uint8_t> bytes(kReplyHeaderBytes + kPeerRecordBytes * reply.peers.size());
     const std::span<uint8_t> out(bytes);
-    PutHeader(out, kPacketJoinReply, reply.peers.size(), reply.slot, reply.frameTime, reply.chatCounter);
+    PutHeader(out.first<kReplyHeaderBytes>(), kPacketJoinReply, reply.peers.size(), reply.slot, reply.frameTime,
+        reply.chatCounter);
     for (size_t i = 0; i < reply.peers.size(); ++i)
         EncodePeerRecord(
             reply.peers[i], out.subspan(kReplyHeaderBytes + i * kPeerRecordBytes).first<kPeerRecordBytes>());
@@ -238,24 +240,23 @@ bool DecodeJoinReply(std::span<const uint8_t> in, JoinReply& reply, std::string&
 
 std::vector<uint8_t> EncodeStateReply(const StateReply& reply)
 {
-    size_t size = kReplyHeaderBytes + kPlayerStateBytes * reply.states.size() + 1;
-    for (const ChatMessage& chat : reply.chats)
-        size += 2 + chat.len + 1;
-    std::vector<uint8_t> bytes(size);
-    const std::span<uint8_t> out(bytes);
-    PutHeader(out, kPacketStateReply, reply.states.size(), reply.No, reply.frameTime, reply.chatCounter);
-    size_t offset = kReplyHeaderBytes;
+    // Built by appending: the header and each state are written into fixed-size records first.
+    std::array<uint8_t, kReplyHeaderBytes> header {};
+    PutHeader(header, kPacketStateReply, reply.states.size(), reply.No, reply.frameTime, reply.chatCounter);
+    std::vector<uint8_t> bytes(header.begin(), header.end());
+    bytes.reserve(
+        kReplyHeaderBytes + kPlayerStateBytes * reply.states.size() + 1 + reply.chats.size() * (3 + kChatTextBytes));
     for (const PlayerStateRecord& state : reply.states) {
-        EncodePlayerState(state, out.subspan(offset).first<kPlayerStateBytes>());
-        offset += kPlayerStateBytes;
+        std::array<uint8_t, kPlayerStateBytes> record {};
+        EncodePlayerState(state, record);
+        bytes.insert(bytes.end(), record.begin(), record.end());
     }
-    out[offset++] = static_cast<uint8_t>(reply.chats.size());
+    bytes.push_back(static_cast<uint8_t>(reply.chats.size()));
     for (const ChatMessage& chat : reply.chats) {
-        out[offset++] = chat.sender;
-        out[offset++] = static_cast<uint8_t>(chat.len + 1);
-        std::memcpy(out.data() + offset, chat.text.data(), chat.len);
-        offset += chat.len;
-        out[offset++] = 0;
+        bytes.push_back(chat.sender);
+        bytes.push_back(static_cast<uint8_t>(chat.len + 1));
+        bytes.insert(bytes.end(), chat.text.begin(), chat.text.begin() + chat.len);
+        bytes.push_back(0);
     }
     return bytes;
 }

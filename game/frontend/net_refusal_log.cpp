@@ -5,14 +5,16 @@
 
 RefusalLog::Tally& RefusalLog::Find(uint32_t address, double now)
 {
+    // With every tally in use, the one seen longest ago makes room; the table is never empty, so
+    // there always is one.
     Tally* free = nullptr;
-    Tally* oldest = nullptr;
+    Tally* oldest = &m_tallies.front();
     for (Tally& tally : m_tallies) {
         if (tally.used && tally.address == address)
             return tally;
         if (!tally.used && !free)
             free = &tally;
-        if (tally.used && (!oldest || tally.lastSeen < oldest->lastSeen))
+        if (tally.used && tally.lastSeen < oldest->lastSeen)
             oldest = &tally;
     }
     if (free) {

@@ -227,8 +227,11 @@ TEST_F(Model3DGolden, Cubes)
     }
 }
 
-// The texture-coordinate kinds of the unlit shader types (sphere reflection, then projected
-// screen position) and the three lit types with light 0's highlight, drawn with specular on.
+// The texture-coordinate kinds of the shader types and the three lit types with light 0's
+// highlight, drawn with specular on. The sphere-reflection kinds (1 and 7) differ from their
+// neighbours (0 and 6) only in the second coordinate set, so a band texture on stage 1, read
+// through that set and multiplied over the checker, shows each kind: bands that follow the
+// faces for the plain kinds, reflected bands for the sphere kinds.
 TEST_F(Model3DGolden, ShaderTypes)
 {
     struct Case {
@@ -237,6 +240,7 @@ TEST_F(Model3DGolden, ShaderTypes)
         bool lit;
     };
     const Case cases[] = {
+        { "model-cube-type0", 0, false },
         { "model-cube-type1", 1, false },
         { "model-cube-type2", 2, false },
         { "model-cube-type6", 6, true },
@@ -248,6 +252,21 @@ TEST_F(Model3DGolden, ShaderTypes)
     ASSERT_EQ(faces.size(), 3u);
     CModel* model = Load("cube", xmaker::Form::Binary);
     ASSERT_NE(model, nullptr);
+    // Stage 1: white and sky-blue bands across v, eight to the texture, multiplied over stage 0.
+    std::vector<uint32_t> bands(64 * 64);
+    for (uint32_t y = 0; y < 64; ++y)
+        for (uint32_t x = 0; x < 64; ++x)
+            bands[y * 64 + x] = (y / 8) % 2 ? 0xFFFFFFFF : 0xFF60C0FF;
+    std::vector<uint8_t> png;
+    ASSERT_TRUE(gfx::encode_png(64, 64, bands, true, png));
+    WriteFile("bands.png", png);
+    CTexture* bandTexture = TextureCreateFromFile("bands.png", 10, 0xFFFF00FF);
+    ASSERT_NE(bandTexture, nullptr);
+    model->SetTexture(1, bandTexture, -1, -1);
+    using Stage = gfx::TextureStageState;
+    const auto setStage1
+        = [](Stage state, uint32_t value) { Zoro3D_SetTextureStageState(1, static_cast<uint32_t>(state), value); };
+    std::vector<scenario::Image> images;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.golden);
         LightGetSet() = LightSet {};
@@ -261,14 +280,26 @@ TEST_F(Model3DGolden, ShaderTypes)
         }
         ASSERT_NO_FATAL_FAILURE(Begin(false));
         Zoro3D_SetRenderState(static_cast<uint32_t>(gfx::RenderState::SpecularEnable), 1);
+        setStage1(Stage::ColorOp, gfx::top_modulate);
+        setStage1(Stage::ColorArg1, gfx::ta_texture);
+        setStage1(Stage::ColorArg2, gfx::ta_current);
+        setStage1(Stage::TexCoordIndex, 1);
         DrawModel(model, c.shaderType, kCubeAx, kCubeAy);
         const scenario::Image image = Frame();
         Zoro3D_SetRenderState(static_cast<uint32_t>(gfx::RenderState::SpecularEnable), 0);
+        setStage1(Stage::ColorOp, gfx::top_disable);
+        setStage1(Stage::TexCoordIndex, 0);
         EXPECT_NE(image.at(320, 200) & 0xFFFFFF, kClear & 0xFFFFFF);
         EXPECT_EQ(image.at(10, 10) & 0xFFFFFF, kClear & 0xFFFFFF);
         EXPECT_TRUE(scenario::MatchesGolden(image, c.golden));
+        images.push_back(image);
     }
     model->Release();
+    TextureRelease(bandTexture);
+    // Each kind draws a picture of its own.
+    for (size_t i = 0; i < images.size(); ++i)
+        for (size_t j = i + 1; j < images.size(); ++j)
+            EXPECT_NE(images[i].pixels, images[j].pixels) << cases[i].golden << " and " << cases[j].golden;
 }
 
 // Light 0's highlight (the shader's specular colour) reaches the screen while specular is on,

@@ -154,9 +154,8 @@ bool BuildFontSheet(const plat::glyph::Font& font, const MakeOptions& options, F
 
 std::vector<uint8_t> EncodeLfd(const FontSheetImage& sheet)
 {
-    std::vector<uint8_t> out;
+    std::vector<uint8_t> out { 'L', 'F', 'D', 0 };
     out.reserve(kNamesOffset + sheet.sheet_names.size() * kSheetNameSize + sheet.glyphs.size() * kRecordSize);
-    out.insert(out.end(), { 'L', 'F', 'D', 0 });
     out.push_back(static_cast<uint8_t>(sheet.font_size));
     out.push_back(static_cast<uint8_t>(sheet.sheet_names.size()));
     plat::le::append_u16(out, static_cast<uint16_t>(sheet.sheet_width));

@@ -20,13 +20,21 @@ void SetError(std::string* error, std::string text)
 
 bool ReadWhole(const std::string& path, std::vector<uint8_t>& data, std::string* error)
 {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) {
         SetError(error, "cannot open \"" + path + "\"");
         return false;
     }
-    data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
+    // Read in one go through the stream's buffer, sized by the file.
+    const std::streamoff size = in.tellg();
+    in.seekg(0);
+    if (size < 0 || !in) {
+        SetError(error, "cannot read \"" + path + "\"");
+        return false;
+    }
+    data.resize(static_cast<size_t>(size));
+    in.read(reinterpret_cast<char*>(data.data()), size);
+    if (in.gcount() != size) {
         SetError(error, "cannot read \"" + path + "\"");
         return false;
     }

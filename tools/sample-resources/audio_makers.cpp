@@ -7,9 +7,8 @@ namespace samples {
 std::vector<uint8_t> EncodeWav(const std::vector<int16_t>& samples, uint32_t rate)
 {
     const uint32_t data_size = static_cast<uint32_t>(samples.size() * 2);
-    std::vector<uint8_t> out;
+    std::vector<uint8_t> out { 'R', 'I', 'F', 'F' };
     out.reserve(44 + data_size);
-    out.insert(out.end(), { 'R', 'I', 'F', 'F' });
     plat::le::append_u32(out, 36 + data_size);
     out.insert(out.end(), { 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ' });
     plat::le::append_u32(out, 16);

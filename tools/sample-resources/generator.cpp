@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -86,7 +87,10 @@ namespace {
     {
         std::ifstream in(path, std::ios::binary);
         ok = static_cast<bool>(in);
-        return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+        std::ostringstream text;
+        if (ok && in.peek() != std::ifstream::traits_type::eof())
+            text << in.rdbuf();
+        return text.str();
     }
 
     // What one manifest line makes: files in the order the line makes them, a folder, or a review
@@ -348,7 +352,9 @@ namespace {
                 const int x = static_cast<int>(i % cells.w * cell.w), y = static_cast<int>(i / cells.w * cell.h);
                 const int w = static_cast<int>(cell.w), h = static_cast<int>(cell.h);
                 canvas_.Outline(x, y, w, h, 0xFF000000);
-                canvas_.Text(font, x + 2, y + 2, "#" + std::to_string(i), 0x000000, x, y, w, h);
+                char number[16];
+                std::snprintf(number, sizeof number, "#%u", i);
+                canvas_.Text(font, x + 2, y + 2, number, 0x000000, x, y, w, h);
             }
         }
         return true;
