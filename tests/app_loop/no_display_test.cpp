@@ -9,13 +9,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -61,14 +60,14 @@ Finished RunWithout(const fs::path& program, const std::vector<std::string>& uns
     if (spawned != 0)
         return finished;
     int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    const std::time_t deadline = std::time(nullptr) + 60;
     while (waitpid(child, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
+        if (std::time(nullptr) > deadline) {
             kill(child, SIGKILL);
             waitpid(child, &status, 0);
             return finished;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        usleep(20000);
     }
     finished.exited = WIFEXITED(status);
     finished.status = finished.exited ? WEXITSTATUS(status) : -1;
@@ -85,10 +84,12 @@ TEST(NoDisplay, TheGameSaysSoAndEndsWithAFailureStatus)
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     const fs::path folder = pattern;
     const fs::path program = folder / "tessaly";
+    // The build puts the game beside this test program.
+    const fs::path built = fs::read_symlink("/proc/self/exe").parent_path() / "tessaly";
     std::error_code ec;
-    fs::create_hard_link(TESSALY_GAME_PROGRAM, program, ec);
+    fs::create_hard_link(built, program, ec);
     if (ec)
-        fs::copy_file(TESSALY_GAME_PROGRAM, program, ec);
+        fs::copy_file(built, program, ec);
     ASSERT_FALSE(ec) << ec.message();
 
     const Finished run = RunWithout(program,
