@@ -75,10 +75,7 @@ uint32_t Mix(uint32_t a, uint32_t b, int32_t step, int32_t steps)
     return mixed;
 }
 
-int32_t CharWidth(uint16_t code, uint32_t size)
-{
-    return static_cast<int32_t>(code > 0xFF ? size : size / 2);
-}
+int32_t CharWidth(uint16_t code, uint32_t size) { return static_cast<int32_t>(code > 0xFF ? size : size / 2); }
 
 int32_t TextWidth(std::string_view text, uint32_t size)
 {
@@ -138,8 +135,8 @@ std::string CutToWidth(std::string_view text, uint32_t size, int32_t maxWidth)
 }
 
 // Glyph by glyph at fixed pitch; y is the top of the cell.
-void DrawText(Canvas& canvas, const plat::glyph::Font& font, int32_t x, int32_t y, std::string_view text,
-    uint32_t colour)
+void DrawText(
+    Canvas& canvas, const plat::glyph::Font& font, int32_t x, int32_t y, std::string_view text, uint32_t colour)
 {
     const int32_t ascent = font.metrics().ascent;
     for (size_t at = 0; at < text.size();) {
@@ -150,15 +147,15 @@ void DrawText(Canvas& canvas, const plat::glyph::Font& font, int32_t x, int32_t 
             const int32_t top = y + ascent - glyph->metrics.origin_y;
             for (uint32_t gy = 0; gy < glyph->metrics.black_box_y; ++gy)
                 for (uint32_t gx = 0; gx < glyph->metrics.black_box_x; ++gx)
-                    canvas.Blend(left + static_cast<int32_t>(gx), top + static_cast<int32_t>(gy), colour,
-                        glyph->at(gx, gy));
+                    canvas.Blend(
+                        left + static_cast<int32_t>(gx), top + static_cast<int32_t>(gy), colour, glyph->at(gx, gy));
         }
         x += CharWidth(code, font.size());
     }
 }
 
-void DrawShadowedText(Canvas& canvas, const plat::glyph::Font& font, int32_t x, int32_t y, std::string_view text,
-    uint32_t colour)
+void DrawShadowedText(
+    Canvas& canvas, const plat::glyph::Font& font, int32_t x, int32_t y, std::string_view text, uint32_t colour)
 {
     DrawText(canvas, font, x + 1, y + 1, text, kTextShadow);
     DrawText(canvas, font, x, y, text, colour);
@@ -177,8 +174,8 @@ std::unique_ptr<BoxFonts> OpenBoxFonts(std::string* error)
     return fonts;
 }
 
-BoxLayout LayOutBox(std::string_view text, std::string_view caption, plat::os::BoxButtons buttons,
-    uint32_t screenWidth, uint32_t screenHeight, const BoxFonts& fonts)
+BoxLayout LayOutBox(std::string_view text, std::string_view caption, plat::os::BoxButtons buttons, uint32_t screenWidth,
+    uint32_t screenHeight, const BoxFonts& fonts)
 {
     BoxLayout layout;
     layout.screenWidth = screenWidth;

@@ -38,8 +38,8 @@ struct BoxLayout {
 };
 
 // Where everything goes on a screen of that size.
-BoxLayout LayOutBox(std::string_view text, std::string_view caption, plat::os::BoxButtons buttons,
-    uint32_t screenWidth, uint32_t screenHeight, const BoxFonts& fonts);
+BoxLayout LayOutBox(std::string_view text, std::string_view caption, plat::os::BoxButtons buttons, uint32_t screenWidth,
+    uint32_t screenHeight, const BoxFonts& fonts);
 
 // The box over `under` (the frame it stands on, screenWidth x screenHeight ARGB) into `out`, of the
 // same size, with button `chosen` lit.

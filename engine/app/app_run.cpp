@@ -80,8 +80,9 @@ bool AppCreateWindow()
         // Most often the game was started where there is no desktop: say so, also to a reader of
         // the terminal who reads no Japanese.
         if (plat::window::last_error_no_display())
-            AppMsgBox(MB_ICONHAND, "ERROR", "ウィンドウ生成に失敗\nディスプレイが見つかりません。\n"
-                                            "Could not create the window: no display was found.");
+            AppMsgBox(MB_ICONHAND, "ERROR",
+                "ウィンドウ生成に失敗\nディスプレイが見つかりません。\n"
+                "Could not create the window: no display was found.");
         else
             AppMsgBox(MB_ICONHAND, "ERROR", "ウィンドウ生成に失敗");
         return false;

@@ -1,6 +1,6 @@
+#include "engine/app/app_window_box.h"
 #include "engine/app/app_box_picture.h"
 #include "engine/app/app_state.h"
-#include "engine/app/app_window_box.h"
 #include "engine/core/zoro_input.h"
 #include "engine/render2d/zoro3d.h"
 #include "engine/render2d/zoro3d_formats.h"
@@ -26,7 +26,8 @@ public:
         void* bits = nullptr;
         uint32_t format = 0;
         locked_ = Zoro3D_LockBackBuffer(&bits, &pitch_, &format, &width_, &height_);
-        if (locked_ && (!bits || (format != zfmt::X8R8G8B8 && format != zfmt::A8R8G8B8) || pitch_ < 0
+        if (locked_
+            && (!bits || (format != zfmt::X8R8G8B8 && format != zfmt::A8R8G8B8) || pitch_ < 0
                 || static_cast<uint32_t>(pitch_) < width_ * 4)) {
             Zoro3D_UnlockBackBuffer();
             locked_ = false;

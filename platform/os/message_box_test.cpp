@@ -80,10 +80,10 @@ TEST_F(MessageBoxTest, TheWindowShowsBoxesWhileItCan)
             BoxAnswer::No, 0 },
         { "headless, the player's turn goes to the window", true, { BoxAnswer::ByPlayer }, BoxButtons::YesNo,
             BoxAnswer::No, BoxAnswer::No, 1 },
-        { "headless, a window that can't show it gives the default", true, { BoxAnswer::ByPlayer },
-            BoxButtons::YesNo, std::nullopt, BoxAnswer::Yes, 1 },
-        { "headless Ok boxes never wait", true, { BoxAnswer::ByPlayer }, BoxButtons::Ok, BoxAnswer::Ok,
-            BoxAnswer::Ok, 0 },
+        { "headless, a window that can't show it gives the default", true, { BoxAnswer::ByPlayer }, BoxButtons::YesNo,
+            std::nullopt, BoxAnswer::Yes, 1 },
+        { "headless Ok boxes never wait", true, { BoxAnswer::ByPlayer }, BoxButtons::Ok, BoxAnswer::Ok, BoxAnswer::Ok,
+            0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -32,8 +32,8 @@ BoxAnswer message_box(std::string_view text, std::string_view caption, BoxButton
 // Who draws the program's window shows boxes in it, with the program's own fonts: a system box
 // cannot draw Japanese on every desktop. The handler answers nullopt when it can't show one now
 // (no device yet, a box already open); an empty handler ends this.
-using WindowBox = std::function<std::optional<BoxAnswer>(std::string_view text, std::string_view caption,
-    BoxButtons buttons)>;
+using WindowBox
+    = std::function<std::optional<BoxAnswer>(std::string_view text, std::string_view caption, BoxButtons buttons)>;
 void set_window_box(WindowBox box);
 
 // Headless: Yes/No boxes take their answers from this queue, then the default (Yes unless set;

@@ -61,24 +61,27 @@ TEST(QuitQuestion, IsDrawnInTheWindowAndAnsweredByKeysAndControllers)
     };
     const std::vector<Case> cases {
         { "Enter takes Yes, lit first", [](scenario::Script& s) { s.key_message(kAnswer, w::VK_RETURN); }, true },
-        { "right, then Enter", [](scenario::Script& s) {
-             s.key_message(kAnswer, w::VK_RIGHT);
-             s.key_message(kAnswer + 4, w::VK_RETURN);
-         },
+        { "right, then Enter",
+            [](scenario::Script& s) {
+                s.key_message(kAnswer, w::VK_RIGHT);
+                s.key_message(kAnswer + 4, w::VK_RETURN);
+            },
             false },
-        { "Tab, then Space", [](scenario::Script& s) {
-             s.key_message(kAnswer, w::VK_TAB);
-             s.key_message(kAnswer + 4, w::VK_SPACE);
-         },
+        { "Tab, then Space",
+            [](scenario::Script& s) {
+                s.key_message(kAnswer, w::VK_TAB);
+                s.key_message(kAnswer + 4, w::VK_SPACE);
+            },
             false },
         { "Y", [](scenario::Script& s) { s.key_message(kAnswer, 'Y'); }, true },
         { "N", [](scenario::Script& s) { s.key_message(kAnswer, 'N'); }, false },
         { "Escape again", [](scenario::Script& s) { s.key_message(kAnswer, w::VK_ESCAPE); }, false },
         { "first button", [](scenario::Script& s) { Hold(s, kAnswer, Buttons({ 0 })); }, true },
-        { "stick right, then the first button", [](scenario::Script& s) {
-             Hold(s, kAnswer, Buttons({}, 32767));
-             Hold(s, kAnswer + 6, Buttons({ 0 }));
-         },
+        { "stick right, then the first button",
+            [](scenario::Script& s) {
+                Hold(s, kAnswer, Buttons({}, 32767));
+                Hold(s, kAnswer + 6, Buttons({ 0 }));
+            },
             false },
         { "second button", [](scenario::Script& s) { Hold(s, kAnswer, Buttons({ 1 })); }, false },
         { "nobody answers: the window closes under the box", [](scenario::Script&) {}, false },
