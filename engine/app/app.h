@@ -13,7 +13,9 @@
 // The engine banner: the default application name.
 extern const char* const kEngineBanner;
 
-// Runs the whole program: the game's boot, log, Zoro3D, window, the game's main, stop. Returns 0.
+// Runs the whole program: the game's boot, log, Zoro3D, window, the game's main, stop. Returns 0,
+// or 1 when the start failed (the boot, Zoro3D, the window or AppStart), so that scripts and
+// the shell see the failure.
 int32_t AppRun(const AppGameCallbacks& game, void* instance, int argc, char** argv);
 
 void* AppGetInstanceHandle();
@@ -28,6 +30,9 @@ bool AppRegisterClass();
 bool AppCreateMainWindow();
 intptr_t AppWindowProc(void* window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 void AppSyncFrame();
+// What every pass of the pump does whatever it shows, also while a message box waits in the
+// window: pacing, the input refresh, sockets, the null sink and the frame observer.
+void AppFrameChores();
 // The clock reading in milliseconds (plat::clock::now_ms) at which a frame period of `period`
 // time stamps (2^32 to the millisecond) begun at stamp `from` ends: what the frame sleeps until.
 double AppFrameDeadlineMs(uint64_t from, uint64_t period);

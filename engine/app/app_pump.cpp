@@ -23,6 +23,13 @@ bool AppMessageLoop(bool noSleep)
     if (!app.window)
         return false;
 
+    AppFrameChores();
+    AppModules().zoro3dBeginFrame();
+    return true;
+}
+
+void AppFrameChores()
+{
     AppSyncFrame();
     const AppModuleTable& modules = AppModules();
     modules.inputRefresh();
@@ -32,8 +39,6 @@ bool AppMessageLoop(bool noSleep)
     AudioOutputUpdate();
     if (const auto& observe = AppObserver().frameBegins)
         observe();
-    modules.zoro3dBeginFrame();
-    return true;
 }
 
 void AppExit()

@@ -1,16 +1,26 @@
 #include "engine/app/app.h"
 #include "engine/app/app_module_table.h"
 #include "engine/app/app_state.h"
+#include "engine/app/app_window_box.h"
 #include "engine/core/ime_text.h"
 #include "engine/core/log.h"
 
 #include "platform/os/os.h"
 #include "platform/window/window.h"
 
+namespace {
+
+// Any failed start ends the process with this status, so that a script or CI running the game
+// sees the failure (a 0 would read as a clean run).
+constexpr int32_t kStartFailed = 1;
+
+} // namespace
+
 int32_t AppRun(const AppGameCallbacks& game, void* instance, int argc, char** argv)
 {
     AppState& app = App();
     app.game = game;
+    app.startFailed = false;
     app.instance = instance;
     // A renderer that finds the device gone for good ends the program the way Alt+F4 does.
     FrameSetExitRequest(AppExit);
@@ -27,20 +37,25 @@ int32_t AppRun(const AppGameCallbacks& game, void* instance, int argc, char** ar
 
     if (game.boot && !game.boot()) {
         AppMsgBox(MB_ICONHAND, "ERROR", "ユーザー初期化に失敗");
-        return 0;
+        return kStartFailed;
     }
 
     LogOpen(app.name.data());
 
     const AppModuleTable& modules = AppModules();
+    bool failed = true;
     if (!modules.zoro3dInitialize()) {
         AppMsgBox(MB_ICONHAND, "ERROR", "３Ｄシステムの初期化に失敗");
     } else if (!AppCreateWindow()) {
         AppMsgBox(MB_ICONHAND, "ERROR", "DirectXの初期化に失敗");
     } else {
+        // From here boxes are drawn in the window; the ones above had none to go in.
+        plat::os::set_window_box(AppShowBoxInWindow);
         if (game.main)
             game.main(argc, argv);
         AppStop();
+        plat::os::set_window_box({});
+        failed = app.startFailed;
         LogNewLine();
         // A loop ended by WM_QUIT leaves the window open; close it the way the user would, so
         // that its fibers and the window itself are released before the program ends.
@@ -50,7 +65,7 @@ int32_t AppRun(const AppGameCallbacks& game, void* instance, int argc, char** ar
 
     modules.zoro3dFinalize();
     LogClose();
-    return 0;
+    return failed ? kStartFailed : 0;
 }
 
 bool AppCreateWindow()
@@ -62,7 +77,14 @@ bool AppCreateWindow()
     LogNewLine();
 
     if (!AppRegisterClass() || !AppCreateMainWindow()) {
-        AppMsgBox(MB_ICONHAND, "ERROR", "ウィンドウ生成に失敗");
+        // Most often the game was started where there is no desktop: say so, also to a reader of
+        // the terminal who reads no Japanese.
+        if (plat::window::last_error_no_display())
+            AppMsgBox(MB_ICONHAND, "ERROR",
+                "ウィンドウ生成に失敗\nディスプレイが見つかりません。\n"
+                "Could not create the window: no display was found.");
+        else
+            AppMsgBox(MB_ICONHAND, "ERROR", "ウィンドウ生成に失敗");
         return false;
     }
 

@@ -165,13 +165,14 @@ TEST_F(AppRun_, BootFailureShowsItsBoxAndStartsNothing)
         return false;
     };
     g_game.main = [](int, char**) { Record("GameMain"); };
-    EXPECT_EQ(AppRun(TestGameCallbacks(), nullptr, 0, nullptr), 0);
+    EXPECT_EQ(AppRun(TestGameCallbacks(), nullptr, 0, nullptr), 1);
     EXPECT_TRUE(g_calls.empty());
     EXPECT_EQ(BoxTexts(), std::vector<std::string> { "ERROR: ユーザー初期化に失敗" });
     EXPECT_FALSE(std::filesystem::exists(folder_ / "system_log.html"));
 }
 
-TEST_F(AppRun_, EachStartFailureHasItsBoxText)
+// Every failed start, its box shown or not, ends the run with a failure status.
+TEST_F(AppRun_, EachStartFailureHasItsBoxTextAndAFailureStatus)
 {
     struct Case {
         const char* failing;
@@ -205,7 +206,7 @@ TEST_F(AppRun_, EachStartFailureHasItsBoxText)
             main_ran = true;
             started = AppStart();
         };
-        EXPECT_EQ(AppRun(TestGameCallbacks(), nullptr, 0, nullptr), 0);
+        EXPECT_EQ(AppRun(TestGameCallbacks(), nullptr, 0, nullptr), 1);
         EXPECT_EQ(BoxTexts(), c.boxes);
         EXPECT_EQ(g_calls.back(), "Zoro3D_Finalize");
         // The log is always closed properly.

@@ -8,7 +8,9 @@
 
 #include <ctime>
 
-bool AppStart()
+namespace {
+
+bool StartEverything()
 {
     AppState& app = App();
     const AppModuleTable& modules = AppModules();
@@ -46,6 +48,17 @@ bool AppStart()
     app.lastFrameTime = AppGetTime();
     app.secondMark = app.lastFrameTime;
     return true;
+}
+
+} // namespace
+
+bool AppStart()
+{
+    if (StartEverything())
+        return true;
+    // The game's main returns on a failed start; the run's exit status still has to say so.
+    App().startFailed = true;
+    return false;
 }
 
 // Releases in the stop's own order what the start got to: a start that failed part-way (or

@@ -34,6 +34,8 @@ struct AppState {
     // when the window is destroyed); its work runs for the first only.
     bool destroyHandled = false;
 
+    bool startFailed = false; // AppStart returned false: the program ends with a failure status
+
     // What the engine start got to, so that the stop releases exactly that.
     uint32_t managersAttempted = 0; // how many of the managers' creations were attempted
     uint32_t modulesAttempted = 0; // use-option bits whose module start was attempted

@@ -417,6 +417,16 @@ bool ZoroInput_GetJoystickState(uint32_t record, uint32_t word, uint32_t bit)
     return (value >> bit & 1) != 0;
 }
 
+bool ZoroInput_GetControllerState(uint32_t record, JoystickState* out)
+{
+    const auto& m = mod();
+    if (!m.joysticks || record >= m.created || (*m.joysticks)[record].device == kNoDevice)
+        return false;
+    if (out)
+        *out = (*m.joysticks)[record].state;
+    return true;
+}
+
 void ZoroInput_OnMouseWheel(int16_t delta)
 {
     auto& w = mod().mouse.wheel;

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "engine/core/dik_codes.h"
+#include "engine/core/joystick_state.h"
 #include "engine/core/mouse_data.h"
 
 // ZoroInput: keyboard (this frame and the previous one, by DirectInput scan code), up to 16 game
@@ -40,6 +41,11 @@ void ZoroInput_SetJoystickParameter(
 void ZoroInput_SetJoystickButton(uint32_t record, uint32_t bit, uint32_t button);
 // Bit of result word 0 pushed, 1 released, 2 held, 3 repeat, 4 current, 5 previous.
 bool ZoroInput_GetJoystickState(uint32_t record, uint32_t word, uint32_t bit);
+
+// A controller's own state after the last refresh (normalised axes, POVs in degrees or -1,
+// buttons 0 or 1), whatever the game assigned to the logical bits: for readers of the engine's own
+// that can't depend on that assignment. False when no controller sits in the record.
+bool ZoroInput_GetControllerState(uint32_t record, JoystickState* out);
 
 // Window-procedure entries.
 void ZoroInput_OnMouseWheel(int16_t delta);

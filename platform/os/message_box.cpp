@@ -15,6 +15,7 @@ namespace {
         std::deque<BoxAnswer> script;
         BoxAnswer fallback = BoxAnswer::Yes;
         std::vector<ShownBox> shown;
+        WindowBox window_box;
     };
 
     BoxState& state()
@@ -58,21 +59,31 @@ namespace {
 BoxAnswer message_box(std::string_view text, std::string_view caption, BoxButtons buttons)
 {
     BoxAnswer fallback;
+    WindowBox window_box;
     {
         BoxState& s = state();
         std::lock_guard lock(s.mutex);
         s.shown.push_back(ShownBox { std::string(text), std::string(caption), buttons });
         if (buttons == BoxButtons::Ok && headless())
             return BoxAnswer::Ok;
+        window_box = s.window_box;
         if (headless()) {
+            BoxAnswer scripted = s.fallback;
             if (!s.script.empty()) {
-                BoxAnswer answer = s.script.front();
+                scripted = s.script.front();
                 s.script.pop_front();
-                return as_yes_no(answer);
             }
-            return as_yes_no(s.fallback);
+            if (scripted != BoxAnswer::ByPlayer || !window_box)
+                return as_yes_no(scripted);
         }
         fallback = buttons == BoxButtons::Ok ? BoxAnswer::Ok : as_yes_no(s.fallback);
+    }
+    // The handler runs unlocked: its modal loop may dispatch messages whose handlers ask again.
+    if (window_box) {
+        if (const std::optional<BoxAnswer> answer = window_box(text, caption, buttons))
+            return buttons == BoxButtons::Ok ? BoxAnswer::Ok : as_yes_no(*answer);
+        if (headless())
+            return fallback;
     }
     std::string utf8_text = sjis::to_utf8(text);
     std::string utf8_caption = sjis::to_utf8(caption);
@@ -81,6 +92,13 @@ BoxAnswer message_box(std::string_view text, std::string_view caption, BoxButton
         return answer;
     std::fprintf(stderr, "[%s] %s\n", utf8_caption.c_str(), utf8_text.c_str());
     return fallback;
+}
+
+void set_window_box(WindowBox box)
+{
+    BoxState& s = state();
+    std::lock_guard lock(s.mutex);
+    s.window_box = std::move(box);
 }
 
 void script_box_answers(std::vector<BoxAnswer> answers)

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 namespace os = plat::os;
 using os::BoxAnswer;
 using os::BoxButtons;
@@ -55,4 +59,53 @@ TEST_F(MessageBoxTest, HeadlessComesFromTheEnvironment)
     if (!value)
         GTEST_SKIP() << "not started by ctest";
     EXPECT_TRUE(os::headless());
+}
+
+TEST_F(MessageBoxTest, TheWindowShowsBoxesWhileItCan)
+{
+    // What the window box is asked and what it answers; nullopt: it can't show one now.
+    struct Case {
+        const char* name;
+        bool headless;
+        std::vector<BoxAnswer> script;
+        BoxButtons buttons;
+        std::optional<BoxAnswer> window_answer;
+        BoxAnswer expected;
+        int window_calls;
+    };
+    const std::vector<Case> cases {
+        { "a player's question goes to the window", false, {}, BoxButtons::YesNo, BoxAnswer::No, BoxAnswer::No, 1 },
+        { "so does an Ok box", false, {}, BoxButtons::Ok, BoxAnswer::Ok, BoxAnswer::Ok, 1 },
+        { "headless, a scripted answer skips the window", true, { BoxAnswer::No }, BoxButtons::YesNo, BoxAnswer::Yes,
+            BoxAnswer::No, 0 },
+        { "headless, the player's turn goes to the window", true, { BoxAnswer::ByPlayer }, BoxButtons::YesNo,
+            BoxAnswer::No, BoxAnswer::No, 1 },
+        { "headless, a window that can't show it gives the default", true, { BoxAnswer::ByPlayer }, BoxButtons::YesNo,
+            std::nullopt, BoxAnswer::Yes, 1 },
+        { "headless Ok boxes never wait", true, { BoxAnswer::ByPlayer }, BoxButtons::Ok, BoxAnswer::Ok, BoxAnswer::Ok,
+            0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        os::set_headless(c.headless);
+        os::script_box_answers(c.script);
+        int calls = 0;
+        std::string asked;
+        os::set_window_box([&](std::string_view text, std::string_view, BoxButtons) {
+            ++calls;
+            asked = std::string(text);
+            return c.window_answer;
+        });
+        EXPECT_EQ(os::message_box("終了しますか？", "確認", c.buttons), c.expected);
+        EXPECT_EQ(calls, c.window_calls);
+        if (calls > 0) {
+            EXPECT_EQ(asked, "終了しますか？");
+        }
+    }
+    os::set_window_box({});
+    os::set_headless(true);
+    // No window: the script answers as before.
+    os::script_box_answers({ BoxAnswer::ByPlayer, BoxAnswer::No });
+    EXPECT_EQ(os::message_box("q", "c", BoxButtons::YesNo), BoxAnswer::Yes);
+    EXPECT_EQ(os::message_box("q", "c", BoxButtons::YesNo), BoxAnswer::No);
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,15 +19,26 @@ bool headless(); // TESSALY_HEADLESS=1 at start, or set_headless()
 void set_headless(bool on);
 
 enum class BoxButtons { Ok, YesNo };
-enum class BoxAnswer { Ok, Yes, No };
+// ByPlayer is never an answer: in a headless script it leaves the question to keys and pads in
+// the program's window, as a player answers it.
+enum class BoxAnswer { Ok, Yes, No, ByPlayer };
 
-// text and caption are Shift-JIS (CP932) bytes; they are converted to UTF-8 for SDL inside.
-// An Ok box always answers Ok. A Yes/No box that can't be shown (no display, SDL failure) prints
-// itself to stderr and gives the default answer.
+// text and caption are Shift-JIS (CP932) bytes. While the program's window is up the box is shown
+// in it (see set_window_box); otherwise, and when the window can't show one, SDL's box is used
+// (converted to UTF-8 inside). An Ok box always answers Ok. A Yes/No box that can't be shown at
+// all (no display, SDL failure) prints itself to stderr and gives the default answer.
 BoxAnswer message_box(std::string_view text, std::string_view caption, BoxButtons buttons);
+
+// Who draws the program's window shows boxes in it, with the program's own fonts: a system box
+// cannot draw Japanese on every desktop. The handler answers nullopt when it can't show one now
+// (no device yet, a box already open); an empty handler ends this.
+using WindowBox
+    = std::function<std::optional<BoxAnswer>(std::string_view text, std::string_view caption, BoxButtons buttons)>;
+void set_window_box(WindowBox box);
 
 // Headless: Yes/No boxes take their answers from this queue, then the default (Yes unless set;
 // Ok counts as Yes). Ok boxes answer Ok and leave the queue alone. Every box shown is recorded.
+// ByPlayer hands the question to the window box, or answers Yes when the window can't show it.
 void script_box_answers(std::vector<BoxAnswer> answers);
 void set_default_box_answer(BoxAnswer answer);
 struct ShownBox {

@@ -31,6 +31,7 @@ namespace {
         int height = 0;
         std::vector<RawEventHook> hooks;
         std::string error;
+        bool no_display = false;
     };
 
     // Scripted messages with no window go to the window that exists when their step comes.
@@ -57,8 +58,10 @@ namespace {
 
     bool open_sdl_window(WindowState& s, const CreateParams& params)
     {
+        // SDL tries every video driver it has; none starting means no display could be reached.
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             s.error = SDL_GetError();
+            s.no_display = true;
             return false;
         }
         s.video_started = true;
@@ -69,6 +72,7 @@ namespace {
         const bool invisible = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
         if (invisible && !(requested && std::strcmp(requested, driver) == 0)) {
             s.error = "no display";
+            s.no_display = true;
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
             s.video_started = false;
             return false;
@@ -122,6 +126,7 @@ Handle create(const CreateParams& params)
 {
     WindowState& s = state();
     s.error.clear();
+    s.no_display = false;
     if (s.handle) {
         s.error = "a window already exists";
         return nullptr;
@@ -153,6 +158,8 @@ Handle create(const CreateParams& params)
 }
 
 const std::string& last_error() { return state().error; }
+
+bool last_error_no_display() { return state().no_display; }
 
 void destroy(Handle window)
 {

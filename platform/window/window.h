@@ -33,6 +33,8 @@ struct CreateParams {
 // Null on failure (no display, or a window already exists); last_error() says why.
 Handle create(const CreateParams& params);
 const std::string& last_error();
+// True when the last create() failed because no display could be reached at all.
+bool last_error_no_display();
 
 // Sends WM_DESTROY to the window's procedure, then removes the window. Messages still queued
 // for it are dropped when they come up. Safe with a null or stale handle.

@@ -315,6 +315,8 @@ namespace {
             return "yes";
         case plat::os::BoxAnswer::No:
             return "no";
+        case plat::os::BoxAnswer::ByPlayer:
+            return "player";
         }
         return "yes";
     }
@@ -327,6 +329,8 @@ namespace {
             return plat::os::BoxAnswer::Yes;
         if (token == "no")
             return plat::os::BoxAnswer::No;
+        if (token == "player")
+            return plat::os::BoxAnswer::ByPlayer;
         return std::nullopt;
     }
 
@@ -829,7 +833,7 @@ namespace {
                 for (size_t i = 1; i < t.size(); ++i) {
                     const auto answer = ParseAnswer(t[i]);
                     if (!answer)
-                        return Fail("unknown answer " + Quoted(t[i]) + " (yes, no, ok)");
+                        return Fail("unknown answer " + Quoted(t[i]) + " (yes, no, ok, player)");
                     if (name == "answers")
                         replay_.box_answers.push_back(*answer);
                     else

@@ -15,7 +15,8 @@
 //     wheel 7 -120                    # wheel turn (or: double 7 left)
 //     message 198 WM_KEYDOWN VK_ESCAPE 1
 //     keymessage 40 VK_F1             # WM_KEYDOWN, and WM_KEYUP a frame later
-//     answers yes no                  # Yes/No boxes in order; default-answer for the rest
+//     answers yes no player           # Yes/No boxes in order; default-answer for the rest;
+//                                     # player: shown in the window, answered by keys and pads
 //     file key.cfg start-key.cfg      # a file beside the replay put in the game's folder
 //     field 1 stage=1 quest=0         # after frame 1 the party enters the field
 //     member job=0 look=0 level=1 name=Tessa

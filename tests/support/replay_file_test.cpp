@@ -37,7 +37,7 @@ wheel 4 -120
 double 4 right
 keymessage 8 VK_ESCAPE
 message 9 0x400 7 -1
-answers no yes
+answers no yes player
 default-answer no
 expect scene 11
 )");
@@ -46,7 +46,8 @@ expect scene 11
     EXPECT_EQ(script.frame_limit, 50u);
     EXPECT_EQ(script.start_scene, 11u);
     EXPECT_EQ(script.pads.size(), 2u);
-    EXPECT_EQ(script.box_answers, (std::vector { plat::os::BoxAnswer::No, plat::os::BoxAnswer::Yes }));
+    EXPECT_EQ(script.box_answers,
+        (std::vector { plat::os::BoxAnswer::No, plat::os::BoxAnswer::Yes, plat::os::BoxAnswer::ByPlayer }));
     EXPECT_EQ(script.default_box_answer, plat::os::BoxAnswer::No);
 
     const std::vector<in::ScriptStep> steps = script.InputSteps();
@@ -242,7 +243,7 @@ TEST(ReplayFile, AScriptWrittenOutPlaysTheSame)
     script.mouse(2, { 5, 6, true, false, true }).mouse(7, { 5, 9, false, false, false });
     script.mouse_events(3, { 240, true, false, true });
     script.key_message(12, w::VK_F1).message(20, w::WM_USER + 3, 2, -3);
-    script.box_answers = { plat::os::BoxAnswer::No };
+    script.box_answers = { plat::os::BoxAnswer::No, plat::os::BoxAnswer::ByPlayer };
     scenario::FieldParty party;
     party.stage = 2;
     party.members = { scenario::PartyMember { 1, 2, 3, "Bo", std::nullopt } };

@@ -1,0 +1,12 @@
+#pragma once
+#include "platform/os/os.h"
+
+#include <optional>
+#include <string_view>
+
+// The message box shown in the program's own window while it is up (plat::os::set_window_box):
+// drawn over the frame on the screen with the engine's Japanese face, answered with keys and
+// controllers in a modal loop of paced frames. Nothing when it can't be shown now (no device, no
+// window, no Japanese face, a box already open): the caller falls back to the system box.
+std::optional<plat::os::BoxAnswer> AppShowBoxInWindow(
+    std::string_view text, std::string_view caption, plat::os::BoxButtons buttons);

@@ -1,0 +1,117 @@
+// The quit question that Escape asks, shown in the game's window with the engine's own Japanese
+// face and answered there as a player does: with keys, or with a controller. No goes on with the
+// game as it was (the press that answered never reaches the scene under the box), Yes ends it.
+#include "tests/support/golden.h"
+#include "tests/support/scenario.h"
+
+#include "game/framework/scene_globals.h"
+
+#include "platform/window/window.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+namespace w = plat::window;
+namespace in = plat::input;
+
+constexpr uint64_t kAsk = 40; // Escape comes in this frame
+constexpr uint64_t kAnswer = kAsk + 4; // the first frame of the answer
+constexpr uint64_t kLimit = 120;
+constexpr int64_t kTitle = 1;
+
+in::JoystickRaw Buttons(std::initializer_list<int> down, int32_t x = 0)
+{
+    in::JoystickRaw raw;
+    for (int b : down)
+        raw.buttons[static_cast<size_t>(b)] = in::kKeyDown;
+    raw.axes[0] = x;
+    return raw;
+}
+
+// A controller state held for three frames, then let go.
+void Hold(scenario::Script& script, uint64_t frame, const in::JoystickRaw& raw)
+{
+    script.pad(frame, 0, raw);
+    script.pad(frame + 3, 0, in::JoystickRaw {});
+}
+
+scenario::Script TitleWithQuestion()
+{
+    scenario::Script script;
+    script.start_scene = kTitle;
+    script.frame_limit = kLimit;
+    script.pads = { in::ScriptedJoystick {} };
+    script.box_answers = { plat::os::BoxAnswer::ByPlayer };
+    script.key_message(kAsk, w::VK_ESCAPE);
+    script.capture(kAsk + 2);
+    script.watch("scene", [] { return int64_t { CurrentScene }; });
+    return script;
+}
+
+TEST(QuitQuestion, IsDrawnInTheWindowAndAnsweredByKeysAndControllers)
+{
+    struct Case {
+        const char* how;
+        std::function<void(scenario::Script&)> answer;
+        bool quits;
+    };
+    const std::vector<Case> cases {
+        { "Enter takes Yes, lit first", [](scenario::Script& s) { s.key_message(kAnswer, w::VK_RETURN); }, true },
+        { "right, then Enter",
+            [](scenario::Script& s) {
+                s.key_message(kAnswer, w::VK_RIGHT);
+                s.key_message(kAnswer + 4, w::VK_RETURN);
+            },
+            false },
+        { "Tab, then Space",
+            [](scenario::Script& s) {
+                s.key_message(kAnswer, w::VK_TAB);
+                s.key_message(kAnswer + 4, w::VK_SPACE);
+            },
+            false },
+        { "Y", [](scenario::Script& s) { s.key_message(kAnswer, 'Y'); }, true },
+        { "N", [](scenario::Script& s) { s.key_message(kAnswer, 'N'); }, false },
+        { "Escape again", [](scenario::Script& s) { s.key_message(kAnswer, w::VK_ESCAPE); }, false },
+        { "first button", [](scenario::Script& s) { Hold(s, kAnswer, Buttons({ 0 })); }, true },
+        { "stick right, then the first button",
+            [](scenario::Script& s) {
+                Hold(s, kAnswer, Buttons({}, 32767));
+                Hold(s, kAnswer + 6, Buttons({ 0 }));
+            },
+            false },
+        { "second button", [](scenario::Script& s) { Hold(s, kAnswer, Buttons({ 1 })); }, false },
+        { "nobody answers: the window closes under the box", [](scenario::Script&) {}, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        scenario::Script script = TitleWithQuestion();
+        c.answer(script);
+        scenario::Scenario game(script);
+        const scenario::Result& result = game.run();
+
+        ASSERT_EQ(result.boxes.size(), 1u);
+        EXPECT_EQ(result.boxes[0].caption, "確認");
+        EXPECT_EQ(result.boxes[0].text, "終了しますか？");
+        EXPECT_EQ(result.exit_code, 0);
+        EXPECT_EQ(result.hit_frame_limit, !c.quits);
+        if (c.quits) {
+            EXPECT_LT(result.frames, kAnswer + 10);
+        } else {
+            EXPECT_GE(result.frames, kLimit);
+        }
+        // The scene under the box never moved: the title's menu took none of the presses.
+        const std::vector<int64_t>& scenes = result.watch("scene");
+        ASSERT_FALSE(scenes.empty());
+        for (int64_t scene : scenes)
+            EXPECT_EQ(scene, kTitle);
+        const scenario::Image* asked = result.frame(kAsk + 2);
+        ASSERT_NE(asked, nullptr);
+        EXPECT_TRUE(scenario::MatchesGolden(*asked, "quit-question"));
+    }
+}
+
+} // namespace
