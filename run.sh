@@ -37,6 +37,8 @@ fi
 # Destruct") and a resource handle's release ("ZoroMusic_Release").
 errors=$(grep -o '<FONT color="RED">[^<]*</FONT>' "$log" | sed -e 's/<[^>]*>//g' |
     grep -v -E '^(C[A-Za-z0-9]+ Destruct( \[.*\])?|Zoro[A-Za-z0-9]+_Release)$' | iconv -f CP932 -t UTF-8 -c || true)
+# The log writes text as HTML entities; show it as the game wrote it.
+errors=$(printf '%s' "$errors" | sed -e 's/&lt;/</g; s/&gt;/>/g; s/&quot;/"/g; s/&amp;/\&/g')
 if [ -n "$errors" ]; then
     echo "run.sh: the game logged errors in $TESSALY_HEADLESS_FRAMES headless frames:" >&2
     echo "$errors" >&2
