@@ -113,7 +113,7 @@ TEST_F(NetSessionTest, SlotsHeardFarLessOftenThanAPlayerSendsAreFreedAndTheClock
     ASSERT_EQ(host->ConnectedCount(), 4);
     const uint32_t held = host->FrameTime();
     int frame = 0;
-    for (; frame < 2 * kRateWindowFrames && host->ConnectedCount() == 4; ++frame) {
+    for (; frame < 2 * kRateWindowFrames && host->ConnectedCount() > 2; ++frame) {
         EXPECT_EQ(host->FrameTime(), held);
         now += 1000.0 / 60;
         for (int slot = 0; slot < 4; ++slot) {
