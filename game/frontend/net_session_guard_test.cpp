@@ -72,9 +72,9 @@ TEST_F(NetSessionTest, AFreedMiddleSlotLeavesTheCountTrueAndNamesReachTheLogAsTe
     const std::vector<std::vector<uint8_t>> replies = frame();
     ASSERT_EQ(replies.size(), 2u);
     for (const std::vector<uint8_t>& bytes : replies) {
+        EXPECT_EQ(bytes[1], 2) << "connected count, kind " << int(bytes[0]);
         std::string error;
         if (bytes[0] == kPacketJoinReply) {
-            EXPECT_EQ(bytes[1], 2) << "connected count";
             JoinReply reply;
             ASSERT_TRUE(DecodeJoinReply(bytes, reply, error)) << error;
             ASSERT_EQ(reply.peers.size(), 2u);
@@ -82,7 +82,6 @@ TEST_F(NetSessionTest, AFreedMiddleSlotLeavesTheCountTrueAndNamesReachTheLogAsTe
             EXPECT_EQ(reply.peers[1].No, 2);
             EXPECT_STREQ(reply.peers[1].Name.data(), "Carol");
         } else {
-            EXPECT_EQ(bytes[1], 2) << "connected count";
             StateReply reply;
             ASSERT_TRUE(DecodeStateReply(bytes, reply, error)) << error;
             ASSERT_EQ(reply.states.size(), 2u);
@@ -103,25 +102,21 @@ TEST_F(NetSessionTest, SlotsHeardFarLessOftenThanAPlayerSendsAreFreedAndTheClock
 {
     // Four ports of one machine: 0 and 2 play, sending every frame; 1 and 3 hold their slots with
     // a state now and then, each one behind the frame time.
-    std::vector<std::unique_ptr<RawDatagramPeer>> peers;
-    for (int i = 0; i < 4; ++i) {
-        peers.push_back(std::make_unique<RawDatagramPeer>());
-        const std::string name = "P" + std::to_string(i);
-        peers.back()->Send(host->OwnPort(), JoinBytes(Player(name.c_str(), peers.back()->port)));
-        host->UpdateHost();
-    }
+    const std::vector<std::unique_ptr<RawDatagramPeer>> peers = FillWithDatagramPlayers();
     ASSERT_EQ(host->ConnectedCount(), 4);
+    const auto sendState = [&](int slot, uint32_t time) {
+        std::vector<uint8_t> state = StateBytes(static_cast<uint8_t>(slot), 1);
+        plat::le::put_u32(state, 23, time);
+        peers[static_cast<size_t>(slot)]->Send(host->OwnPort(), state);
+    };
     const uint32_t held = host->FrameTime();
     int frame = 0;
     for (; frame < 2 * kRateWindowFrames && host->ConnectedCount() > 2; ++frame) {
         EXPECT_EQ(host->FrameTime(), held);
         now += 1000.0 / 60;
         for (int slot = 0; slot < 4; ++slot) {
-            if (slot % 2 == 1 && frame % 100 != 0)
-                continue;
-            std::vector<uint8_t> state = StateBytes(static_cast<uint8_t>(slot), 1);
-            plat::le::put_u32(state, 23, slot % 2 == 0 ? host->FrameTime() : 0);
-            peers[static_cast<size_t>(slot)]->Send(host->OwnPort(), state);
+            if (slot % 2 == 0 || frame % 100 == 0)
+                sendState(slot, slot % 2 == 0 ? host->FrameTime() : 0);
         }
         host->UpdateHost();
         host->DrainSendQueue();
@@ -137,11 +132,8 @@ TEST_F(NetSessionTest, SlotsHeardFarLessOftenThanAPlayerSendsAreFreedAndTheClock
     EXPECT_NE(host->Notices()[1].find("of 300 frames: slot freed"), std::string::npos) << host->Notices()[1];
 
     for (int i = 0; i < 4; ++i) {
-        for (const int slot : { 0, 2 }) {
-            std::vector<uint8_t> state = StateBytes(static_cast<uint8_t>(slot), 1);
-            plat::le::put_u32(state, 23, host->FrameTime());
-            peers[static_cast<size_t>(slot)]->Send(host->OwnPort(), state);
-        }
+        for (const int slot : { 0, 2 })
+            sendState(slot, host->FrameTime());
         host->UpdateHost();
     }
     EXPECT_GT(host->FrameTime(), held);

@@ -197,13 +197,7 @@ TEST_F(NetSessionTest, AConnectionThatStopsReadingHoldsUpNobodyAndIsClosed)
 
 TEST_F(NetSessionTest, ASilentSlotIsFreedAndTheFrameTimeRunsAgain)
 {
-    std::vector<std::unique_ptr<RawDatagramPeer>> peers;
-    for (int i = 0; i < 4; ++i) {
-        peers.push_back(std::make_unique<RawDatagramPeer>());
-        const std::string name = "P" + std::to_string(i);
-        peers.back()->Send(host->OwnPort(), JoinBytes(Player(name.c_str(), peers.back()->port)));
-        host->UpdateHost();
-    }
+    const std::vector<std::unique_ptr<RawDatagramPeer>> peers = FillWithDatagramPlayers();
     ASSERT_EQ(host->ConnectedCount(), 4);
     host->DrainSendQueue();
     for (auto& peer : peers)

@@ -2,6 +2,7 @@
 // The session tests' host on a free loopback port with a clock moved by hand, and a raw stream
 // peer that speaks the wire directly.
 #include "game/frontend/net_session.h"
+#include "game/frontend/net_wire_test_support.h"
 
 #include "engine/render2d/log_capture_test_support.h"
 #include "platform/net/net.h"
@@ -13,6 +14,7 @@
 #include <initializer_list>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 struct RawStreamPeer {
@@ -81,6 +83,19 @@ protected:
             client->UpdateClient();
             client->DrainSendQueue();
         }
+    }
+    // Four datagram players, P0 to P3, from ports of this machine, each holding its slot.
+    std::vector<std::unique_ptr<RawDatagramPeer>> FillWithDatagramPlayers()
+    {
+        std::vector<std::unique_ptr<RawDatagramPeer>> peers;
+        for (int i = 0; i < kMaxPeers; ++i) {
+            peers.push_back(std::make_unique<RawDatagramPeer>());
+            const std::string name = "P" + std::to_string(i);
+            peers.back()->Send(host->OwnPort(), JoinBytes(Player(name.c_str(), peers.back()->port)));
+            host->UpdateHost();
+        }
+        EXPECT_EQ(host->ConnectedCount(), kMaxPeers);
+        return peers;
     }
     void Join(NetSession& client)
     {

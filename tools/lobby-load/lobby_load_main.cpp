@@ -5,6 +5,7 @@
 //   lobby-load resets  [rate] [seconds]   connect, then reset, `rate` times a second
 //   lobby-load flood   [rate] [seconds]   junk datagrams from 500 addresses, `rate` a second in all
 //   lobby-load connects [rate] [seconds]  connect and close again, with a real join every 250 ms
+//   lobby-load client 0 [seconds]         how many packets a second the game's client sends
 //
 // It prints one line of figures; nothing is asserted.
 
@@ -76,27 +77,23 @@ template <typename Step> void Paced(int rate, Clock::time_point until, Step step
     }
 }
 
-bool WaitWritable(net::Socket socket, int polls)
+// Opens connections `rate` times a second and ends each with `end` once it is `age` old: by then
+// the host, at a frame every 17 ms, has taken it.
+template <typename End>
+void Churn(uint16_t port, int rate, Clock::time_point until, std::chrono::milliseconds age, End end)
 {
-    for (int i = 0; i < polls; ++i) {
-        std::array<net::PollEntry, 1> entry { { { socket, net::kWritable, 0 } } };
-        if (net::poll(entry) == 1 && (entry[0].got & net::kWritable))
-            return (entry[0].got & net::kFailed) == 0;
-        std::this_thread::sleep_for(std::chrono::microseconds(100));
-    }
-    return false;
-}
-
-void Resets(uint16_t port, int rate, Clock::time_point until)
-{
+    std::deque<std::pair<net::Socket, Clock::time_point>> open;
     Paced(rate, until, [&] {
         const net::Socket socket = net::open_tcp();
         net::connect(socket, { net::kLoopback, port });
-        WaitWritable(socket, 50);
-        // Give the host a frame to take the connection, as a churning peer would.
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        net::abort(socket);
+        open.emplace_back(socket, Clock::now());
+        while (!open.empty() && Clock::now() - open.front().second > age) {
+            end(open.front().first);
+            open.pop_front();
+        }
     });
+    for (const auto& [socket, since] : open)
+        end(socket);
 }
 
 void Flood(uint16_t port, int rate, Clock::time_point until)
@@ -116,22 +113,6 @@ void Flood(uint16_t port, int rate, Clock::time_point until)
         next = (next + 1) % senders.size();
     });
     for (const net::Socket socket : senders)
-        net::close(socket);
-}
-
-void Connects(uint16_t port, int rate, Clock::time_point until)
-{
-    std::deque<std::pair<net::Socket, Clock::time_point>> open;
-    Paced(rate, until, [&] {
-        const net::Socket socket = net::open_tcp();
-        net::connect(socket, { net::kLoopback, port });
-        open.emplace_back(socket, Clock::now());
-        while (!open.empty() && Clock::now() - open.front().second > std::chrono::milliseconds(100)) {
-            net::close(open.front().first);
-            open.pop_front();
-        }
-    });
-    for (const auto& [socket, since] : open)
         net::close(socket);
 }
 
@@ -169,6 +150,33 @@ double RealJoin(uint16_t port)
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
+// The client lobby's frame, run at the game's pace against a socket that only counts.
+void ClientRate(int seconds)
+{
+    const net::Socket counter = net::open_udp();
+    net::bind(counter, { net::kLoopback, 0 });
+    net::Address bound;
+    net::local_address(counter, bound);
+    NetSession client;
+    client.StartClient(NetSettings { "127.0.0.1", bound.port, 0, "Client" }, false);
+    std::vector<uint8_t> buffer(kReceiveBytes);
+    net::Address from;
+    long packets = 0;
+    const auto until = Clock::now() + std::chrono::seconds(seconds);
+    auto next = Clock::now();
+    while (Clock::now() < until) {
+        client.UpdateClient();
+        client.DrainSendQueue();
+        while (net::receive_from(counter, buffer, from) > 0)
+            ++packets;
+        next += kFrame;
+        std::this_thread::sleep_until(next);
+    }
+    client.Stop();
+    net::close(counter);
+    std::printf("client for %d s: %.1f packets a second\n", seconds, static_cast<double>(packets) / seconds);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -179,7 +187,11 @@ int main(int argc, char** argv)
     }
     const std::string mode = argv[1];
     const int rate = argc > 2 ? std::atoi(argv[2]) : 200;
-    const int seconds = argc > 3 ? std::atoi(argv[3]) : 60;
+    const int seconds = std::max(argc > 3 ? std::atoi(argv[3]) : 60, 1);
+    if (mode == "client") {
+        ClientRate(seconds);
+        return 0;
+    }
     const std::filesystem::path log = std::filesystem::temp_directory_path() / "lobby_load_log";
     LogSetFile(log.string().c_str(), "html");
     LogOpen("lobby-load");
@@ -195,11 +207,13 @@ int main(int argc, char** argv)
     int joins = 0, answered = 0;
     std::vector<double> times;
     if (mode == "resets") {
-        Resets(host.port, rate, until);
+        Churn(host.port, rate, until, std::chrono::milliseconds(40), [](net::Socket s) { net::abort(s); });
     } else if (mode == "flood") {
         Flood(host.port, rate, until);
     } else if (mode == "connects") {
-        std::thread load([&] { Connects(host.port, rate, until); });
+        std::thread load([&] {
+            Churn(host.port, rate, until, std::chrono::milliseconds(100), [](net::Socket s) { net::close(s); });
+        });
         while (Clock::now() < until) {
             const auto next = Clock::now() + std::chrono::milliseconds(250);
             const double took = RealJoin(host.port);
