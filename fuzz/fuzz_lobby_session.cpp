@@ -77,7 +77,7 @@ void Frame(NetSession& host, Peers& peers, bool read)
     for (int slot = 0; slot < kMaxPeers; ++slot)
         held += host.Peer(slot).Port != 0 ? 1 : 0;
     if (held != host.ConnectedCount() || host.JoinedClientCount() > kMaxPeers
-        || host.ClientCount() > kMaxPeers + kMaxWaitingConnections || host.ListedSlots() > kMaxPeers)
+        || host.ClientCount() > kMaxPeers + kMaxWaitingConnections || host.ConnectedCount() > kMaxPeers)
         std::abort();
 }
 

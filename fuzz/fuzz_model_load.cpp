@@ -14,6 +14,8 @@
 
 namespace {
 
+constexpr std::size_t kModelInputLimit = 4u << 20; // scripts/run-fuzzers.sh passes the same as -max_len
+
 bool StartDevice()
 {
     plat::os::set_headless(true);
@@ -33,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     static const bool started = StartDevice();
     if (!started)
         std::abort();
-    if (size > (1u << 20))
+    // Shipped models run to a few hundred kilobytes; a few megabytes covers the large ones.
+    if (size > kModelInputLimit)
         return 0;
     CModel* model = nullptr;
     {

@@ -22,7 +22,11 @@ run_one() {
     mkdir -p "$work" "$artifacts"
     local corpus=()
     [ -d "fuzz/corpus/$target" ] && corpus=("fuzz/corpus/$target")
-    "$build/bin/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 \
+    # libFuzzer grows inputs only to the largest in the corpus unless told otherwise; models can be
+    # megabytes long.
+    local sizes=()
+    [ "$target" = fuzz_model_load ] && sizes=(-max_len=4194304)
+    "$build/bin/$target" "${sizes[@]}" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 \
         -artifact_prefix="$artifacts" "$work" "${corpus[@]}" >"$build/fuzz-work/$target.log" 2>&1
 }
 

@@ -10,13 +10,17 @@
 
 namespace {
 
-// Longest path the log keeps (the file name buffer of the original design was 260 bytes).
+// Longest path the log keeps: names are held in 260-byte buffers, terminator included.
 constexpr std::size_t kMaxPathLength = 259;
 
 // One lock for every write: fragments from different threads never interleave inside a fragment.
 std::mutex g_mutex;
 std::FILE* g_file = nullptr;
 std::string g_path;
+// Bytes written since the log opened; past kLogSizeLimit whole lines are dropped.
+std::size_t g_written = 0;
+bool g_lineOpen = false; // a fragment has been written since the last line break
+bool g_dropping = false;
 
 // Each line of the head ends in a line break; "%s" is the title.
 constexpr const char* kHeadFormat = "<HTML>\n"
@@ -68,12 +72,43 @@ void WriteText(std::string_view text)
         const std::size_t lf = text.find('\n');
         const std::string_view run = text.substr(0, lf);
         if (!run.empty())
-            std::fwrite(run.data(), 1, run.size(), g_file);
+            g_written += std::fwrite(run.data(), 1, run.size(), g_file);
         if (lf == std::string_view::npos)
             break;
-        std::fwrite("\r\n", 1, 2, g_file);
+        g_written += std::fwrite("\r\n", 1, 2, g_file);
         text.remove_prefix(lf + 1);
     }
+}
+
+// The log is read in a browser, and much of what it records came from outside (peers' names,
+// file names, texts of failures): none of it may become markup. Byte by byte is safe in Shift_JIS,
+// whose trail bytes never fall as low as these four characters.
+void WriteEscaped(std::string_view text)
+{
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char* entity = nullptr;
+        switch (text[i]) {
+        case '<':
+            entity = "&lt;";
+            break;
+        case '>':
+            entity = "&gt;";
+            break;
+        case '&':
+            entity = "&amp;";
+            break;
+        case '"':
+            entity = "&quot;";
+            break;
+        default:
+            continue;
+        }
+        WriteText(text.substr(start, i - start));
+        WriteText(entity);
+        start = i + 1;
+    }
+    WriteText(text.substr(start));
 }
 
 // Formats into a stack buffer, or into a heap string when the text is longer.
@@ -87,24 +122,47 @@ void WriteText(std::string_view text)
     if (length <= 0)
         return;
     if (static_cast<std::size_t>(length) < buffer.size()) {
-        WriteText(std::string_view(buffer.data(), static_cast<std::size_t>(length)));
+        WriteEscaped(std::string_view(buffer.data(), static_cast<std::size_t>(length)));
         return;
     }
     std::string text(static_cast<std::size_t>(length) + 1, '\0');
     std::vsnprintf(text.data(), text.size(), format, args);
     text.resize(static_cast<std::size_t>(length));
-    WriteText(text);
+    WriteEscaped(text);
+}
+
+// A program that logs in a loop (a peer flooding the lobby, a failure on every frame) must not
+// fill the disk: once the file is past its bound, the next line says so and no more are written.
+// Only whole lines are dropped, so the file stays well-formed.
+bool DroppingLine()
+{
+    if (g_dropping)
+        return true;
+    // A caller that never ends its lines still stops a little past the bound.
+    constexpr std::size_t kOpenLineSlack = 64 * 1024;
+    if (g_written < kLogSizeLimit || (g_lineOpen && g_written < kLogSizeLimit + kOpenLineSlack))
+        return false;
+    g_dropping = true;
+    char notice[128];
+    std::snprintf(notice, sizeof notice, "ログが %zu バイトを超えたため、以降の行は書き込みません", kLogSizeLimit);
+    WriteText(kRed.open);
+    WriteText(notice);
+    WriteText(kRed.close);
+    WriteText("<BR>\n");
+    std::fflush(g_file);
+    return true;
 }
 
 [[gnu::format(printf, 2, 0)]] void WriteFragment(const FragmentKind& kind, const char* format, va_list args)
 {
     const std::lock_guard lock(g_mutex);
-    if (!g_file)
+    if (!g_file || DroppingLine())
         return;
     WriteText(kind.open);
     if (format)
         WriteFormatted(format, args);
     WriteText(kind.close);
+    g_lineOpen = !kind.close.ends_with('\n'); // a heading is a whole line of its own
     std::fflush(g_file);
 }
 
@@ -138,6 +196,8 @@ void LogOpen(const char* title)
     g_file = std::fopen(g_path.c_str(), "wb");
     if (!g_file)
         return;
+    g_written = 0;
+    g_lineOpen = g_dropping = false;
     const char* shown = title ? title : "";
     const int length = std::snprintf(nullptr, 0, kHeadFormat, shown);
     if (length > 0) {
@@ -181,8 +241,9 @@ TESSALY_LOG_FRAGMENT(LogPrint, kPlain)
 void LogNewLine()
 {
     const std::lock_guard lock(g_mutex);
-    if (!g_file)
+    if (!g_file || g_dropping)
         return;
+    g_lineOpen = false;
     WriteText("<BR>\n");
     std::fflush(g_file);
 }

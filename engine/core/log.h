@@ -5,11 +5,19 @@
 // even when the program dies. The file is Shift_JIS text with CR LF line ends.
 //
 // The print functions take printf formats: text that comes from outside (file names, error texts,
-// user input) must always be passed as an argument ("%s"), never as the format itself.
+// user input) must always be passed as an argument ("%s"), never as the format itself. What they
+// write is text, never markup: <, >, & and " reach the file as HTML entities.
+//
+// One run's log is bounded: once kLogSizeLimit bytes are written, the next line says that further
+// lines are dropped, and nothing more is written but the tail.
 //
 // A line is built from fragments and ended by LogNewLine(); only the heading carries its own line
 // breaks. The coloured and bold kinds mark the operation being run (blue), success (green) and
 // failure (red).
+
+#include <cstddef>
+
+inline constexpr std::size_t kLogSizeLimit = 16u * 1024 * 1024;
 
 #if defined(__GNUC__)
 #define TESSALY_LOG_FORMAT __attribute__((format(printf, 1, 2)))

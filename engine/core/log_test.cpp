@@ -190,4 +190,57 @@ TEST_F(LogTest, FragmentsFromSeveralThreadsNeverInterleave)
     EXPECT_EQ(count, kThreads * kLines);
 }
 
+TEST_F(LogTest, OutsideTextIsWrittenAsTextNeverAsMarkup)
+{
+    const std::string path = (dir_ / "log").string();
+    LogSetFile(path.c_str(), nullptr);
+    LogOpen("t");
+    struct Case {
+        const char* text;
+        const char* written;
+    };
+    // Two halves of a join name that once opened a live element across two lines, an ampersand
+    // that would start an entity, and Shift_JIS whose trail byte is a backslash beside markup.
+    const Case cases[] = {
+        { "<svg onload=\"/*", "&lt;svg onload=&quot;/*" },
+        { "*/alert(1)\">", "*/alert(1)&quot;&gt;" },
+        { "a &amp; b", "a &amp;amp; b" },
+        { "<表>", "&lt;表&gt;" },
+    };
+    for (const Case& c : cases) {
+        LogPrintRed("Name:[%s]", c.text);
+        LogNewLine();
+    }
+    LogClose();
+    const std::string text = ReadFile(path);
+    for (const Case& c : cases) {
+        const std::string line = std::string("<B><FONT color=\"RED\">Name:[") + c.written + "]</FONT></B><BR>\r\n";
+        EXPECT_NE(text.find(line), std::string::npos) << c.text;
+    }
+    EXPECT_EQ(text.find("<svg"), std::string::npos);
+}
+
+TEST_F(LogTest, ARunsLogStopsAtItsBoundWithOneLineSayingSo)
+{
+    const std::string path = (dir_ / "log").string();
+    LogSetFile(path.c_str(), nullptr);
+    LogOpen("t");
+    const std::string line(1000, 'x');
+    const std::size_t lines = kLogSizeLimit / line.size() + 100;
+    for (std::size_t i = 0; i < lines; ++i) {
+        LogPrintRed("%s", line.c_str());
+        LogPrint("%s", "second fragment");
+        LogNewLine();
+    }
+    LogClose();
+    const std::string text = ReadFile(path);
+    EXPECT_LT(text.size(), kLogSizeLimit + 2 * line.size());
+    // Whole lines only, the notice on a line of its own, and the file still ends as HTML does.
+    const std::size_t notice = text.find("ログが");
+    ASSERT_NE(notice, std::string::npos);
+    EXPECT_EQ(text.find("ログが", notice + 1), std::string::npos);
+    EXPECT_NE(text.find("second fragment<BR>\r\n<B><FONT color=\"RED\">ログが"), std::string::npos);
+    EXPECT_TRUE(text.ends_with("</BODY>\r\n</HTML>\r\n"));
+}
+
 } // namespace

@@ -124,7 +124,7 @@ bool NetSession::Start(const NetSettings& settings, bool host, bool sendThread)
     ok = ok && net::local_address(m_socket, bound);
     if (ok && host) {
         // Datagram clients reach the host on the same port number as the stream ones.
-        ok = net::listen(m_socket, 4) && (m_udp = net::open_udp()) != net::kInvalidSocket
+        ok = net::listen(m_socket, kListenBacklog) && (m_udp = net::open_udp()) != net::kInvalidSocket
             && net::bind(m_udp, { 0, bound.port });
     }
     if (!ok) {
@@ -166,6 +166,9 @@ bool NetSession::Start(const NetSettings& settings, bool host, bool sendThread)
     m_states.fill(PlayerStateRecord {});
     m_slotOrigins.fill(NetOrigin {});
     m_lastHeard.fill(0);
+    m_heardInWindow.fill(0);
+    m_windowFrames.fill(0);
+    m_stateAnswered.fill(false);
     m_refusals.Clear();
     m_notices.clear();
     m_ownSlot = -1;

@@ -25,9 +25,10 @@
 // Nothing a peer sends is trusted: every packet must have its kind's length and decode, a
 // peer's address is where its packets come from, and a slot answers only to the endpoint that
 // took it. No peer can lock the others out either: a connection that stops reading is left behind
-// and then closed, a slot whose peer falls silent is freed, a connection must join soon after it
-// opens, each sending address gets its share of what is read in a frame, and refusals are logged
-// in full only up to a few a second.
+// and then closed, a slot whose peer falls silent or sends far less often than a player does is
+// freed, a connection must join soon after it opens, each sending address gets its share of what
+// is read in a frame, a slot's states are answered once a frame, and refusals (resets included)
+// are logged in full only up to a few a second.
 
 inline constexpr int32_t kLobbyPort = 12525;
 inline constexpr int kSendQueueLength = 30;
@@ -39,11 +40,18 @@ inline constexpr char kNetSettingFile[] = "save\\NetSetting.txt";
 inline constexpr size_t kStreamBacklogLimit = 32 * 1024;
 // A slot whose peer has sent nothing valid for this long is freed (clients send every frame).
 inline constexpr double kSlotSilenceMs = 15000;
+// A client sends its record every frame it runs, sixty a second. A slot whose peer was heard in
+// fewer than one frame in ten of the host's over a window is freed: someone is holding it at
+// little cost, not playing from it.
+inline constexpr int kRateWindowFrames = 300;
+inline constexpr uint32_t kMinHeardPerWindow = 30;
 // A new connection must send a join that takes a slot within this, or it is closed.
 inline constexpr double kJoinWaitMs = 5000;
-// Connections held while they have not joined; a newer one closes the oldest.
+// Connections held while they have not joined; a newer one closes the oldest that has sent nothing.
 inline constexpr int kMaxWaitingConnections = 8;
-inline constexpr int kAcceptsPerFrame = 4;
+// Connections the system may hold for the host before it takes them; each frame takes them all,
+// so a crowd of connects can't push a player's out of the queue.
+inline constexpr int kListenBacklog = 1024;
 // Datagrams taken off the socket in a frame, of which the frame answers a fair share per address.
 inline constexpr int kDatagramReadsPerFrame = 256;
 // What the host screen's log area shows: the newest lines of what the session did on its own.
@@ -91,7 +99,7 @@ public:
 
     bool ReadSettings(const char* path);
 
-    // Host: takes one waiting connection; false when none waits.
+    // Host: takes the waiting connections; false when none waits.
     bool Accept();
     // Takes one packet from the next source with one waiting, never waiting itself.
     int32_t Receive(std::span<uint8_t, kReceiveBytes> out, size_t& size, NetOrigin& origin);
@@ -132,8 +140,6 @@ public:
     uint32_t FrameTime() const { return m_frameTime; }
     uint32_t ChatCounter() const { return m_chatCounter; }
     int32_t ConnectedCount() const { return m_connected; }
-    // Slots the replies list: up to the last one held (a freed slot leaves a gap until reused).
-    int32_t ListedSlots() const;
     int32_t OwnSlot() const { return m_ownSlot; }
     int32_t ClientCount() const { return static_cast<int32_t>(m_clients.size()); }
     int32_t JoinedClientCount() const;
@@ -182,7 +188,12 @@ private:
     void CloseOverflowedConnections();
     void CloseConnectionsThatNeverJoined();
     void FreeSilentSlots();
+    void FreeSlowSlots();
     void FreeSlot(int slot);
+    void Heard(int slot);
+    // The held slots in slot order: what the replies list, each record carrying its slot number.
+    std::vector<PeerRecord> ListedPeers() const;
+    std::vector<PlayerStateRecord> ListedStates() const;
     void GatherDatagrams();
     void DropUnansweredDatagrams();
     void SendBacklogs();
@@ -236,6 +247,9 @@ private:
     std::array<PlayerStateRecord, kMaxPeers> m_states {};
     std::array<NetOrigin, kMaxPeers> m_slotOrigins {};
     std::array<double, kMaxPeers> m_lastHeard {};
+    std::array<uint32_t, kMaxPeers> m_heardInWindow {};
+    std::array<int, kMaxPeers> m_windowFrames {};
+    std::array<bool, kMaxPeers> m_stateAnswered {}; // this frame
     int32_t m_ownSlot = -1; // client: the slot the host gave
     int32_t m_addressLength = 16;
 

@@ -34,7 +34,7 @@ void NetSession::HandleJoin(std::span<const uint8_t> packet, const NetOrigin& or
         return;
     }
     if (result != Register::Full) {
-        m_lastHeard[static_cast<size_t>(slot)] = Now();
+        Heard(slot);
         // Only now does a connection count as a player's; before, it must join in time.
         for (Client& client : m_clients) {
             if (!origin.datagram && client.socket == origin.socket)
@@ -45,7 +45,7 @@ void NetSession::HandleJoin(std::span<const uint8_t> packet, const NetOrigin& or
     reply.slot = result == Register::Full ? kSlotFull : static_cast<uint8_t>(slot);
     reply.frameTime = m_frameTime;
     reply.chatCounter = m_chatCounter;
-    reply.peers.assign(m_peers.begin(), m_peers.begin() + ListedSlots());
+    reply.peers = ListedPeers();
     const std::vector<uint8_t> bytes = EncodeJoinReply(reply);
     Queue(bytes, origin);
 }
@@ -65,11 +65,17 @@ void NetSession::HandleState(std::span<const uint8_t> packet, const NetOrigin& o
         return;
     }
     m_states[state.No] = state;
-    m_lastHeard[state.No] = Now();
+    Heard(state.No);
     GameObject& object = m_peers[state.No].object;
     object.x = state.x;
     object.height = state.y;
     object.depth = state.z;
+    // A player sends one state a frame, and the next answer carries whatever a second one would.
+    // Answering more would let anyone who can put a player's address on a datagram have the host
+    // send ten times the bytes at that address.
+    if (m_stateAnswered[state.No])
+        return;
+    m_stateAnswered[state.No] = true;
 
     // A sender that claims to have seen chats not yet written gets none.
     const uint32_t behind = m_chatCounter >= state.lastMessageId ? m_chatCounter - state.lastMessageId : 0;
@@ -78,7 +84,7 @@ void NetSession::HandleState(std::span<const uint8_t> packet, const NetOrigin& o
     reply.No = state.No;
     reply.frameTime = m_frameTime;
     reply.chatCounter = m_chatCounter;
-    reply.states.assign(m_states.begin(), m_states.begin() + ListedSlots());
+    reply.states = ListedStates();
     for (int entry = newChats - 1; entry >= 0; --entry)
         reply.chats.push_back(m_history[entry]);
     const std::vector<uint8_t> bytes = EncodeStateReply(reply);
@@ -99,7 +105,7 @@ void NetSession::HandleChat(std::span<const uint8_t> packet, const NetOrigin& or
         return;
     }
     chat.sender = static_cast<uint8_t>(slot);
-    m_lastHeard[static_cast<size_t>(slot)] = Now();
+    Heard(slot);
     AddChat(chat);
 }
 
@@ -126,6 +132,56 @@ void NetSession::FreeSlot(int slot)
             m_clients.begin(), m_clients.end(), [&](const Client& c) { return c.socket == origin.socket; });
         if (client != m_clients.end() && origin.socket != net::kInvalidSocket)
             DropClient(static_cast<size_t>(client - m_clients.begin()));
+    }
+}
+
+void NetSession::Heard(int slot)
+{
+    const size_t i = static_cast<size_t>(slot);
+    m_lastHeard[i] = Now();
+    ++m_heardInWindow[i];
+}
+
+std::vector<PeerRecord> NetSession::ListedPeers() const
+{
+    std::vector<PeerRecord> listed;
+    for (const PeerRecord& peer : m_peers) {
+        if (peer.Port != 0)
+            listed.push_back(peer);
+    }
+    return listed;
+}
+
+std::vector<PlayerStateRecord> NetSession::ListedStates() const
+{
+    std::vector<PlayerStateRecord> listed;
+    for (int slot = 0; slot < kMaxPeers; ++slot) {
+        if (m_peers[slot].Port == 0)
+            continue;
+        listed.push_back(m_states[slot]);
+        listed.back().No = static_cast<uint8_t>(slot); // also for a player who has sent none yet
+    }
+    return listed;
+}
+
+void NetSession::FreeSlowSlots()
+{
+    // Each window of the host's frames, a slot must have been heard in enough of them. Counting
+    // frames, not seconds, asks of a player what the lobby's own pace asks.
+    for (int slot = 0; slot < kMaxPeers; ++slot) {
+        const size_t i = static_cast<size_t>(slot);
+        if (m_peers[i].Port == 0 || ++m_windowFrames[i] < kRateWindowFrames)
+            continue;
+        const uint32_t heard = m_heardInWindow[i];
+        m_windowFrames[i] = 0;
+        m_heardInWindow[i] = 0;
+        if (heard >= kMinHeardPerWindow)
+            continue;
+        char line[160];
+        std::snprintf(line, sizeof line, "No:[%d] Name:[%s] heard in %u of %d frames: slot freed", slot,
+            m_peers[i].Name.data(), heard, kRateWindowFrames);
+        FreeSlot(slot);
+        Notice(line);
     }
 }
 
@@ -171,6 +227,8 @@ void NetSession::UpdateHost()
     CloseOverflowedConnections();
     CloseConnectionsThatNeverJoined();
     FreeSilentSlots();
+    FreeSlowSlots();
+    m_stateAnswered.fill(false);
     Accept();
 
     bool everyoneCaughtUp = true;
@@ -209,11 +267,15 @@ void NetSession::HandleReply(std::span<const uint8_t> packet)
         m_ownSlot = reply.slot == kSlotFull ? -1 : reply.slot;
         m_own.No = m_ownSlot < 0 ? 0 : m_ownSlot;
         m_frameTime = reply.frameTime;
+        // The host lists the players it holds, each record saying its slot: a slot freed between
+        // two players leaves a gap the list does not show.
         m_peers.fill(PeerRecord {});
-        std::copy(reply.peers.begin(), reply.peers.end(), m_peers.begin());
-        // A slot the host freed is listed empty until someone takes it.
+        for (const PeerRecord& peer : reply.peers) {
+            if (peer.No >= 0 && peer.No < kMaxPeers && peer.Port != 0)
+                m_peers[static_cast<size_t>(peer.No)] = peer;
+        }
         m_connected = static_cast<int32_t>(
-            std::count_if(reply.peers.begin(), reply.peers.end(), [](const PeerRecord& p) { return p.Port != 0; }));
+            std::count_if(m_peers.begin(), m_peers.end(), [](const PeerRecord& p) { return p.Port != 0; }));
         return;
     }
     if (packet[0] == kPacketStateReply) {
@@ -223,7 +285,11 @@ void NetSession::HandleReply(std::span<const uint8_t> packet)
             return;
         }
         m_frameTime = reply.frameTime;
-        std::copy(reply.states.begin(), reply.states.end(), m_states.begin());
+        m_states.fill(PlayerStateRecord {});
+        for (const PlayerStateRecord& state : reply.states) {
+            if (state.No < kMaxPeers)
+                m_states[state.No] = state;
+        }
         for (const ChatMessage& chat : reply.chats) {
             if (chat.ID < m_chatCounter)
                 continue; // already shown

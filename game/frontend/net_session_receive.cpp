@@ -45,9 +45,11 @@ bool NetSession::Accept()
     if (!m_started || !m_host)
         return false;
     bool accepted = false;
-    // A crowd of connections that never join can't keep a player out: several are taken a frame,
-    // and only so many may wait unjoined, the oldest making way for the newest.
-    for (int n = 0; n < kAcceptsPerFrame; ++n) {
+    // A crowd of connections that never join can't keep a player out: every waiting one is taken
+    // each frame (up to what the queue can hold, so a flood can't keep this loop going), and only
+    // so many may wait unjoined. The one to make way is the oldest that has sent nothing, so a
+    // player whose join is already on its way keeps its place among a crowd of idle ones.
+    for (int n = 0; n < kListenBacklog; ++n) {
         net::Address peer;
         const net::Socket socket = net::accept(m_socket, &peer);
         if (socket == net::kInvalidSocket) {
@@ -60,11 +62,14 @@ bool NetSession::Accept()
         const auto waiting
             = std::count_if(m_clients.begin(), m_clients.end(), [](const Client& c) { return !c.joined; });
         if (waiting >= kMaxWaitingConnections) {
-            const auto oldest
-                = std::find_if(m_clients.begin(), m_clients.end(), [](const Client& c) { return !c.joined; });
-            Refuse("connection", NetOrigin { false, oldest->socket, oldest->peer },
+            const auto quiet
+                = [](const Client& c) { return !c.joined && c.inbox.empty() && net::pending_bytes(c.socket) <= 0; };
+            auto leaving = std::find_if(m_clients.begin(), m_clients.end(), quiet);
+            if (leaving == m_clients.end())
+                leaving = std::find_if(m_clients.begin(), m_clients.end(), [](const Client& c) { return !c.joined; });
+            Refuse("connection", NetOrigin { false, leaving->socket, leaving->peer },
                 "closed unjoined to make room for a newer one");
-            DropClient(static_cast<size_t>(oldest - m_clients.begin()));
+            DropClient(static_cast<size_t>(leaving - m_clients.begin()));
         }
         m_clients.push_back(Client { socket, peer, {}, false, Now() });
     }
@@ -166,10 +171,15 @@ int32_t NetSession::ReceiveStream(size_t index, std::span<uint8_t, kReceiveBytes
             return kReceiveNothing;
         }
         if (got < 0) {
-            if (net::last_error() != net::kWouldBlock) {
-                LogSocketError("recv", net::last_error());
-                DropClient(index);
-            }
+            const int error = net::last_error();
+            if (error == net::kWouldBlock)
+                return kReceiveNothing;
+            // Anyone can open connections and reset them by the hundred: the lines they cause
+            // are held to the same limits as any other refusal from their address.
+            char why[64];
+            std::snprintf(why, sizeof why, "recv failed (%d); connection closed", error);
+            Refuse("connection", NetOrigin { false, client.socket, client.peer }, why);
+            DropClient(index);
             return kReceiveNothing;
         }
         client.inbox.insert(client.inbox.end(), m_receive.begin(), m_receive.begin() + got);
@@ -303,16 +313,6 @@ int NetSession::SlotOf(const NetOrigin& origin) const
     return -1;
 }
 
-int32_t NetSession::ListedSlots() const
-{
-    int32_t listed = 0;
-    for (int i = 0; i < kMaxPeers; ++i) {
-        if (m_peers[i].Port != 0)
-            listed = i + 1;
-    }
-    return listed;
-}
-
 NetSession::Register NetSession::RegisterSlot(
     int32_t& slot, const PeerRecord& record, const NetOrigin& origin, std::string& why)
 {
@@ -349,6 +349,8 @@ NetSession::Register NetSession::RegisterSlot(
         m_peers[i].status = 1;
         m_states[i] = PlayerStateRecord {};
         m_slotOrigins[i] = origin;
+        m_heardInWindow[i] = 0;
+        m_windowFrames[i] = 0;
         ++m_connected;
         slot = i;
         return Register::New;
@@ -361,6 +363,6 @@ bool NetSession::RegisterPeer(int32_t& slot, const PeerRecord& record, const Net
     std::string why;
     const Register result = RegisterSlot(slot, record, origin, why);
     if (result == Register::New || result == Register::Rejoin)
-        m_lastHeard[static_cast<size_t>(slot)] = Now();
+        Heard(slot);
     return result == Register::New;
 }

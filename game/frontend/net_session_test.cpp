@@ -1,5 +1,6 @@
 #include "game/frontend/net_session.h"
 
+#include "game/frontend/net_session_test_fixture.h"
 #include "game/frontend/net_wire_test_support.h"
 
 #include "engine/render2d/log_capture_test_support.h"
@@ -15,89 +16,6 @@
 #include <memory>
 
 namespace net = plat::net;
-
-namespace {
-
-struct RawStreamPeer {
-    net::Socket socket = net::open_tcp();
-    explicit RawStreamPeer(uint16_t hostPort, uint32_t ip = net::kLoopback)
-    {
-        net::bind(socket, { ip, 0 });
-        net::connect(socket, { net::kLoopback, hostPort });
-    }
-    ~RawStreamPeer() { net::close(socket); }
-    bool Send(std::span<const uint8_t> bytes)
-    {
-        size_t done = 0;
-        for (int i = 0; i < 100000 && done < bytes.size(); ++i) {
-            const long sent = net::send(socket, bytes.subspan(done));
-            if (sent > 0)
-                done += static_cast<size_t>(sent);
-        }
-        return done == bytes.size();
-    }
-    std::vector<uint8_t> Take()
-    {
-        std::vector<uint8_t> buffer(kReceiveBytes);
-        const long got = net::receive(socket, buffer);
-        buffer.resize(got > 0 ? static_cast<size_t>(got) : 0);
-        return buffer;
-    }
-    bool Closed()
-    {
-        std::array<uint8_t, 16> buffer {};
-        return net::receive(socket, buffer) == 0;
-    }
-};
-
-class NetSessionTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        host = std::make_unique<NetSession>();
-        host->SetClock([this] { return now; });
-        ASSERT_TRUE(host->StartHost(NetSettings { "", 0, 0, "Host" }));
-        ASSERT_NE(host->OwnPort(), 0);
-    }
-
-    std::unique_ptr<NetSession> MakeClient(const char* name)
-    {
-        auto client = std::make_unique<NetSession>();
-        EXPECT_TRUE(client->StartClient(NetSettings { "127.0.0.1", host->OwnPort(), 0, name }, false));
-        return client;
-    }
-
-    // One frame of the lobby on both sides. Loopback delivers at once, so nothing waits.
-    void Frame(std::initializer_list<NetSession*> clients)
-    {
-        for (NetSession* client : clients)
-            client->DrainSendQueue();
-        host->UpdateHost();
-        host->DrainSendQueue();
-        for (NetSession* client : clients) {
-            client->UpdateClient();
-            client->DrainSendQueue();
-        }
-    }
-    void Join(NetSession& client)
-    {
-        for (int i = 0; i < 10 && client.OwnSlot() < 0; ++i)
-            Frame({ &client });
-        host->UpdateHost(); // takes the join the client's frame just sent
-        host->DrainSendQueue();
-    }
-
-    // The host's clock in milliseconds, moved by hand: the session's time bounds are tested
-    // without waiting for them.
-    double now = 0;
-    LogCapture log;
-    std::unique_ptr<NetSession> host;
-};
-
-// 127.0.0.n: a sender of its own address.
-constexpr uint32_t LoopbackAddress(uint32_t n) { return (127u << 24) | n; }
-
-} // namespace
 
 TEST_F(NetSessionTest, HostAndClientsExchangeJoinStateAndChat)
 {
@@ -198,9 +116,9 @@ TEST_F(NetSessionTest, ConnectionsCountOnlyOnceJoinedAndIdleOnesAreClosed)
 {
     // Idle connections used to take the four places and shut every player out.
     std::vector<std::unique_ptr<RawStreamPeer>> idle;
-    // A few at a time, as the listening socket's queue holds only a few.
+    // A few at a time.
     const auto connectIdle = [&] {
-        for (int i = 0; i < kAcceptsPerFrame; ++i)
+        for (int i = 0; i < 4; ++i)
             idle.push_back(std::make_unique<RawStreamPeer>(host->OwnPort()));
         for (int i = 0; i < 10; ++i)
             host->UpdateHost();
@@ -279,13 +197,7 @@ TEST_F(NetSessionTest, AConnectionThatStopsReadingHoldsUpNobodyAndIsClosed)
 
 TEST_F(NetSessionTest, ASilentSlotIsFreedAndTheFrameTimeRunsAgain)
 {
-    std::vector<std::unique_ptr<RawDatagramPeer>> peers;
-    for (int i = 0; i < 4; ++i) {
-        peers.push_back(std::make_unique<RawDatagramPeer>());
-        const std::string name = "P" + std::to_string(i);
-        peers.back()->Send(host->OwnPort(), JoinBytes(Player(name.c_str(), peers.back()->port)));
-        host->UpdateHost();
-    }
+    const std::vector<std::unique_ptr<RawDatagramPeer>> peers = FillWithDatagramPlayers();
     ASSERT_EQ(host->ConnectedCount(), 4);
     host->DrainSendQueue();
     for (auto& peer : peers)

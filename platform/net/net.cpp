@@ -304,6 +304,15 @@ void close(Socket socket)
         ::close(socket);
 }
 
+void abort(Socket socket)
+{
+    if (socket < 0)
+        return;
+    const linger now { 1, 0 };
+    ::setsockopt(socket, SOL_SOCKET, SO_LINGER, &now, sizeof now);
+    ::close(socket);
+}
+
 int poll(std::span<PollEntry> entries)
 {
     std::vector<pollfd> fds(entries.size());

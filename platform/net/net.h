@@ -77,6 +77,8 @@ long receive_from(Socket socket, std::span<uint8_t> out, Address& from);
 enum class Shutdown { Send, Receive, Both };
 bool shutdown(Socket socket, Shutdown how);
 void close(Socket socket); // safe with kInvalidSocket
+// Closes a stream with a reset instead of an orderly end: the far side's next receive fails.
+void abort(Socket socket);
 
 // One look at a set of sockets, never waiting.
 inline constexpr short kReadable = 1;

@@ -97,6 +97,20 @@ TEST(Net, TcpPairCarriesBytesBothWaysAndReportsTheEnd)
     net::close(server);
 }
 
+TEST(Net, AnAbortedConnectionFailsThePeersReceive)
+{
+    Listener listener;
+    const net::Socket client = net::open_tcp();
+    net::connect(client, listener.address);
+    const net::Socket server = AcceptOne(listener.socket);
+    ASSERT_NE(server, net::kInvalidSocket);
+    net::abort(client);
+    std::array<uint8_t, 16> buffer {};
+    EXPECT_EQ(ReceiveSome(server, buffer), -1);
+    EXPECT_EQ(net::last_error(), net::kConnectionReset);
+    net::close(server);
+}
+
 TEST(Net, UdpDatagramsKeepTheirSource)
 {
     const net::Socket a = net::open_udp();
