@@ -19,24 +19,25 @@
 namespace {
 
 struct Picture : art::DrawnLine {
-    uint32_t At(uint32_t cell, uint32_t x, uint32_t y) const
+    uint32_t At(uint32_t index, uint32_t x, uint32_t y) const
     {
-        const uint32_t x0 = cell % cells.w * this->cell.w, y0 = cell / cells.w * this->cell.h;
+        const uint32_t x0 = index % cells.w * cell.w, y0 = index / cells.w * cell.h;
         return canvas.pixels[size_t(y0 + y) * canvas.width + x0 + x];
     }
-    bool Shown(uint32_t cell, uint32_t x, uint32_t y) const
+    bool Shown(uint32_t index, uint32_t x, uint32_t y) const
     {
-        const uint32_t p = At(cell, x, y);
+        const uint32_t p = At(index, x, y);
         return p != samples::kColourKey && (p >> 24) != 0;
     }
     // Pixels of the rectangle (cell coordinates) lettered white or cream.
-    int Light(uint32_t cell, int x0, int y0, int x1, int y1) const
+    int Light(uint32_t index, int x0, int y0, int x1, int y1) const
     {
         int n = 0;
-        for (int y = std::max(y0, 0); y < std::min<int>(y1, int(this->cell.h)); ++y)
-            for (int x = std::max(x0, 0); x < std::min<int>(x1, int(this->cell.w)); ++x) {
-                const uint32_t p = At(cell, uint32_t(x), uint32_t(y));
-                n += Shown(cell, uint32_t(x), uint32_t(y)) && (p >> 16 & 0xFF) > 0xC0 && (p >> 8 & 0xFF) > 0xC0 ? 1 : 0;
+        for (int y = std::max(y0, 0); y < std::min<int>(y1, int(cell.h)); ++y)
+            for (int x = std::max(x0, 0); x < std::min<int>(x1, int(cell.w)); ++x) {
+                const uint32_t p = At(index, uint32_t(x), uint32_t(y));
+                n += Shown(index, uint32_t(x), uint32_t(y)) && (p >> 16 & 0xFF) > 0xC0 && (p >> 8 & 0xFF) > 0xC0 ? 1
+                                                                                                                 : 0;
             }
         return n;
     }
