@@ -206,18 +206,16 @@ TEST_F(ScreenLayout, TheWeaponLabelCellIsTheIconsWell)
 TEST_F(ScreenLayout, RingDraughtsCarryPlatesForTheirWords)
 {
     const Picture ring = DrawShipped("resource\\BMP\\ring\\ring_icon.bmp");
-    for (uint32_t cell = 40; cell <= 43; ++cell) {
-        for (uint32_t y = 21; y < 30; ++y)
-            for (uint32_t x = 28; x < 44; ++x) {
-                ASSERT_TRUE(ring.Shown(cell, x, y)) << cell << " " << x << "," << y;
-                ASSERT_LT(Brightness(ring.At(cell, x, y)), 0x70u) << cell << " " << x << "," << y;
-            }
-        for (uint32_t y = 37; y < 46; ++y)
-            for (uint32_t x = 2; x < 46; ++x) {
-                ASSERT_TRUE(ring.Shown(cell, x, y)) << cell << " " << x << "," << y;
-                ASSERT_LT(Brightness(ring.At(cell, x, y)), 0x70u) << cell << " " << x << "," << y;
-            }
-    }
+    struct Place {
+        uint32_t x0, y0, x1, y1;
+    };
+    for (uint32_t cell = 40; cell <= 43; ++cell)
+        for (const Place p : { Place { 28, 21, 44, 30 }, Place { 2, 37, 46, 46 } })
+            for (uint32_t y = p.y0; y < p.y1; ++y)
+                for (uint32_t x = p.x0; x < p.x1; ++x) {
+                    ASSERT_TRUE(ring.Shown(cell, x, y)) << cell << " " << x << "," << y;
+                    ASSERT_LT(Brightness(ring.At(cell, x, y)), 0x70u) << cell << " " << x << "," << y;
+                }
 }
 
 // The field draws cell 0 of a pick-up's sheet under the pick-up as its shadow: a dark oval on
