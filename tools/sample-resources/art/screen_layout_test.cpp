@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -283,3 +284,21 @@ TEST_F(ScreenLayout, TheFileSelectsFootIsPlainUnderTheLoadingLine)
 }
 
 } // namespace
+
+// The map editor writes its status line in small white text at (0, 460), about 500 pixels long,
+// over the field's foreground (its lower half, drawn from the screen's top when the camera is
+// level): the foreground is solid and dark under it on every stage.
+TEST_F(ScreenLayout, TheMapEditorsStatusLineReadsOnTheForeground)
+{
+    for (int stage = 0; stage <= 8; ++stage) {
+        char path[64];
+        std::snprintf(path, sizeof path, "resource\\MAPDATA\\stage%02d\\field00_00.png", stage);
+        const Picture field = DrawShipped(path);
+        ASSERT_EQ(field.cell.h, 960u) << path;
+        int light = 0;
+        for (uint32_t y = 480 + 458; y < 480 + 472; ++y)
+            for (uint32_t x = 0; x < 520; ++x)
+                light += !field.Shown(0, x, y) || Brightness(field.At(0, x, y)) >= 0x50 ? 1 : 0;
+        EXPECT_EQ(light, 0) << path;
+    }
+}
