@@ -302,3 +302,34 @@ TEST_F(ScreenLayout, TheMapEditorsStatusLineReadsOnTheForeground)
         EXPECT_EQ(light, 0) << path;
     }
 }
+
+// As the new-character scene ends it writes "Now Loading...." in white at (200, 448), size 20
+// glyphs, over the save screen's lower card (drawn at (27, 250)) and the backdrop beside it:
+// the card leaves that corner clear, and the backdrop is dark there.
+TEST_F(ScreenLayout, TheNewCharactersLoadingLineSitsClearOfTheCard)
+{
+    constexpr int kCardX = 27, kCardY = 250, kTextX = 200, kTextY = 448, kTextRight = 360, kTextBottom = 472;
+    const Picture card = DrawShipped("resource\\BMP\\newchar\\newcher4.bmp");
+    ASSERT_EQ(card.cell.h, 230u);
+    int covered = 0;
+    for (int y = kTextY - 2; y < std::min(kTextBottom, kCardY + int(card.cell.h)); ++y)
+        for (int x = kTextX - 4; x < std::min(kTextRight, kCardX + int(card.cell.w)); ++x)
+            covered += card.Shown(1, uint32_t(x - kCardX), uint32_t(y - kCardY)) ? 1 : 0;
+    EXPECT_EQ(covered, 0);
+    // The card's figure (drawn at (55, 51) on it) stands on the card, not over the cleared corner.
+    const Picture figures = DrawShipped("resource\\BMP\\newchar\\newcher5.bmp");
+    ASSERT_GT(figures.CellCount(), 0u);
+    for (uint32_t cell = 0; cell < figures.CellCount(); ++cell)
+        for (uint32_t y = 0; y < figures.cell.h; ++y)
+            for (uint32_t x = 0; x < figures.cell.w; ++x) {
+                const int cx = 55 + int(x), cy = 51 + int(y);
+                const bool on_card = cy < int(card.cell.h) && card.Shown(1, uint32_t(cx), uint32_t(cy));
+                ASSERT_TRUE(!figures.Shown(cell, x, y) || on_card) << "figure " << cell << " at " << x << "," << y;
+            }
+    const Picture backdrop = DrawShipped("resource\\BMP\\newchar\\newcher0.bmp");
+    int light = 0;
+    for (int y = kTextY; y < kTextBottom; ++y)
+        for (int x = kTextX; x < kTextRight; ++x)
+            light += Brightness(backdrop.At(0, uint32_t(x), uint32_t(y))) >= 0x50 ? 1 : 0;
+    EXPECT_EQ(light, 0);
+}

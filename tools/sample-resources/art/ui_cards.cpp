@@ -4,10 +4,12 @@
 #include <cairo.h>
 
 #include <array>
+#include <optional>
 
 #include "game/frontend/character_card_layout.h"
 #include "tools/sample-resources/art/ui_frame.h"
 #include "tools/sample-resources/art/ui_parts.h"
+#include "tools/sample-resources/manifest_reader.h"
 
 namespace art {
 namespace {
@@ -34,8 +36,14 @@ namespace {
         const double w = sheet.cell_w(), h = sheet.cell_h();
         const auto digit_w = static_cast<int32_t>(NumberParam(job, "digit-w", 10));
         sheet.DrawCell(0, [&](cairo_t* cr) { DrawFrame(cr, 0, 0, w, h); });
+        // notch=XxY: the card's lower right corner from (X, Y) is left clear, for a text the scene
+        // writes there over the card's place (the new-character scene's loading line).
+        const std::optional<samples::Size2> notch = samples::ParseSize(job.entry.param("notch").value_or(""));
         sheet.DrawCell(1, [&](cairo_t* cr) {
-            DrawFrame(cr, 0, 0, w, h);
+            if (notch)
+                DrawNotchedFrame(cr, 0, 0, w, h, notch->w, notch->h);
+            else
+                DrawFrame(cr, 0, 0, w, h);
             // The face sits at (24, 14): the bands start right of it.
             RowBands(cr, 66, w - 6, kCardFirstRow, kCardRowPitch, 6, kCardRowPitch);
             constexpr std::array<const char*, 4> kFirst = { "Lv", "HP", "SP", "EXP" };
