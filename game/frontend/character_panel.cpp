@@ -7,11 +7,11 @@
 #include "game/field/records/game_object.h"
 #include "game/framework/cell_image.h"
 #include "game/framework/text_writer.h"
+#include "game/frontend/character_card_layout.h"
 
 namespace {
 
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
-constexpr int32_t kRowPitch = 13;
 // A cost this large (taken as unsigned) means a damaged stat: the column stops there.
 constexpr uint32_t kCostLimit = 10000;
 
@@ -20,7 +20,7 @@ constexpr std::array<size_t, kPanelStatCount> kChangeIndex = { 4, 2, 0, 3, 5, 1 
 
 void Number(CellImage& digits, int32_t x, int32_t y, int32_t value)
 {
-    digits.DrawNumber(x, y, value, -4, false, 10, 0, 1.0f, 1.0f);
+    digits.DrawNumber(x, y, value, kCardDigitSpacing, false, kCardDigitPlaces, 0, 1.0f, 1.0f);
 }
 
 // The stat block's field of a PanelStat; Luk for anything past Dex.
@@ -82,24 +82,24 @@ void DrawCharacterFigure(const CharacterPanelImages& images, int32_t x, int32_t 
 void DrawCharacterNumbers(
     CellImage& digits, int32_t x, int32_t y, const GameObject& object, CharStatus* status, bool effective)
 {
-    const int32_t top = y + kRowPitch;
+    const int32_t top = y + kCardFirstRow;
     const std::array<int32_t, 4> first = { object.stats.level + 1, effective ? object.GetMaxHp() : object.stats.maxHp,
         effective ? object.GetMaxSp() : object.stats.maxSp, object.stats.exp };
     for (size_t i = 0; i < first.size(); ++i)
-        Number(digits, x + 73, top + kRowPitch * static_cast<int32_t>(i), first[i]);
+        Number(digits, x + kCardLevelColumn, top + kCardRowPitch * static_cast<int32_t>(i), first[i]);
 
     for (int32_t stat = 0; stat < kPanelStatCount; ++stat) {
         const int32_t value = effective ? EffectiveStat(object, stat) : BaseStat(object, stat);
         const int32_t cost = StatRaiseCost(value - StatChange(object, stat));
         if (static_cast<uint32_t>(cost) > kCostLimit)
             break;
-        Number(digits, x + 114, top + kRowPitch * stat, value);
-        Number(digits, x + 140, top + kRowPitch * stat, cost);
+        Number(digits, x + kCardStatColumn, top + kCardRowPitch * stat, value);
+        Number(digits, x + kCardCostColumn, top + kCardRowPitch * stat, cost);
     }
 
     const std::array<int32_t, 6> last
         = { object.GetAttack(false, status), object.GetDefence(status), object.GetMagicAttack(false, status),
               object.GetMagicDefence(status), object.GetCriticalRate(status), object.GetAgiValue(status) };
     for (size_t i = 0; i < last.size(); ++i)
-        Number(digits, x + 220, top + kRowPitch * static_cast<int32_t>(i), last[i]);
+        Number(digits, x + kCardCombatColumn, top + kCardRowPitch * static_cast<int32_t>(i), last[i]);
 }

@@ -10,6 +10,7 @@
 #include "game/framework/key_config_table.h"
 #include "game/framework/scene_globals.h"
 #include "game/framework/text_writer.h"
+#include "game/frontend/character_card_layout.h"
 #include "game/frontend/character_panel.h"
 #include "game/frontend/name_grid.h"
 #include "game/frontend/new_char_scene.h"
@@ -98,20 +99,21 @@ void DrawPointsPage()
 {
     const GameObject& preview = *NewChar.preview;
     Image(kWindow).DrawCell(10, 312, 0, false, 0);
-    Image(kPointsPage).DrawCell(150, 61, 0, false, 0);
+    Image(kPointsPage).DrawCell(kPointsPageX, kPointsPageY, 0, false, 0);
     for (int32_t stat = 0; stat < kPanelStatCount; ++stat) {
         const int32_t value = BaseStat(preview, stat);
-        TextWriter::Print(250, 95 + 32 * stat, kWhite, 20, 0, "%2d      %2d", static_cast<int>(StatRaiseCost(value)),
-            static_cast<int>(value));
+        TextWriter::Print(kPointsRowX, kPointsFirstRowY + kPointsRowPitch * stat, kWhite, kPointsTextSize, 0,
+            "%2d      %2d", static_cast<int>(StatRaiseCost(value)), static_cast<int>(value));
     }
-    TextWriter::Print(350, 285, kWhite, 20, 0, "%2d", static_cast<int>(preview.stats.statusPoints));
+    TextWriter::Print(
+        kPointsLeftX, kPointsLeftY, kWhite, kPointsTextSize, 0, "%2d", static_cast<int>(preview.stats.statusPoints));
     const int32_t c = NewChar.pointsCursor;
     if (c < kNewCharPointsDone) {
         Image(kArrows).DrawCell(296, 32 * c + 91, 0, false, 0);
         Image(kArrows).DrawCell(374, 32 * c + 91, 1, false, 0);
         Image(kCursors).DrawCell(310, 32 * c + 91, 2, false, 0);
     } else {
-        Image(kCursors).DrawCell(238, 316, 2, false, 0);
+        Image(kCursors).DrawCell(kPointsDoneX, kPointsDoneY, 2, false, 0);
     }
     DrawLines(kPointsHelp[static_cast<size_t>(c)]);
 }

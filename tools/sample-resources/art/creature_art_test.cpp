@@ -294,14 +294,15 @@ TEST(EffectAndPickupSheets, EveryDigitPickupAndCellBeforeTheFadeIsDrawn)
         const char* art;
         uint32_t drawn; // cells from the first that must hold art (the rest may have faded out)
         size_t least; // pixels each of them shows at least
+        uint32_t first = 0; // the pick-up sheets' cell 0 is their shadow, checked on its own
     };
     const std::array<Case, 6> cases = { {
         { "hit-spark", 12, 60 },
         { "being-hit", 12, 4 },
         { "dust", 16, 15 },
         { "damage-digits", 50, 60 },
-        { "items", 14, 400 },
-        { "money", 10, 250 },
+        { "items", 14, 400, 1 },
+        { "money", 10, 250, 1 },
     } };
     int found = 0;
     for (const ManifestEntry& e : art::ShippedLines()) {
@@ -310,7 +311,7 @@ TEST(EffectAndPickupSheets, EveryDigitPickupAndCellBeforeTheFadeIsDrawn)
                 continue;
             ++found;
             const DrawnSheet d = Draw(e);
-            for (uint32_t cell = 0; cell < c.drawn && cell < d.CellCount(); ++cell)
+            for (uint32_t cell = c.first; cell < c.drawn && cell < d.CellCount(); ++cell)
                 EXPECT_GT(d.Coverage(cell).first, c.least) << e.path << " cell " << cell;
         }
     }

@@ -13,6 +13,7 @@ void RegisterInterfaceArt(ArtRegistry& registry)
     RegisterQuestBoardArt(registry);
     RegisterScreenArt(registry);
     RegisterSceneParts(registry);
+    RegisterCardArt(registry);
 }
 
 } // namespace art

@@ -189,6 +189,14 @@ void DrawPressButton(ArtSheet& sheet, const SheetJob& /*job*/)
     sheet.finish = Finish::Alpha;
     cairo_t* cr = sheet.cr();
     const double w = sheet.width(), h = sheet.height();
+    // A dark plate under the words: the opening scrolls its lettered strips across the place the
+    // picture shows, and the words must read over them.
+    RoundedBoxPath(cr, 1, 1, w - 2, h - 2, h / 2 - 1);
+    cairo_set_source_rgba(cr, 0.06, 0.06, 0.12, 0.88);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgba(cr, 1, 0.88, 0.55, 0.9);
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
     TextStyle style;
     style.bold = true;
     style.size = FitSize(cr, "PRESS ANY BUTTON", 20, w - 44, true);

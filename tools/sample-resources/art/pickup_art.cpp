@@ -41,16 +41,23 @@ namespace {
         Coin(cr, cx, bottom - size * 0.55, size * 0.26, 0xe8c040);
     }
 
+    // Cell 0 of a pick-up sheet: the field draws it under every pick-up of the sheet, at the
+    // pick-up's own place, as its shadow; the pick-ups rest on the cell's foot.
+    void PickupShadow(cairo_t* cr, double w, double h) { KeyedShadow(cr, { w / 2, h - 5 }, 15, 4.5); }
+
     // item.bmp: cell = item type - 79 (80, 81 the quest tokens; 82-85 the draughts); cells 7-12
-    // mark the quest targets of the later stages; 0 the town's own.
+    // mark the quest targets of the later stages; 0 the shadow.
     void DrawItems(ArtSheet& sheet, const SheetJob& /*job*/)
     {
         const double w = sheet.cell_w(), h = sheet.cell_h();
-        constexpr std::array<uint32_t, 14> kGem = { 0xe0e0f0, 0x50b8f0, 0x60d070, 0, 0, 0, 0, 0xd04040, 0x8050d0,
-            0xf09030, 0x60a0e0, 0xd0d050, 0x303048, 0xf0f0f0 };
+        constexpr std::array<uint32_t, 14> kGem = { 0, 0x50b8f0, 0x60d070, 0, 0, 0, 0, 0xd04040, 0x8050d0, 0xf09030,
+            0x60a0e0, 0xd0d050, 0x303048, 0xf0f0f0 };
         for (uint32_t i = 0; i < sheet.cols() * sheet.rows(); ++i) {
             sheet.DrawCell(i, [&](cairo_t* cr) {
                 switch (i) {
+                case 0:
+                    PickupShadow(cr, w, h);
+                    break;
                 case 3: // 回復薬: a small red draught
                     Potion(cr, w, h, 0xe03838, false, false);
                     break;
@@ -71,25 +78,29 @@ namespace {
         }
     }
 
-    // money.bmp: ten values, from one copper coin to a bulging bag of gold.
+    // money.bmp: cell = money type - 1199: nine values, from one copper coin to a bulging bag of
+    // gold; 0 the shadow.
     void DrawMoney(ArtSheet& sheet, const SheetJob& /*job*/)
     {
         const double w = sheet.cell_w(), h = sheet.cell_h();
         constexpr std::array<uint32_t, 3> kMetal = { 0xc07840, 0xc8ccd8, 0xe8c040 };
         for (uint32_t i = 0; i < sheet.cols() * sheet.rows(); ++i) {
             sheet.DrawCell(i, [&](cairo_t* cr) {
-                if (i < 3) {
-                    Coin(cr, w / 2, h - 20, 12, kMetal[i]);
-                } else if (i < 6) {
+                const uint32_t value = i - 1;
+                if (i == 0) {
+                    PickupShadow(cr, w, h);
+                } else if (value < 3) {
+                    Coin(cr, w / 2, h - 20, 12, kMetal[value]);
+                } else if (value < 6) {
                     // A stack, then a little heap.
-                    const uint32_t metal = kMetal[i - 3];
+                    const uint32_t metal = kMetal[value - 3];
                     for (int k = 0; k < 4; ++k)
                         Coin(cr, w / 2 - 8 + (k % 2) * 2, h - 12 - k * 5.0, 11, metal);
                     Coin(cr, w / 2 + 12, h - 14, 10, metal);
                 } else {
-                    constexpr std::array<double, 4> kSize = { 15, 19, 23, 26 };
-                    constexpr std::array<uint32_t, 4> kCloth = { 0xa88858, 0x8a6a48, 0x6a4a8a, 0xa03838 };
-                    Bag(cr, w, h, kSize[i - 6], kCloth[i - 6]);
+                    constexpr std::array<double, 3> kSize = { 17, 22, 26 };
+                    constexpr std::array<uint32_t, 3> kCloth = { 0xa88858, 0x6a4a8a, 0xa03838 };
+                    Bag(cr, w, h, kSize[(value - 6) % 3], kCloth[(value - 6) % 3]);
                 }
             });
         }

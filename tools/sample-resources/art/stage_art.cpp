@@ -241,14 +241,19 @@ namespace {
         }
     }
 
-    // The foreground over the objects: tufts along the very front. Its upper rows stay clear,
-    // because the camera shows them over the top of the screen when it is at the back.
+    // The foreground over the objects: a dark verge along the very front with tufts rising from
+    // it. The verge is solid, so that the small white status texts written along the screen's
+    // foot read on it. Its upper rows stay clear, because the camera shows them over the top of
+    // the screen when it is at the back.
     void DrawForeground(cairo_t* cr, const StageLook& look, double width, uint64_t seed)
     {
         Rng rng(seed);
+        SetColour(cr, look.front);
+        cairo_rectangle(cr, 0, kFrontVergeTop, width, kLayerHeight - kFrontVergeTop);
+        cairo_fill(cr);
         for (double x = 0; x < width; x += 9) {
             const double h = rng.Uniform(6, 18);
-            const double y = kLayerHeight - rng.Uniform(0, 6);
+            const double y = kFrontVergeTop + 3 - rng.Uniform(0, 6);
             Wrapped(width, width, [&](double o) { Tuft(cr, { x + o, y }, h, look.front); });
         }
     }

@@ -18,6 +18,9 @@ inline constexpr int kDeepestCamera = 170;
 inline constexpr int kFringeSolid = kDeepestCamera * 8 / 10 * 8 / 10 + 2;
 inline constexpr int kFringeDepth = kFringeSolid + 12;
 inline constexpr int kGroundTop = 204; // where the field's walkable ground begins
+// The foreground's solid verge along the screen's foot, from this row of its layer down: the map
+// editor writes its status line in small white text at 460.
+inline constexpr int kFrontVergeTop = 456;
 
 // The stage number of a stage picture: the manifest line's stage=N, else the "stageNN" folder of
 // its path, else 1.

@@ -35,7 +35,8 @@ void DrawTitleLogo(ArtSheet& sheet, const SheetJob& /*job*/)
 {
     sheet.finish = Finish::Key;
     cairo_t* cr = sheet.cr();
-    const double x = 70, y = 14, w = 500, h = 196;
+    // Low enough to name the game large, high enough that the back row's heads stand clear of it.
+    const double x = 70, y = 14, w = 500, h = 170;
     // The view inside the frame.
     cairo_save(cr);
     PanelPath(cr, x, y, w, h);

@@ -84,8 +84,8 @@ TEST(InterfaceArt, PanelsShareTheOneFrame)
     int checked = 0;
     for (const samples::ManifestEntry& e : ShippedPictures()) {
         const std::string drawer = e.param("art").value_or("");
-        const bool framed
-            = drawer == "frame" || (drawer == "menu-text" && e.param("plate").value_or("frame") == "frame");
+        const bool framed = drawer == "frame" || drawer == "character-card" || drawer == "points-page"
+            || (drawer == "menu-text" && e.param("plate").value_or("frame") == "frame");
         if (!framed)
             continue;
         const Drawn d = Draw(e);

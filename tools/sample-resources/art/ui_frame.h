@@ -24,6 +24,11 @@ FrameTones TonesOf(FrameLook look);
 // that it survives a keyed sheet's cut at half coverage.
 void DrawFrame(cairo_t* cr, double x, double y, double w, double h, FrameLook look = FrameLook::Normal);
 
+// The same frame with its lower right corner cut away: the frame's edge runs in from the right
+// at `notch_y` and down at `notch_x` (both from the frame's corner), leaving that corner clear.
+void DrawNotchedFrame(cairo_t* cr, double x, double y, double w, double h, double notch_x, double notch_y,
+    FrameLook look = FrameLook::Normal);
+
 // The corner radius the frame uses at a size (small plates get small corners).
 double FrameRadius(double w, double h);
 

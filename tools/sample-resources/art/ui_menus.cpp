@@ -92,17 +92,22 @@ namespace {
         }
     }
 
-    // art=digits: cells 0-9 the digits; then a "can raise" mark, a pointer and a "chosen" badge.
-    void DrawDigits(ArtSheet& sheet, const SheetJob& /*job*/)
+    // art=digits [squeeze=F]: cells 0-9 the digits; then a "can raise" mark, a pointer and a
+    // "chosen" badge. Squeezed digits are drawn narrower than high, for numbers whose places
+    // overlap their cells.
+    void DrawDigits(ArtSheet& sheet, const SheetJob& job)
     {
         const double w = sheet.cell_w(), h = sheet.cell_h();
+        const double squeeze = NumberParam(job, "squeeze", 1);
         for (uint32_t cell = 0; cell < sheet.cols() * sheet.rows() && cell < 13; ++cell) {
             sheet.DrawCell(cell, [&](cairo_t* cr) {
                 if (cell < 10) {
                     const std::string digit(1, static_cast<char>('0' + cell));
                     TextStyle style = MenuStyle(h * 0.85, false);
                     style.outline_width = 2;
-                    Letter(cr, { w / 2, h * 0.82 }, digit, style, Align::Centre);
+                    cairo_translate(cr, w / 2, 0);
+                    cairo_scale(cr, squeeze, 1);
+                    Letter(cr, { 0, h * 0.82 }, digit, style, Align::Centre);
                 } else if (cell == 10) {
                     Pointer(cr, w / 2, 1, 0, -1, h - 3, w - 2, Hex(0x6EE070));
                 } else if (cell == 11) {

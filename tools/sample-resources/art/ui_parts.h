@@ -47,5 +47,6 @@ void RegisterShopArt(ArtRegistry& registry); // ui_shop.cpp
 void RegisterQuestBoardArt(ArtRegistry& registry); // ui_quest_board.cpp
 void RegisterScreenArt(ArtRegistry& registry); // ui_screens.cpp
 void RegisterSceneParts(ArtRegistry& registry); // ui_scene_parts.cpp
+void RegisterCardArt(ArtRegistry& registry); // ui_cards.cpp
 
 } // namespace art

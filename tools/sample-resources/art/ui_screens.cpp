@@ -56,7 +56,8 @@ namespace {
         Hall(cr, w, h, "file select hall");
         TrimBand(cr, 31, w);
         Heading(cr, 27, 24, u8"File Select", 18);
-        TrimBand(cr, h - 6, w);
+        // The foot stays plain: the scene writes "Now Loading...." across it as it ends.
+        VerticalGradient(cr, 0, 448, w, h - 448, Hex(0x0C1020), Hex(0x06080F));
     }
 
     // art=seat-cover: cell = player; the card of a seat nobody has taken yet, at the card's place

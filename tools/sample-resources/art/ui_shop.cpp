@@ -24,7 +24,8 @@ namespace {
         { u8"Items", 0x3A5A3A },
     } };
 
-    // The choices sit where the game's highlight lands: x 128, 256 and 384, y 256, 128 x 48.
+    // The choices sit where the game's highlight lands: (choice + 1) x 128 for the choices 1-3
+    // (buy, sell, leave), so x 256, 384 and 512, at y 256, 128 x 48.
     constexpr double kChoiceY = 256, kChoiceW = 128, kChoiceH = 48;
     // The goods grid: 16 columns of 40 pixels, 4 rows of 32 from y 305 (icons are 32 x 32).
     constexpr int kColumns = 16, kRows = 4;
@@ -72,7 +73,7 @@ namespace {
         // The choice, lettered on plates the highlight frames.
         const char8_t* choices[] = { u8"Buy", u8"Sell", u8"Leave" };
         for (int i = 0; i < 3; ++i) {
-            const double x = kChoiceW * (i + 1);
+            const double x = kChoiceW * (i + 2);
             DrawFrame(cr, x + 6, kChoiceY + 6, kChoiceW - 12, kChoiceH - 12);
             Letter(cr, { x + kChoiceW / 2, kChoiceY + 32 }, choices[i], MenuStyle(18, false), Align::Centre);
         }

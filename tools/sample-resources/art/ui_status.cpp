@@ -14,6 +14,11 @@ namespace {
     // Where the panel's pieces land on the base (pixels of stebase): the face, the HP and SP
     // wells the gauges fill from x 36, and the experience well along its middle.
     constexpr double kFaceX = 1, kFaceY = 1, kFaceSize = 40;
+    // The chosen weapon's and skill's icons (16 x 16, drawn at half size) land at (112, 48) and
+    // (135, 48) of the base; each sits in a well two pixels wider all round.
+    constexpr double kWeaponWellX = 110, kSkillWellX = 133, kWellY = 46, kWellSize = 20;
+    // The label cell drawn over the weapon's icon lands at (112, 48) of the base.
+    constexpr double kWeaponCellX = 112, kWeaponCellY = 48;
 
     void ClearRect(cairo_t* cr, double x, double y, double w, double h)
     {
@@ -37,8 +42,8 @@ namespace {
             DrawFrame(cr, 34, 19, 118, 12, FrameLook::Trough);
             DrawFrame(cr, 3, 35, w - 6, 11, FrameLook::Trough);
             // The chosen weapon's and skill's wells.
-            DrawFrame(cr, 118, 54, 20, 20, FrameLook::Trough);
-            DrawFrame(cr, 141, 54, 20, 20, FrameLook::Trough);
+            DrawFrame(cr, kWeaponWellX, kWellY, kWellSize, kWellSize, FrameLook::Trough);
+            DrawFrame(cr, kSkillWellX, kWellY, kWellSize, kWellSize, FrameLook::Trough);
         });
     }
 
@@ -88,9 +93,17 @@ namespace {
         });
     }
 
-    // art=status-labels: the gauges' small labels, lettered from cells-text.
+    // art=status-labels [well=CELL]: the gauges' small labels, lettered from cells-text; the
+    // well cell is drawn over the base under the weapon's icon, which covers most of it: it
+    // repeats the base's icon well there, so the icon sits in its socket.
     void DrawStatusLabels(ArtSheet& sheet, const SheetJob& job)
     {
+        const double well = NumberParam(job, "well", -1);
+        if (well >= 0)
+            sheet.DrawCell(static_cast<uint32_t>(well), [&](cairo_t* cr) {
+                DrawFrame(
+                    cr, kWeaponWellX - kWeaponCellX, kWellY - kWeaponCellY, kWellSize, kWellSize, FrameLook::Trough);
+            });
         for (uint32_t cell = 0; cell < sheet.rows() && cell < job.cell_texts.size(); ++cell) {
             if (!IsLetteredText(job.cell_texts[cell]))
                 continue;

@@ -1,0 +1,335 @@
+// The pictures are drawn around what the game writes and draws over them: frames hold the texts
+// and numbers the scenes place, plates lie under the highlights that frame them, and what the
+// field draws as a shadow is a shadow.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "game/field/records/player_sprite_set.h"
+#include "game/frontend/character_card_layout.h"
+#include "game/frontend/new_char_texts.h"
+#include "tools/sample-resources/art/art_lettering.h"
+#include "tools/sample-resources/art/art_test_drawing.h"
+#include "tools/sample-resources/placeholder_picture.h"
+
+namespace {
+
+struct Picture : art::DrawnLine {
+    uint32_t At(uint32_t index, uint32_t x, uint32_t y) const
+    {
+        const uint32_t x0 = index % cells.w * cell.w, y0 = index / cells.w * cell.h;
+        return canvas.pixels[size_t(y0 + y) * canvas.width + x0 + x];
+    }
+    bool Shown(uint32_t index, uint32_t x, uint32_t y) const
+    {
+        const uint32_t p = At(index, x, y);
+        return p != samples::kColourKey && (p >> 24) != 0;
+    }
+    // Pixels of the rectangle (cell coordinates) lettered white or cream.
+    int Light(uint32_t index, int x0, int y0, int x1, int y1) const
+    {
+        int n = 0;
+        for (int y = std::max(y0, 0); y < std::min<int>(y1, int(cell.h)); ++y)
+            for (int x = std::max(x0, 0); x < std::min<int>(x1, int(cell.w)); ++x) {
+                const uint32_t p = At(index, uint32_t(x), uint32_t(y));
+                n += Shown(index, uint32_t(x), uint32_t(y)) && (p >> 16 & 0xFF) > 0xC0 && (p >> 8 & 0xFF) > 0xC0 ? 1
+                                                                                                                 : 0;
+            }
+        return n;
+    }
+};
+
+Picture DrawShipped(const std::string& path)
+{
+    const samples::ManifestEntry* line = art::ShippedLine(path);
+    if (line == nullptr)
+        return {};
+    std::vector<std::string> texts;
+    const std::string all = line->param("cells-text").value_or("");
+    for (size_t start = 0; !all.empty() && start <= all.size();) {
+        const size_t bar = std::min(all.find('|', start), all.size());
+        texts.push_back(all.substr(start, bar - start));
+        start = bar + 1;
+    }
+    return art::DrawLineAs<Picture>(*line, texts);
+}
+
+uint32_t Brightness(uint32_t p) { return ((p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF)) / 3; }
+
+class ScreenLayout : public ::testing::Test {
+protected:
+    void TearDown() override { art::ReleaseFontCaches(); }
+};
+
+// The shop's choice highlight lands at ((choice + 1) x 128, 256), 128 x 48, for the choices 1-3:
+// a plate fills the middle of each place, and none the place left of the first.
+TEST_F(ScreenLayout, ShopChoicePlatesLieUnderTheHighlight)
+{
+    for (const char* kind : { "1", "2", "3", "4" }) {
+        const Picture shop = DrawShipped(std::string("resource\\BMP\\Shop\\ShopBG") + kind + ".png");
+        ASSERT_EQ(shop.cell.w, 640u);
+        const uint32_t wall = shop.At(0, 64, 280);
+        for (uint32_t choice = 0; choice <= 3; ++choice) {
+            const uint32_t x = (choice + 1) * 128;
+            const bool plate = shop.At(0, x + 12, 256 + 24) != wall && shop.Light(0, x, 256, x + 128, 304) > 20;
+            EXPECT_EQ(plate, choice >= 1) << "ShopBG" << kind << " at x " << x;
+        }
+    }
+}
+
+// Each job's plate names the job as the game does everywhere else.
+TEST_F(ScreenLayout, JobPlatesNameTheGamesJobs)
+{
+    const samples::ManifestEntry* line = art::ShippedLine("resource\\BMP\\newchar\\job_name.png");
+    ASSERT_NE(line, nullptr);
+    std::string texts = line->param("cells-text").value_or("");
+    std::transform(texts.begin(), texts.end(), texts.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::string want;
+    for (const char* key : kJobKeys)
+        want += std::string(key) + "|";
+    EXPECT_EQ(texts.substr(0, want.size()), want);
+}
+
+// Frames the scenes draw at fixed places end on the screen and hold what is written in them.
+TEST_F(ScreenLayout, FramesHoldTheirTextsAndEndOnScreen)
+{
+    // The help window at (10, 312) holds three lines of size 20 from (36, 375), 25 apart; each
+    // Shift-JIS byte is half the size wide. A line longer than the screen allows is held to the
+    // window's on-screen limit (10 pixels from the edge, as on the left).
+    size_t widest = 0;
+    for (const auto* table : { &kJobDescriptions, &kPointsHelp })
+        for (const NewCharText& text : *table)
+            for (const char* line : text)
+                widest = std::max(widest, std::strlen(line));
+    const int help_right = std::min(36 + int(widest) * 10, 630);
+    struct Case {
+        const char* path;
+        int x, y; // where the scene draws it
+        int right, bottom; // what it must reach to hold its contents
+    };
+    const Case cases[] = {
+        { "resource\\BMP\\title\\title03.bmp", 217, 350, 390, 363 + 24 * 3 + 28 },
+        { "resource\\BMP\\newchar\\m_window.png", 10, 312, help_right, 375 + 25 * 2 + 22 },
+        { "resource\\BMP\\newchar\\statas.png", kPointsPageX, kPointsPageY, kPointsRowX + 200,
+            kPointsLeftY + kPointsTextSize + 2 },
+    };
+    for (const Case& c : cases) {
+        const Picture p = DrawShipped(c.path);
+        const int right = c.x + int(p.cell.w), bottom = c.y + int(p.cell.h);
+        EXPECT_LE(right, 640) << c.path;
+        EXPECT_LE(bottom, 480) << c.path;
+        EXPECT_GE(right, c.right) << c.path;
+        EXPECT_GE(bottom, c.bottom) << c.path;
+    }
+}
+
+// The character cards: every column of numbers ends inside the card (the digit sheet's cells set
+// how far ten digit places reach), and every row is named beside its numbers, the names clear of
+// the places the numbers take.
+TEST_F(ScreenLayout, CharacterCardsNameTheirRowsAndHoldTheirNumbers)
+{
+    const char* digits[] = { "resource\\BMP\\ring\\ring_status02.bmp", "resource\\BMP\\newchar\\ring_status02.bmp" };
+    for (const char* path : digits) {
+        const samples::ManifestEntry* line = art::ShippedLine(path);
+        ASSERT_NE(line, nullptr);
+        const int digit_w = std::stoi(line->param("cell").value_or("0x0"));
+        for (const char* card_path : { "resource\\BMP\\login\\login03.bmp", "resource\\BMP\\newchar\\newcher4.bmp" }) {
+            const samples::ManifestEntry* card = art::ShippedLine(card_path);
+            ASSERT_NE(card, nullptr);
+            EXPECT_EQ(card->param("digit-w").value_or(""), std::to_string(digit_w)) << card_path;
+            const int card_w = std::stoi(card->param("cell").value_or("0x0"));
+            // The frame's rim is 6 pixels: the last digit's cell ends inside it.
+            EXPECT_LE(CardLastDigitX(kCardCombatColumn, digit_w) + digit_w / 2, card_w - 6) << card_path << " " << path;
+        }
+    }
+    struct Row {
+        int column; // the numbers' column
+        int row;
+        int widest; // digits of the widest number the label must leave room for
+    };
+    const Row rows[] = {
+        { kCardLevelColumn, 0, 6 },
+        { kCardLevelColumn, 3, 6 },
+        { kCardStatColumn, 0, 2 },
+        { kCardStatColumn, 5, 2 },
+        { kCardCombatColumn, 0, 4 },
+        { kCardCombatColumn, 5, 4 },
+    };
+    for (const char* card_path : { "resource\\BMP\\login\\login03.bmp", "resource\\BMP\\newchar\\newcher4.bmp" }) {
+        const Picture card = DrawShipped(card_path);
+        const int digit_w = std::stoi(art::ShippedLine(card_path)->param("digit-w").value_or("10"));
+        for (const Row& r : rows) {
+            const int y = kCardFirstRow + kCardRowPitch * r.row;
+            const int last = CardLastDigitX(r.column, digit_w);
+            const int first = last - (r.widest - 1) * (digit_w + kCardDigitSpacing) - digit_w / 2;
+            // Lettered within 40 pixels left of the widest number, and nothing lettered where it goes.
+            EXPECT_GT(card.Light(1, first - 40, y - 5, first, y + 5), 8) << card_path << " row " << r.row;
+            EXPECT_EQ(card.Light(1, first, y - 6, last + digit_w / 2, y + 6), 0)
+                << card_path << " row " << r.row << " column " << r.column;
+        }
+    }
+}
+
+// The points page names each stat on its row, left of the cost the scene writes at x 250, and
+// the points left beside their place.
+TEST_F(ScreenLayout, PointsPageNamesItsRows)
+{
+    const Picture page = DrawShipped("resource\\BMP\\newchar\\statas.png");
+    const int row_x = kPointsRowX - kPointsPageX;
+    for (int stat = 0; stat < 6; ++stat) {
+        const int top = kPointsFirstRowY - kPointsPageY + kPointsRowPitch * stat;
+        EXPECT_GT(page.Light(0, 10, top, row_x - 4, top + kPointsTextSize), 20) << "stat " << stat;
+        EXPECT_EQ(page.Light(0, row_x, top, row_x + 20, top + kPointsTextSize), 0) << "stat " << stat;
+    }
+    const int left_y = kPointsLeftY - kPointsPageY;
+    EXPECT_GT(page.Light(0, 60, left_y, kPointsLeftX - kPointsPageX, left_y + kPointsTextSize), 20);
+}
+
+// Cell 5 of the status labels lies under the chosen weapon's icon (16 x 16 from its corner): it is
+// the icon's well, solid round the icon, with no word running out beside it.
+TEST_F(ScreenLayout, TheWeaponLabelCellIsTheIconsWell)
+{
+    const Picture labels = DrawShipped("resource\\BMP\\status\\moji.bmp");
+    for (uint32_t y = 0; y < 16; ++y)
+        EXPECT_TRUE(labels.Shown(5, 16, y) && labels.Shown(5, y, 16)) << "no well round the icon at " << y;
+    for (uint32_t y = 0; y < labels.cell.h; ++y)
+        for (uint32_t x = 20; x < labels.cell.w; ++x)
+            EXPECT_FALSE(labels.Shown(5, x, y)) << "something drawn beside the well at " << x << "," << y;
+}
+
+// The ring writes a draught's count (28 right, 20 down, three small characters) and the chosen
+// draught's name (36 down, centred 16 in) in white: the cell is dark and solid under both.
+TEST_F(ScreenLayout, RingDraughtsCarryPlatesForTheirWords)
+{
+    const Picture ring = DrawShipped("resource\\BMP\\ring\\ring_icon.bmp");
+    struct Place {
+        uint32_t x0, y0, x1, y1;
+    };
+    for (uint32_t cell = 40; cell <= 43; ++cell)
+        for (const Place p : { Place { 28, 21, 44, 30 }, Place { 2, 37, 46, 46 } })
+            for (uint32_t y = p.y0; y < p.y1; ++y)
+                for (uint32_t x = p.x0; x < p.x1; ++x) {
+                    ASSERT_TRUE(ring.Shown(cell, x, y)) << cell << " " << x << "," << y;
+                    ASSERT_LT(Brightness(ring.At(cell, x, y)), 0x70u) << cell << " " << x << "," << y;
+                }
+}
+
+// The field draws cell 0 of a pick-up's sheet under the pick-up as its shadow: a dark oval on
+// the cell's foot, nothing higher up.
+TEST_F(ScreenLayout, PickupSheetsShadowIsOnTheFoot)
+{
+    for (const char* path : { "resource\\BMP\\item.bmp", "resource\\BMP\\money.bmp" }) {
+        const Picture sheet = DrawShipped(path);
+        int shown = 0;
+        for (uint32_t y = 0; y < sheet.cell.h; ++y)
+            for (uint32_t x = 0; x < sheet.cell.w; ++x) {
+                if (!sheet.Shown(0, x, y))
+                    continue;
+                ++shown;
+                EXPECT_GE(y, sheet.cell.h - 12) << path << " draws above the foot at " << x << "," << y;
+                EXPECT_LT(Brightness(sheet.At(0, x, y)), 0x60u) << path << " at " << x << "," << y;
+            }
+        EXPECT_GT(shown, 60) << path;
+    }
+}
+
+// The press-a-button picture shows over the opening's lettered strips: its words sit on a solid
+// plate that hides whatever scrolls behind them.
+TEST_F(ScreenLayout, PressAButtonSitsOnItsOwnPlate)
+{
+    const Picture press = DrawShipped("resource\\BMP\\TITLE\\TITLE02.png");
+    for (uint32_t y = 6; y + 6 < press.cell.h; ++y)
+        for (uint32_t x = 24; x + 24 < press.cell.w; ++x)
+            ASSERT_GE(press.At(0, x, y) >> 24, 0xE0u) << x << "," << y;
+}
+
+// The title lays the name's picture over the characters: no character's head (the top 30 rows
+// of its figure) lies under the name's frame.
+TEST_F(ScreenLayout, TitleHeadsStandClearOfTheName)
+{
+    const Picture logo = DrawShipped("resource\\BMP\\title\\TITLE01_rogo.bmp");
+    int figures = 0;
+    for (const samples::ManifestEntry* e : art::ShippedLinesDrawnBy("title-figure")) {
+        const Picture f = art::DrawLineAs<Picture>(*e);
+        ++figures;
+        uint32_t top = f.cell.h;
+        for (uint32_t y = 0; y < f.cell.h && top == f.cell.h; ++y)
+            for (uint32_t x = 0; x < f.cell.w; ++x)
+                if (f.Shown(0, x, y) && Brightness(f.At(0, x, y)) > 0x30) {
+                    top = y;
+                    break;
+                }
+        int hidden = 0;
+        for (uint32_t y = top; y < std::min(top + 30, f.cell.h); ++y)
+            for (uint32_t x = 0; x < f.cell.w; ++x)
+                hidden += f.Shown(0, x, y) && logo.Shown(0, x, y) ? 1 : 0;
+        EXPECT_EQ(hidden, 0) << e->path << " (head from y " << top << ")";
+    }
+    EXPECT_EQ(figures, 7);
+}
+
+// The file select writes "Now Loading...." in white, size 32, at (200, 448) as it ends: nothing
+// light lies under it.
+TEST_F(ScreenLayout, TheFileSelectsFootIsPlainUnderTheLoadingLine)
+{
+    const Picture hall = DrawShipped("resource\\BMP\\login\\login01.bmp");
+    for (uint32_t y = 448; y < 480; ++y)
+        for (uint32_t x = 200; x < 460; ++x)
+            ASSERT_LT(Brightness(hall.At(0, x, y)), 0x50u) << x << "," << y;
+}
+
+} // namespace
+
+// The map editor writes its status line in small white text at (0, 460), about 500 pixels long,
+// over the field's foreground (its lower half, drawn from the screen's top when the camera is
+// level): the foreground is solid and dark under it on every stage.
+TEST_F(ScreenLayout, TheMapEditorsStatusLineReadsOnTheForeground)
+{
+    for (int stage = 0; stage <= 8; ++stage) {
+        char path[64];
+        std::snprintf(path, sizeof path, "resource\\MAPDATA\\stage%02d\\field00_00.png", stage);
+        const Picture field = DrawShipped(path);
+        ASSERT_EQ(field.cell.h, 960u) << path;
+        int light = 0;
+        for (uint32_t y = 480 + 458; y < 480 + 472; ++y)
+            for (uint32_t x = 0; x < 520; ++x)
+                light += !field.Shown(0, x, y) || Brightness(field.At(0, x, y)) >= 0x50 ? 1 : 0;
+        EXPECT_EQ(light, 0) << path;
+    }
+}
+
+// As the new-character scene ends it writes "Now Loading...." in white at (200, 448), size 20
+// glyphs, over the save screen's lower card (drawn at (27, 250)) and the backdrop beside it:
+// the card leaves that corner clear, and the backdrop is dark there.
+TEST_F(ScreenLayout, TheNewCharactersLoadingLineSitsClearOfTheCard)
+{
+    constexpr int kCardX = 27, kCardY = 250, kTextX = 200, kTextY = 448, kTextRight = 360, kTextBottom = 472;
+    const Picture card = DrawShipped("resource\\BMP\\newchar\\newcher4.bmp");
+    ASSERT_EQ(card.cell.h, 230u);
+    int covered = 0;
+    for (int y = kTextY - 2; y < std::min(kTextBottom, kCardY + int(card.cell.h)); ++y)
+        for (int x = kTextX - 4; x < std::min(kTextRight, kCardX + int(card.cell.w)); ++x)
+            covered += card.Shown(1, uint32_t(x - kCardX), uint32_t(y - kCardY)) ? 1 : 0;
+    EXPECT_EQ(covered, 0);
+    // The card's figure (drawn at (55, 51) on it) stands on the card, not over the cleared corner.
+    const Picture figures = DrawShipped("resource\\BMP\\newchar\\newcher5.bmp");
+    ASSERT_GT(figures.CellCount(), 0u);
+    for (uint32_t cell = 0; cell < figures.CellCount(); ++cell)
+        for (uint32_t y = 0; y < figures.cell.h; ++y)
+            for (uint32_t x = 0; x < figures.cell.w; ++x) {
+                const int cx = 55 + int(x), cy = 51 + int(y);
+                const bool on_card = cy < int(card.cell.h) && card.Shown(1, uint32_t(cx), uint32_t(cy));
+                ASSERT_TRUE(!figures.Shown(cell, x, y) || on_card) << "figure " << cell << " at " << x << "," << y;
+            }
+    const Picture backdrop = DrawShipped("resource\\BMP\\newchar\\newcher0.bmp");
+    int light = 0;
+    for (int y = kTextY; y < kTextBottom; ++y)
+        for (int x = kTextX; x < kTextRight; ++x)
+            light += Brightness(backdrop.At(0, uint32_t(x), uint32_t(y))) >= 0x50 ? 1 : 0;
+    EXPECT_EQ(light, 0);
+}
