@@ -30,9 +30,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -240,6 +242,84 @@ TEST(DialogueScenario, TheSordmanBuysEquipsAndSaves)
         EXPECT_TRUE(scenario::MatchesGolden(*image, picture.name));
         scenario::SaveScreenshot(*image, picture.name);
     }
+}
+
+// The four shop keepers, met one after another for the first time: each first talk shows its
+// keeper's own face (the portrait fills the window's upper left, 200 x 280), and the shop it
+// opens is left again.
+TEST(DialogueScenario, EachShopKeeperSpeaksWithTheirOwnFace)
+{
+    struct Keeper {
+        int32_t type;
+        int32_t x;
+        int32_t script; // the first talk
+        const char* picture;
+    };
+    constexpr std::array<Keeper, 4> kKeepers = { {
+        { kWeaponShopKeeper, 170, 10, "conversation-weapon-smith" },
+        { 31, 420, 12, "conversation-armourer" },
+        { 30, 670, 14, "conversation-jeweller" },
+        { 27, 920, 16, "conversation-item-seller" },
+    } };
+    constexpr uint64_t kFirstTalk = 10, kEach = 30;
+    scenario::Script script;
+    script.frame_limit = kFirstTalk + kEach * kKeepers.size();
+    script.enter_field(kEnter, scenario::FieldParty { 0, kQuestExplained, { scenario::PartyMember {} } });
+    script.on_frame(kEnter + 1, [&](const scenario::FrameView&) {
+        for (const Keeper& k : kKeepers)
+            PlaceNpc(k.type, k.x);
+    });
+    for (size_t i = 0; i < kKeepers.size(); ++i) {
+        const uint64_t at = kFirstTalk + kEach * i;
+        const int32_t x = kKeepers[i].x;
+        script.on_frame(at, [x](const scenario::FrameView&) {
+            ASSERT_NE(Player(), nullptr);
+            Player()->x = x - 50;
+            Player()->depth = kDepth;
+            Player()->facing = 0;
+            Talk();
+        });
+        script.capture(at + 3);
+        script.tap(at + 6, DIK_RETURN);
+        Hold(script, at + 14, DIK_X); // out of the shop it opened
+    }
+    script.watch("script", [] { return int64_t(ConvScript); });
+    script.watch("sub-state", [] { return int64_t(FieldSubState); });
+
+    scenario::Scenario game(script);
+    {
+        MapPartImage town;
+        town.width = 1280;
+        town.height = 960;
+        town.count = int32_t(kKeepers.size());
+        for (size_t i = 0; i < kKeepers.size(); ++i)
+            town.parts[i] = { kKeepers[i].type, float(kKeepers[i].x), 0, float(kDepth) };
+        const auto bytes = SerializeMapParts(town);
+        std::ofstream(game.path_of("resource\\MAPDATA\\stage00\\field00_00P.pat"), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    const scenario::Result& result = game.run();
+
+    std::vector<std::vector<uint32_t>> faces;
+    for (size_t i = 0; i < kKeepers.size(); ++i) {
+        const uint64_t at = kFirstTalk + kEach * i;
+        EXPECT_EQ(result.watch("script").at(at + 2), kKeepers[i].script) << kKeepers[i].picture;
+        EXPECT_EQ(result.watch("sub-state").at(at + kEach - 2), int64_t(kFieldPlay)) << kKeepers[i].picture;
+        const scenario::Image* image = result.frame(at + 3);
+        ASSERT_NE(image, nullptr) << kKeepers[i].picture;
+        scenario::SaveScreenshot(*image, kKeepers[i].picture);
+        std::vector<uint32_t> face;
+        for (uint32_t y = 0; y < 280; ++y)
+            for (uint32_t x = 0; x < 200; ++x)
+                face.push_back(image->pixels.at(size_t(y) * image->width + x));
+        for (size_t k = 0; k < faces.size(); ++k)
+            EXPECT_NE(faces[k], face) << kKeepers[i].picture << " shows the face of " << kKeepers[k].picture;
+        faces.push_back(std::move(face));
+    }
+    // The jeweller's face is the one drawn for her alone; the others are compared above.
+    const scenario::Image* jeweller = result.frame(kFirstTalk + kEach * 2 + 3);
+    ASSERT_NE(jeweller, nullptr);
+    EXPECT_TRUE(scenario::MatchesGolden(*jeweller, "conversation-jeweller"));
 }
 
 } // namespace

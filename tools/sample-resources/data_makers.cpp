@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "platform/sjis/sjis.h"
 #include "tools/sample-resources/manifest_reader.h"
@@ -97,6 +98,30 @@ std::optional<std::string> RenderTextTemplate(const std::string& utf8, const std
     if (plat::sjis::to_utf8(sjis) != text)
         return std::nullopt;
     return sjis;
+}
+
+std::optional<std::string> TextPart(const std::string& utf8, const std::string& name)
+{
+    static constexpr std::string_view kMarker = "=== ";
+    std::optional<std::string> part;
+    for (size_t at = 0; at < utf8.size();) {
+        size_t end = utf8.find('\n', at);
+        end = end == std::string::npos ? utf8.size() : end + 1;
+        std::string_view line(utf8.data() + at, end - at);
+        at = end;
+        if (line.starts_with(kMarker)) {
+            if (part)
+                break;
+            line.remove_prefix(kMarker.size());
+            while (!line.empty() && (line.back() == '\n' || line.back() == '\r' || line.back() == ' '))
+                line.remove_suffix(1);
+            if (line == name)
+                part.emplace();
+        } else if (part) {
+            part->append(line);
+        }
+    }
+    return part;
 }
 
 } // namespace samples

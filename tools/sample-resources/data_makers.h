@@ -28,4 +28,9 @@ std::optional<std::vector<MapSpawn>> ParseSpawns(const std::string& text);
 // convert (a character outside code page 932).
 std::optional<std::string> RenderTextTemplate(const std::string& utf8, const std::string& name);
 
+// One part of a text source that holds several files: the lines after the marker line
+// "=== NAME" up to the next marker or the end (one source keeps a stage's scripts together, so
+// its story reads in one place). nullopt when the source has no such marker.
+std::optional<std::string> TextPart(const std::string& utf8, const std::string& name);
+
 } // namespace samples

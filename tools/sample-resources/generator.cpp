@@ -457,24 +457,9 @@ namespace {
 
     bool Maker::Text(const ManifestEntry& e, std::string& error)
     {
-        auto src = e.param("src");
-        if (!src) {
-            error = "text needs src=FILE (UTF-8, relative to the manifest)";
-            return false;
-        }
-        bool ok = false;
-        std::string utf8 = read_text(fs::path(options_.manifest).parent_path() / *src, ok);
-        if (!ok) {
-            error = "cannot read " + *src;
-            return false;
-        }
-        auto sjis = RenderTextTemplate(utf8, base_name(e.path));
-        if (!sjis) {
-            error = *src + " holds characters that Shift-JIS cannot hold";
-            return false;
-        }
+        auto sjis = MakeText(options_.manifest, e, error);
         // The game reads its data files with the C library: they are never packed.
-        return WriteLoose(e.path, std::vector<uint8_t>(sjis->begin(), sjis->end()), error);
+        return sjis && WriteLoose(e.path, std::vector<uint8_t>(sjis->begin(), sjis->end()), error);
     }
 
     bool Maker::MapParts(const ManifestEntry& e, std::string& error)
@@ -548,6 +533,33 @@ std::string OutputPath(const std::string& root, const std::string& game_name)
         path /= part;
     }
     return path.string();
+}
+
+std::optional<std::string> MakeText(const std::string& manifest, const ManifestEntry& e, std::string& error)
+{
+    auto src = e.param("src");
+    if (!src) {
+        error = "text needs src=FILE (UTF-8, relative to the manifest)";
+        return std::nullopt;
+    }
+    bool ok = false;
+    std::string utf8 = read_text(fs::path(manifest).parent_path() / *src, ok);
+    if (!ok) {
+        error = "cannot read " + *src;
+        return std::nullopt;
+    }
+    if (auto part = e.param("part")) {
+        auto text = TextPart(utf8, *part);
+        if (!text) {
+            error = *src + " has no part \"=== " + *part + "\"";
+            return std::nullopt;
+        }
+        utf8 = std::move(*text);
+    }
+    auto sjis = RenderTextTemplate(utf8, base_name(e.path));
+    if (!sjis)
+        error = *src + " holds characters that Shift-JIS cannot hold";
+    return sjis;
 }
 
 bool Generate(const GenerateOptions& options, std::string& error, GenerateReport* report)

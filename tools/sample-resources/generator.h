@@ -1,10 +1,13 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 // Makes the sample resource set described by a manifest into a folder (the game's folder).
 namespace samples {
+
+struct ManifestEntry;
 
 struct PackedFile {
     std::string name; // entry name exactly as the game asks for it
@@ -34,6 +37,11 @@ struct GenerateReport {
 // False, with a message naming the manifest line, when the manifest is malformed, a source
 // is missing or a file cannot be written.
 bool Generate(const GenerateOptions& options, std::string& error, GenerateReport* report = nullptr);
+
+// The Shift-JIS bytes a text line (src=FILE, and part=NAME for one part of it) makes, as
+// Generate writes them; nullopt, with a message, when the source is missing, lacks the part or
+// holds what Shift-JIS cannot. `manifest` is the manifest's path: src is read beside it.
+std::optional<std::string> MakeText(const std::string& manifest, const ManifestEntry& e, std::string& error);
 
 // Where a game name lands under root: separators '\' and '/' (repeated ones collapse), and
 // each folder reuses an existing folder whose name differs only in letter case, so

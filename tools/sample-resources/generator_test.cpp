@@ -376,6 +376,22 @@ TEST_F(GeneratorTest, ModelsAreWrittenInTheirForm)
     EXPECT_EQ(std::string(binary.begin(), binary.begin() + 16), "xof 0303bin 0032");
 }
 
+// One source holds several text files: part=NAME takes the lines under "=== NAME" up to the
+// next marker; what comes before the first marker is the source's own.
+TEST_F(GeneratorTest, TextPartsComeFromOneSource)
+{
+    std::ofstream(root_ / "src" / "data" / "parts.txt")
+        << "// about\n=== one\nA {name}\n=== two \nB\n\nC\n=== one\nlater\n";
+    std::string error;
+    ASSERT_TRUE(run(
+        manifest("one.txt text src=data/parts.txt part=one\ntwo.txt text src=data/parts.txt part=two\n"), "out", error))
+        << error;
+    const auto one = ReadFileBytes(root_ / "out" / "one.txt");
+    const auto two = ReadFileBytes(root_ / "out" / "two.txt");
+    EXPECT_EQ(std::string(one.begin(), one.end()), "A one\r\n");
+    EXPECT_EQ(std::string(two.begin(), two.end()), "B\r\n\r\nC\r\n");
+}
+
 TEST_F(GeneratorTest, BadLinesNameTheirLine)
 {
     struct Case {
@@ -396,6 +412,7 @@ TEST_F(GeneratorTest, BadLinesNameTheirLine)
         { "a.mid music style=town format=mp3", "midi or ogg" },
         { "a.lfd font", "size=PIXELS" },
         { "a.txt text src=data/missing.txt", "cannot read" },
+        { "a.txt text src=data/note.txt part=request", "no part \"=== request\"" },
         { "a.pat mapparts size=10x10 spawn=32@1,2", "spawn=" },
         { "a.x xmodel model=teapot", "model=cube|strip|ground" },
         { "a.x xmodel model=cube form=zip", "form=text|binary" },

@@ -48,11 +48,9 @@ constexpr const char* kMessageFolder = "resource\\Message\\";
 // failure it opens again, so the player can try once more.
 bool TownSaveFailed = false;
 
-struct PortraitSheet {
-    const char* file;
-    int32_t expressions;
-};
-constexpr std::array<PortraitSheet, 11> kPortraits = { {
+} // namespace
+
+const std::array<PortraitSheet, 11> PortraitSheets = { {
     { "CORVA.bmp", 3 },
     { "ORSKA.bmp", 4 },
     { "SOLVEI.bmp", 4 },
@@ -65,6 +63,8 @@ constexpr std::array<PortraitSheet, 11> kPortraits = { {
     { "ODETTA.bmp", 1 },
     { "JORIK.bmp", 1 },
 } };
+
+namespace {
 
 // The town's talkable NPC types: their first-talk script, the script once met, and the flag
 // that tells them apart.
@@ -258,9 +258,9 @@ void LoadMessageResources()
         std::snprintf(name, sizeof name, "%sBG%02d.png", kMessageFolder, static_cast<int>(i));
         MessagePictures.backgrounds[i].Load(name, 1, 1, 0, 0, false);
     }
-    for (size_t i = 0; i < kPortraits.size(); ++i) {
-        std::snprintf(name, sizeof name, "%s%s", kMessageFolder, kPortraits[i].file);
-        MessagePictures.portraits[i].Load(name, kPortraits[i].expressions, 1, 0, 0, false);
+    for (size_t i = 0; i < PortraitSheets.size(); ++i) {
+        std::snprintf(name, sizeof name, "%s%s", kMessageFolder, PortraitSheets[i].file);
+        MessagePictures.portraits[i].Load(name, PortraitSheets[i].expressions, 1, 0, 0, false);
     }
     ConvActive = 0;
     CurrentQuestState = 0;

@@ -17,6 +17,14 @@ extern int32_t ConvScript;
 extern int32_t ConvMode; // 0 talk, 1 talk that only ends, 2 quest board, 3 all-clear, 4 field intro
 extern int32_t MessageBlinkCounter; // frames since the page was shown
 
+// A speaker's portrait sheet (the speaker code / 16): its file under resource\Message\ and the
+// expressions its one row holds (the code mod 16 picks one).
+struct PortraitSheet {
+    const char* file;
+    int32_t expressions;
+};
+extern const std::array<PortraitSheet, 11> PortraitSheets;
+
 // The message window, its choice cursor, eight backgrounds and eleven portrait sheets.
 struct MessageImages {
     CellImage window;

@@ -31,13 +31,14 @@ namespace {
         { 0xA83A2A, 0xC88A60 },
     } };
 
-    // Which job each of the party's seven is follows from what their portraits show: Corva's
+    // Which job each of the seven heroes is follows from what their expressions show: Corva's
     // stance and glare are a swordsman's, Orska's closed and lowered eyes an acolyte's prayer,
     // Tavia raises a staff, Solvei points and menaces like a thief, Brenna is the cool shot,
     // Morrel (the one with the moustache) frets over money, and Quilla is the cheerful beginner.
-    // The townsfolk speak for the places they keep: Vante sends the party to the quest board,
-    // Ranford keeps the records, Odetta serves in the shops, Jorik chats about the weather.
-    constexpr std::array<CastMember, 11> kCast = { {
+    // The townsfolk are the people of the town's figures (the NPC sheet's cells): Ranford the
+    // guild's clerk keeps the records and gives the requests, Odetta sells items, Jorik forges
+    // weapons, Celesta sells accessories and Vante, once a fortress guard, sells armour.
+    constexpr std::array<CastMember, 12> kCast = { {
         { "CORVA", u8"コルヴァ", 0, -1 },
         { "ORSKA", u8"オルスカ", 1, -1 },
         { "SOLVEI", u8"ソルヴェイ", 2, -1 },
@@ -45,10 +46,11 @@ namespace {
         { "MORREL", u8"モレル", 4, -1 },
         { "TAVIA", u8"タヴィア", 5, -1 },
         { "QUILLA", u8"クイラ", 6, -1 },
-        { "VANTE", u8"ヴァンテ", -1, 0 },
         { "RANFORD", u8"ランフォード", -1, 2 },
         { "ODETTA", u8"オデッタ", -1, 1 },
         { "JORIK", u8"ヨリック", -1, 3 },
+        { "CELESTA", u8"セレスタ", -1, 4 },
+        { "VANTE", u8"ヴァンテ", -1, 5 },
     } };
 
     bool SameName(std::string_view a, std::string_view b)

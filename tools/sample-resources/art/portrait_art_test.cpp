@@ -181,7 +181,7 @@ TEST_F(CastPictures, OneCharacterWearsTheSameColoursEverywhere)
         { "ORSKA", { "ORSKA.bmp", "TITLE_orska.png" } },
         { "SOLVEI", { "SOLVEI.bmp", "cutin_solei.png", "TITLE_solvei.png" } },
         { "BRENNA", { "BRENNA.bmp", "cutin_brenna.png", "TITLE_brenna.png" } },
-        { "MORREL", { "MORREL.bmp", "TITLE_morrel.png" } },
+        { "MORREL", { "TITLE_morrel.png" } }, // his message sheet is lent to the jeweller
         { "TAVIA", { "TAVIA.bmp", "Cutin_tavia.png", "TITLE_tavia.png" } },
         { "QUILLA", { "QUILLA.bmp", "TITLE_quilla.png" } },
     } };

@@ -13,6 +13,15 @@ namespace {
     const Ramp kWood = MakeRamp(0x8A6440);
     const Ramp kSteel = MakeRamp(0xA8B0B8);
 
+    // A moustache under the nose, over the mouth's ends.
+    void Moustache(cairo_t* cr, const Look& look)
+    {
+        const double r = look.head_r;
+        const std::array<Pt, 6> tache = { { { r * 0.94, r * 0.3 }, { r * 0.62, r * 0.3 }, { r * 0.3, r * 0.4 },
+            { r * 0.36, r * 0.49 }, { r * 0.62, r * 0.44 }, { r * 0.97, r * 0.45 } } };
+        Polygon(cr, tache, look.hair, 1.2, true);
+    }
+
     // Grey hair and a long beard.
     void ElderHair(cairo_t* cr, const Look& look, const Pose& /*pose*/)
     {
@@ -64,13 +73,16 @@ namespace {
         RoundedBox(cr, -6, 0, 3, 16, 1, kGold, 0);
     }
 
-    // A bald smith with a thick beard and a leather apron, a hammer in hand.
+    // A bald smith with a short full beard under a moustache, a leather apron, a hammer in hand.
+    // The beard keeps below the mouth, so in a portrait the mouth still speaks.
     void SmithBeard(cairo_t* cr, const Look& look, const Pose& /*pose*/)
     {
         const double r = look.head_r;
-        const std::array<Pt, 5> beard = { { { r * 0.95, r * 0.15 }, { r * 0.7, r * 1.2 }, { -r * 0.1, r * 1.3 },
-            { -r * 0.3, r * 0.5 }, { r * 0.3, r * 0.4 } } };
-        Polygon(cr, beard, look.hair, kOutline, true);
+        const std::array<Pt, 8> beard
+            = { { { -r * 0.3, r * 0.25 }, { r * 0.15, r * 0.62 }, { r * 0.5, r * 0.74 }, { r * 0.92, r * 0.52 },
+                { r * 0.82, r * 1.15 }, { r * 0.35, r * 1.42 }, { -r * 0.15, r * 1.2 }, { -r * 0.42, r * 0.7 } } };
+        Polygon(cr, beard, look.hair, 1.4, true);
+        Moustache(cr, look);
     }
     void SmithApron(cairo_t* cr, const Look& look, const Pose& /*pose*/)
     {
@@ -110,14 +122,25 @@ namespace {
                 MakeRamp(i % 2 ? 0xD04060 : 0x40B0A0), 0.8);
     }
 
-    // A helmet and a plated chest; a shield on the far arm.
+    // An old guard's open helmet with a cheek guard and a red plume on its crest, a grey
+    // moustache; a plated chest and a shield on the far arm.
     void Helmet(cairo_t* cr, const Look& look, const Pose& /*pose*/)
     {
         const double r = look.head_r;
-        const std::array<Pt, 6> helm = { { { r * 0.95, -r * 0.2 }, { r * 0.6, -r * 1.05 }, { -r * 0.4, -r * 1.2 },
-            { -r * 1.1, -r * 0.5 }, { -r * 1.05, r * 0.6 }, { -r * 0.35, r * 0.4 } } };
+        // The plume springs from the crest and sweeps back.
+        const std::array<Pt, 6> plume = { { { r * 0.05, -r * 1.0 }, { -r * 0.2, -r * 1.55 }, { -r * 0.8, -r * 1.7 },
+            { -r * 1.45, -r * 1.3 }, { -r * 0.9, -r * 1.3 }, { -r * 0.45, -r * 0.95 } } };
+        Polygon(cr, plume, MakeRamp(0xC03030), 1.4, true);
+        // The dome over the brow and the back of the head, with the cheek guard before the ear.
+        const std::array<Pt, 10> helm = { { { r * 0.95, -r * 0.45 }, { r * 0.75, -r * 0.95 }, { -r * 0.05, -r * 1.22 },
+            { -r * 0.85, -r * 0.9 }, { -r * 1.12, -r * 0.1 }, { -r * 1.0, r * 0.8 }, { -r * 0.45, r * 0.95 },
+            { -r * 0.05, r * 0.78 }, { -r * 0.02, -r * 0.2 }, { r * 0.4, -r * 0.4 } } };
         Polygon(cr, helm, kSteel, kOutline, true);
-        Capsule(cr, { -r * 0.2, -r * 1.2 }, { -r * 1.2, -r * 1.5 }, 2.0, 3.2, MakeRamp(0xC03030), 1.4);
+        // The rim along the brow and the rivets of the cheek guard.
+        Capsule(cr, { -r * 0.1, -r * 0.35 }, { r * 0.97, -r * 0.48 }, r * 0.09, r * 0.09, Dimmed(kSteel, 0.85), 1.2);
+        for (double y : { 0.15, 0.5 })
+            Ellipse(cr, { -r * 0.3, r * y }, r * 0.06, r * 0.06, 0, kGold, 0.8);
+        Moustache(cr, look);
     }
     void Plate(cairo_t* cr, const Look& look, const Pose& /*pose*/)
     {
@@ -185,7 +208,7 @@ namespace {
         l.sleeve = MakeRamp(0xE0A880);
         l.skin = MakeRamp(0xE0A880);
         l.bottom = MakeRamp(0x4A4040);
-        l.hair = MakeRamp(0x3A2A20);
+        l.hair = MakeRamp(0x8A4E2A);
         l.hair_front = SmithBeard;
         l.torso_detail = SmithApron;
         l.item_front = SmithHammer;
@@ -211,6 +234,7 @@ namespace {
     {
         Look l;
         l.chest_w = 13;
+        l.hair = MakeRamp(0xB8B8B0);
         l.top = MakeRamp(0x5A6A7A);
         l.sleeve = MakeRamp(0x5A6A7A);
         l.bottom = MakeRamp(0x4A4038);
