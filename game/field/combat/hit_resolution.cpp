@@ -250,10 +250,10 @@ float ComputeDamage(GameObject* a, GameObject* t, int32_t* critical, int32_t kin
     double k = 0;
     if (kind == 0) {
         max = src->GetAttack(false);
-        k = src->GetDex() / 3 + 14;
+        k = src->GetDex() / 3.0 + 14;
     } else {
         max = src->GetMagicAttack(false);
-        k = 2 * src->GetDex() / 3 + 34;
+        k = 2 * src->GetDex() / 3.0 + 34;
     }
     double min = max * k / 100.0;
     if (a->power != 1.0f) {

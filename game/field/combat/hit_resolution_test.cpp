@@ -98,11 +98,11 @@ TEST_F(HitTest, DamageFormulaByKind)
             double expected = 0;
             if (c.kind == 0) {
                 const double max = c.str + (c.str / 10) * (c.str / 10);
-                const double min = max * (c.dex / 3 + 14) / 100.0;
+                const double min = max * (c.dex / 3.0 + 14) / 100.0;
                 expected = (min + (max - min) * r) * (100.0 - 0.8 * c.vit) / 100.0 - 2.0 * c.vit;
             } else {
                 const double max = c.int_;
-                const double min = max * (2 * c.dex / 3 + 34) / 100.0;
+                const double min = max * (2 * c.dex / 3.0 + 34) / 100.0;
                 expected = min + (max - min) * r;
             }
             ASSERT_GT(expected, (c.dex + c.str) / 5.0) << "above the floor";
@@ -110,6 +110,41 @@ TEST_F(HitTest, DamageFormulaByKind)
             EXPECT_NEAR(ComputeDamage(player, enemy, &critical, c.kind, 0), expected, 1e-3);
             EXPECT_EQ(critical, 0);
         }
+    }
+}
+
+// The low end of the band keeps the fraction of a Dex that is not a multiple of 3. Seed 7514
+// draws 300 of 400 for the band (a hit 0.7 of the way from min to max) and 94 for the critical
+// roll (none at Luk 0). Worked by hand:
+//   swing, Str 60, Dex 32, Vit 10: max = 60 + 6 * 6 = 96, k = 32 / 3 + 14 = 24.667,
+//     min = 23.68, hit = 23.68 + 72.32 * 0.7 = 74.304, * (100 - 8) / 100 = 68.360, - 20 = 48.360
+//   spell, Int 60, Dex 32: max = 60, k = 64 / 3 + 34 = 55.333, min = 33.2,
+//     hit = 33.2 + 26.8 * 0.7 = 51.96 (no defence)
+// With k cut to a whole number these come to 48.183 and 51.9.
+TEST_F(HitTest, DamageKeepsTheFractionOfDexInTheLowEnd)
+{
+    const struct {
+        const char* what;
+        int32_t job, kind, str, int_, vit;
+        double damage;
+    } cases[] = {
+        { "swing", 0, 0, 60, 1, 10, 48.35968 },
+        { "spell", 5, 11, 1, 60, 10, 51.96 },
+    };
+    for (const auto& c : cases) {
+        fieldtest::ResetField();
+        fieldtest::EnterField(1, 0, 0);
+        GameObject* player = PlacePlayer(0, 200, 300, c.job);
+        player->stats.str = c.str;
+        player->stats.int_ = c.int_;
+        player->stats.dex = 32;
+        player->stats.luk = 0;
+        GameObject* enemy = PlaceEnemy(0, 40, 230, 500);
+        enemy->stats.vit = c.vit;
+        plat::rand::srand(7514);
+        int32_t critical = -1;
+        EXPECT_NEAR(ComputeDamage(player, enemy, &critical, c.kind, 0), c.damage, 1e-3) << c.what;
+        EXPECT_EQ(critical, 0) << c.what;
     }
 }
 

@@ -74,6 +74,12 @@ void ClearObjectPool()
 {
     for (GameObject& o : ObjectPool)
         o = GameObject(GameObject::Zero {});
+    // The tables point into the pool: left as they were, they would name the records the next
+    // field hands out, and emptying them there (ClearEnemies and the like kill what they hold)
+    // would kill a player just placed in one.
+    EnemyObjects.fill(nullptr);
+    ShotObjects.fill(nullptr);
+    PickupObjects.fill(nullptr);
 }
 
 int32_t CountMapFlags(const GameObject* object)

@@ -36,6 +36,7 @@ GameObject* CreateObject(int32_t type, int32_t moveState, int32_t action, int32_
 // Frees the record (a null object is ignored) and returns it; the hits it made are forgotten
 // with it, as its pool record will serve another object.
 GameObject* KillObject(GameObject* object);
+// Empties the pool and the enemy, shot and pick-up tables that point into it.
 void ClearObjectPool();
 
 // The stage of a multi-hit attack: the end markers before the current frame of the player's row.
