@@ -2,8 +2,8 @@
 // archer and an acolyte on two controllers. Each joins the file select from his own pad and takes
 // his own save character; the party goes from the board into stage 1, the sordman takes the
 // request, the other three start a skill each from their blocks and controllers, and then all
-// four hunt the quest's hundred tokens through the stage's fields, fighting and picking up side
-// by side and going from field to field together. The report clears the quest: the result screen
+// four hunt the quest's hundred tokens in the stage's first two fields, fighting and picking up
+// side by side and going from field to field together. The report clears the quest: the result screen
 // rewards all four, and the party is back on the board.
 #include "tests/playthrough/playthrough_driver.h"
 #include "tests/support/scenario.h"
