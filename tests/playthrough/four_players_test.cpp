@@ -43,8 +43,8 @@ constexpr int32_t kQuestGiver = 28;
 constexpr uint32_t kPotion = 82;
 constexpr std::array<int32_t, 4> kJobs = { 0, 2, 3, 1 }; // sordman, thief, archer, acolyte
 constexpr std::array<const char*, 4> kNames = { "Aki", "Ben", "Cai", "Dee" };
-// The four take some twelve thousand frames over stage 1's hundred tokens; this is where the
-// hunt gives up and says where it stopped.
+// The four take some nine thousand frames over stage 1's hundred tokens; this is where the hunt
+// gives up and says where it stopped.
 constexpr int kCollectFrames = 20000;
 
 void WriteParty()

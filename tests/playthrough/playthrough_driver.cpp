@@ -850,8 +850,13 @@ Driver::Step TalkTo(int32_t type)
         if (me == nullptr || FieldSubState != kFieldPlay)
             return false;
         if (npc == nullptr) {
-            // A fight that went on into the next fields: back through their left ends.
-            if (CurrentField != 0 && CurrentQuest == 0)
+            // Out of view he waits to come out: towards his spot. In a field without him, a
+            // fight that went on into the next fields: back through their left ends.
+            const auto waiting = std::find_if(SpawnQueue.begin(), SpawnQueue.end(),
+                [type](const SpawnRequest& r) { return r.used != 0 && r.type == type; });
+            if (waiting != SpawnQueue.end())
+                WalkTowards(d, *me, waiting->x, me->depth, 0, 1000);
+            else if (CurrentField != 0 && CurrentQuest == 0)
                 WalkTowards(d, *me, -200, me->depth, 0, 1000);
             return false;
         }

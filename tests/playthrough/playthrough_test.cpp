@@ -31,7 +31,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -187,6 +186,7 @@ TEST(Playthrough, OnePlayerFromTheOpeningToQuitThenTheSaveLoadsAsItWasLeft)
     Carried saved, beforePickUp, afterPickUp, afterCollecting;
     bool collecting = false; // the tokens' hunt, with skills of its own, is under way
     int dropsLying = 0;
+    int32_t tokensBeforePickUp = -1, tokensAfterPickUp = -1;
     std::string savedFile;
     std::map<std::string, scenario::Image> shots;
     driver.Then("opening shows", playthrough::WaitFrames(90))
@@ -223,12 +223,14 @@ TEST(Playthrough, OnePlayerFromTheOpeningToQuitThenTheSaveLoadsAsItWasLeft)
         .Then("after the fight", Note([&] {
             levelAfterFight = Me()->stats.level;
             beforePickUp = CarriedBy(*Me(), PartyStatus[0]);
+            tokensBeforePickUp = QuestCounter;
             for (const GameObject* p : PickupObjects)
                 dropsLying += p != nullptr && p->active != 0 ? 1 : 0;
         }))
         .Then("drops picked up", playthrough::PickUpDrops(600))
         .Then("after the pick-up", Note([&] {
             afterPickUp = CarriedBy(*Me(), PartyStatus[0]);
+            tokensAfterPickUp = QuestCounter;
             collecting = true;
         }))
         .Then("quest tokens collected", playthrough::CollectForQuest(kStageOneFrames))
@@ -362,15 +364,13 @@ TEST(Playthrough, OnePlayerFromTheOpeningToQuitThenTheSaveLoadsAsItWasLeft)
     EXPECT_EQ(skillsSeen, 1);
     EXPECT_GT(saved.exp + saved.level, 0);
     EXPECT_GE(levelAfterFight, 0);
-    // What the kills left was picked up.
+    // What the kills left was picked up: the hares' tokens at least.
     EXPECT_GT(dropsLying, 0);
-    EXPECT_TRUE(afterPickUp.money > beforePickUp.money
-        || std::memcmp(&afterPickUp.items, &beforePickUp.items, sizeof afterPickUp.items) != 0);
+    EXPECT_GT(tokensAfterPickUp, tokensBeforePickUp);
     // A new character (level 1 on the HUD) cleared stage 1 within its frames.
     EXPECT_EQ(levelOnArrival, 0);
     const uint64_t stageOne = driver.FinishedAt("reward shown") - driver.FinishedAt("level on arrival");
     EXPECT_LE(stageOne, uint64_t(kStageOneFrames));
-    std::printf("stage 1 from the arrival to the result: %llu frames\n", static_cast<unsigned long long>(stageOne));
     // The report cleared the stage: a rank and potions for everyone.
     EXPECT_GE(rank, 0);
     EXPECT_EQ(reward, 3);
