@@ -2,8 +2,8 @@
 // archer and an acolyte on two controllers. Each joins the file select from his own pad and takes
 // his own save character; the party goes from the board into stage 1, the sordman takes the
 // request, the other three start a skill each from their blocks and controllers, and then all
-// four hunt the quest's hundred tokens through the stage's fields, fighting and picking up side
-// by side and going from field to field together. The report clears the quest: the result screen
+// four hunt the quest's hundred tokens in the stage's first two fields, fighting and picking up
+// side by side and going from field to field together. The report clears the quest: the result screen
 // rewards all four, and the party is back on the board.
 #include "tests/playthrough/playthrough_driver.h"
 #include "tests/support/scenario.h"
@@ -43,8 +43,8 @@ constexpr int32_t kQuestGiver = 28;
 constexpr uint32_t kPotion = 82;
 constexpr std::array<int32_t, 4> kJobs = { 0, 2, 3, 1 }; // sordman, thief, archer, acolyte
 constexpr std::array<const char*, 4> kNames = { "Aki", "Ben", "Cai", "Dee" };
-// The four take some twelve thousand frames over stage 1's hundred tokens; this is where the
-// hunt gives up and says where it stopped.
+// The four take some nine thousand frames over stage 1's hundred tokens; this is where the hunt
+// gives up and says where it stopped.
 constexpr int kCollectFrames = 20000;
 
 void WriteParty()

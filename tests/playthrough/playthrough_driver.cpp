@@ -2,6 +2,7 @@
 
 #include "game/field/actors/field_map.h"
 #include "game/field/actors/player_control.h"
+#include "game/field/actors/spawn_queue.h"
 #include "game/field/combat/pickups.h"
 #include "game/field/interface/conversation.h"
 #include "game/field/interface/message_script.h"
@@ -586,6 +587,18 @@ namespace {
         d.Push(keys.attack, 5);
     }
 
+    // The spawn request of a field enemy nearest the member along the field; null when none waits.
+    const SpawnRequest* NearestWaiting(const GameObject& me)
+    {
+        const SpawnRequest* nearest = nullptr;
+        for (const SpawnRequest& r : SpawnQueue) {
+            if (r.used != 0 && r.type >= kFirstFieldEnemy && r.type <= kLastFieldEnemy
+                && (nearest == nullptr || std::abs(r.x - me.x) < std::abs(nearest->x - me.x)))
+                nearest = &r;
+        }
+        return nearest;
+    }
+
     const MessagePage* PageShown()
     {
         const bool onPage = ConvActive != 0 && ConvPageIndex >= 0 && size_t(ConvPageIndex) < MessagePages.size();
@@ -638,8 +651,6 @@ Driver::Step CollectForQuest(int frames)
         int kills = 0;
         int32_t heading = 1; // +1 on through the right ends, -1 back through the left ones
         int32_t field = -1;
-        std::array<bool, kFieldCount> visited {};
-        std::array<bool, kFieldCount> yielded {}; // the quest's items were seen lying there
     };
     auto s = std::make_shared<State>();
     return [frames, s](Driver& d) {
@@ -683,8 +694,6 @@ Driver::Step CollectForQuest(int frames)
             // Whatever lay in the last field went with it.
             s->field = CurrentField;
             s->pickUp = nullptr;
-            if (CurrentField >= 0 && CurrentField < kFieldCount)
-                s->visited[size_t(CurrentField)] = true;
         }
         // Low on life with a potion at hand: drink one from the items ring before fighting on.
         if (me->stats.hp > 0 && me->stats.hp * 5 < me->stats.maxHp * 2
@@ -703,8 +712,6 @@ Driver::Step CollectForQuest(int frames)
             return false;
         };
         const bool enemies = std::any_of(EnemyObjects.begin(), EnemyObjects.end(), IsEnemy);
-        if (lying(true) && CurrentField >= 0 && CurrentField < kFieldCount)
-            s->yielded[size_t(CurrentField)] = true;
         // The quest's items first, then the enemies, then whatever else lies about: a field
         // left behind takes its pick-ups with it.
         if (lying(true) || (!enemies && lying(false))) {
@@ -723,23 +730,23 @@ Driver::Step CollectForQuest(int frames)
             }
             return false;
         }
-        // The field is empty: on to the next, where enemies wait again. A way that ends, or
-        // leads back into a field already played that gave none of the quest's items, turns
-        // round while the other way still promises some.
+        // Enemies still wait further on: they come out as the view nears them.
+        if (const SpawnRequest* waiting = NearestWaiting(*me)) {
+            WalkTowards(d, *me, waiting->x, me->depth, 0, 1000);
+            return false;
+        }
+        // The field is empty: on to the next of the first fields, where enemies wait again, and
+        // back the other way from the last of them or from a way's end.
         const auto next = [](int32_t kind) {
             for (int32_t n = 0; n < kExitCount; ++n) {
                 const FieldExit& exit = GetFieldExit(CurrentStage, CurrentQuest, CurrentField, n);
                 if (exit.kind == kind && exit.destQuest == CurrentQuest && exit.destField >= 0
-                    && exit.destField < kFieldCount)
+                    && exit.destField < kQuestFirstFields)
                     return exit.destField;
             }
             return -1;
         };
-        const auto barren
-            = [&s](int32_t field) { return field < 0 || (s->visited[size_t(field)] && !s->yielded[size_t(field)]); };
-        const int32_t ahead = next(s->heading > 0 ? kExitRight : kExitLeft);
-        const int32_t behind = next(s->heading > 0 ? kExitLeft : kExitRight);
-        if (ahead < 0 || (barren(ahead) && !barren(behind)))
+        if (next(s->heading > 0 ? kExitRight : kExitLeft) < 0)
             s->heading = -s->heading;
         const int32_t width = MapWidthTiles * kTileSize;
         WalkTowards(d, *me, s->heading > 0 ? width + 200 : -200, me->depth, 0, 1000);
@@ -843,8 +850,13 @@ Driver::Step TalkTo(int32_t type)
         if (me == nullptr || FieldSubState != kFieldPlay)
             return false;
         if (npc == nullptr) {
-            // A fight that went on into the next fields: back through their left ends.
-            if (CurrentField != 0 && CurrentQuest == 0)
+            // Out of view he waits to come out: towards his spot. In a field without him, a
+            // fight that went on into the next fields: back through their left ends.
+            const auto waiting = std::find_if(SpawnQueue.begin(), SpawnQueue.end(),
+                [type](const SpawnRequest& r) { return r.used != 0 && r.type == type; });
+            if (waiting != SpawnQueue.end())
+                WalkTowards(d, *me, waiting->x, me->depth, 0, 1000);
+            else if (CurrentField != 0 && CurrentQuest == 0)
                 WalkTowards(d, *me, -200, me->depth, 0, 1000);
             return false;
         }

@@ -158,14 +158,16 @@ Driver::Step Fight(int kills, bool skill);
 // Walks player 0 over every pick-up lying in the field until none is left (or `frames` have
 // passed).
 Driver::Step PickUpDrops(int frames);
-// Plays a collect quest running on the stage to its count: fights the nearest enemies (a skill
-// now and then), walks over the quest's items first and then the other drops, drinks a healing
-// potion from the items ring when low on life, and when a field is empty goes on through its
-// left or right exit to the next, where enemies wait again. It turns round at a way's end, or
-// before a field it played that gave none of the quest's items while the other way may. Done
-// when the quest is achieved; after `frames` frames it fails the test, naming itself, the count
-// so far, the frame and the field, and ends the run. Members started by FightAlongside hunt
-// beside player 0 and follow him from field to field.
+// The fields a player who keeps near the start of a stage plays: the first and the one after.
+inline constexpr int32_t kQuestFirstFields = 2;
+// Plays a collect quest running on the stage to its count as a player who keeps near the start
+// does: fights the nearest enemies (a skill now and then), walks over the quest's items first
+// and then the other drops, drinks a healing potion from the items ring when low on life, and
+// when a field is empty goes on through its right exit to the next of the stage's first fields,
+// and from the last of them back through the left exits, where enemies wait again. Done when
+// the quest is achieved; after `frames` frames it fails the test, naming itself, the count so
+// far, the frame and the field, and ends the run. Members started by FightAlongside hunt beside
+// player 0 and follow him from field to field.
 Driver::Step CollectForQuest(int frames);
 // The keys a party member plays with: a keyboard block's (0 or 1) or a controller's.
 struct MemberKeys {

@@ -31,7 +31,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -53,9 +52,11 @@ constexpr int32_t kQuestGiver = 28; // stage 1's request and report
 constexpr int32_t kItemKeeper = 27;
 constexpr int32_t kSaveKeeper = 28;
 constexpr uint32_t kPotion = 82;
-// Stage 1's hundred tokens, earned in its later fields where the dropper lives: the hunt takes
-// some seventeen thousand frames, and this is where it gives up and says so.
-constexpr int kCollectFrames = 24000;
+// Stage 1 played as a new player plays it, from the arrival to the result screen: the request,
+// a first fight, then the hundred tokens hunted in the first two fields only, back and forth
+// between them. Ten minutes at sixty frames a second is as long as it may take; the hunt gives
+// up and says so there.
+constexpr int kStageOneFrames = 36000;
 
 int64_t Potions() { return PartyStatus[0].CountItem(ItemKindConsumable, kPotion); }
 
@@ -124,7 +125,7 @@ std::string Progress(const Driver& driver)
 }
 
 constexpr const char* kReloadFolder = "PLAYTHROUGH_RELOAD_FOLDER";
-constexpr uint32_t kSeed = 3; // stage 1's first field draws two hoppers
+constexpr uint32_t kSeed = 3; // the run's draws: blows, drops and hops
 
 // The second run, in a process of its own: the title loads the save the first run wrote, the
 // file select takes it, and the board shows the character with the money, items, experience and
@@ -176,7 +177,7 @@ TEST(Playthrough, OnePlayerFromTheOpeningToQuitThenTheSaveLoadsAsItWasLeft)
     }
     Driver driver;
     // Values seen along the way.
-    int32_t strengthBefore = -1, pointsBefore = -1, rank = -1, reward = -1, levelAfterFight = -1;
+    int32_t strengthBefore = -1, pointsBefore = -1, rank = -1, reward = -1, levelAfterFight = -1, levelOnArrival = -1;
     int64_t potionsBeforeResult = -1, potionsAfterResult = -1, potionsBeforeUse = -1;
     int32_t moneyBeforeShop = -1, moneyAfterSelling = -1;
     int64_t potionsAfterShop = -1, potionsAfterUse = -1;
@@ -185,6 +186,7 @@ TEST(Playthrough, OnePlayerFromTheOpeningToQuitThenTheSaveLoadsAsItWasLeft)
     Carried saved, beforePickUp, afterPickUp, afterCollecting;
     bool collecting = false; // the tokens' hunt, with skills of its own, is under way
     int dropsLying = 0;
+    int32_t tokensBeforePickUp = -1, tokensAfterPickUp = -1;
     std::string savedFile;
     std::map<std::string, scenario::Image> shots;
     driver.Then("opening shows", playthrough::WaitFrames(90))
@@ -211,6 +213,7 @@ TEST(Playthrough, OnePlayerFromTheOpeningToQuitThenTheSaveLoadsAsItWasLeft)
         .Then("stage 1 chosen", playthrough::BoardTo(1))
         .Then("explanation", playthrough::PageBoardTalk())
         .Then("stage 1", playthrough::WaitFieldPlay())
+        .Then("level on arrival", Note([&] { levelOnArrival = Me()->stats.level; }))
         .Then("intro", playthrough::PageTalk())
         .Then("request", playthrough::TalkTo(kQuestGiver))
         .Then("request shows", playthrough::WaitFrames(10))
@@ -220,15 +223,17 @@ TEST(Playthrough, OnePlayerFromTheOpeningToQuitThenTheSaveLoadsAsItWasLeft)
         .Then("after the fight", Note([&] {
             levelAfterFight = Me()->stats.level;
             beforePickUp = CarriedBy(*Me(), PartyStatus[0]);
+            tokensBeforePickUp = QuestCounter;
             for (const GameObject* p : PickupObjects)
                 dropsLying += p != nullptr && p->active != 0 ? 1 : 0;
         }))
         .Then("drops picked up", playthrough::PickUpDrops(600))
         .Then("after the pick-up", Note([&] {
             afterPickUp = CarriedBy(*Me(), PartyStatus[0]);
+            tokensAfterPickUp = QuestCounter;
             collecting = true;
         }))
-        .Then("quest tokens collected", playthrough::CollectForQuest(kCollectFrames))
+        .Then("quest tokens collected", playthrough::CollectForQuest(kStageOneFrames))
         .Then("after collecting", Note([&] {
             collecting = false;
             afterCollecting = CarriedBy(*Me(), PartyStatus[0]);
@@ -303,7 +308,7 @@ TEST(Playthrough, OnePlayerFromTheOpeningToQuitThenTheSaveLoadsAsItWasLeft)
         .Then("quit", playthrough::ChooseTitleEntry(kTitleQuit));
     scenario::Script script;
     script.seed = kSeed;
-    script.frame_limit = kCollectFrames + 6000;
+    script.frame_limit = kStageOneFrames + 9000;
     driver.Attach(script);
     script.watch("scene", [] { return int64_t(CurrentScene); });
     script.watch("sub", [] { return int64_t(FieldSubState); });
@@ -359,10 +364,13 @@ TEST(Playthrough, OnePlayerFromTheOpeningToQuitThenTheSaveLoadsAsItWasLeft)
     EXPECT_EQ(skillsSeen, 1);
     EXPECT_GT(saved.exp + saved.level, 0);
     EXPECT_GE(levelAfterFight, 0);
-    // What the kills left was picked up.
+    // What the kills left was picked up: the hares' tokens at least.
     EXPECT_GT(dropsLying, 0);
-    EXPECT_TRUE(afterPickUp.money > beforePickUp.money
-        || std::memcmp(&afterPickUp.items, &beforePickUp.items, sizeof afterPickUp.items) != 0);
+    EXPECT_GT(tokensAfterPickUp, tokensBeforePickUp);
+    // A new character (level 1 on the HUD) cleared stage 1 within its frames.
+    EXPECT_EQ(levelOnArrival, 0);
+    const uint64_t stageOne = driver.FinishedAt("reward shown") - driver.FinishedAt("level on arrival");
+    EXPECT_LE(stageOne, uint64_t(kStageOneFrames));
     // The report cleared the stage: a rank and potions for everyone.
     EXPECT_GE(rank, 0);
     EXPECT_EQ(reward, 3);
