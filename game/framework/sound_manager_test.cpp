@@ -149,7 +149,7 @@ TEST_F(SoundManagerTest, TheEffectBankLoadsPackedEffectsWithTheRootCleared)
     FileSetRootPath("resource\\BMP\\Font\\Font20");
     LoadSoundEffects();
     const std::map<uint32_t, int32_t> loaded = { { 0, 0 }, { 17, 1 }, { 43, 2 }, { 46, 3 }, { 55, 4 } };
-    for (uint32_t n = 0; n < SeBank::kEffectCount; ++n) {
+    for (uint32_t n = 0; n < 64; ++n) {
         const auto it = loaded.find(n);
         EXPECT_EQ(SeBank::Entry(n), it == loaded.end() ? -1 : it->second) << n;
     }

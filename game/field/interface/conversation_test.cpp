@@ -187,8 +187,9 @@ TEST_F(ConversationTest, APagesCuePlaysItsOwnEffectAndNoCueReachesPastTheBank)
         "CORVA_NOMAL,0,,SE10\n5\nCORVA_NOMAL,0,,NO_SE\n6\n");
     CurrentStage = 1;
     QuestState[1] = kQuestOpen;
-    std::array<uint32_t, SeBank::kEffectCount> before {};
-    for (uint32_t n = 0; n < SeBank::kEffectCount; ++n)
+    // Every number a cue could name, and more.
+    std::array<uint32_t, 64> before {};
+    for (uint32_t n = 0; n < before.size(); ++n)
         before[n] = SeBank::PlayCount(n);
     StartConversation(nullptr, nullptr, 2, 0);
     ASSERT_EQ(MessagePages.size(), 6u);
@@ -196,7 +197,7 @@ TEST_F(ConversationTest, APagesCuePlaysItsOwnEffectAndNoCueReachesPastTheBank)
     MessagePages[5]->sound = std::numeric_limits<int32_t>::max();
     for (int i = 0; i < 6; ++i)
         PressOk();
-    for (uint32_t n = 0; n < SeBank::kEffectCount; ++n) {
+    for (uint32_t n = 0; n < before.size(); ++n) {
         const bool cued = n == 46 || n == 51 || n == 55;
         EXPECT_EQ(SeBank::PlayCount(n), before[n] + (cued ? 1 : 0)) << n;
     }
