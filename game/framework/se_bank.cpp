@@ -8,8 +8,17 @@
 
 namespace {
 
-// Files per group; the effect numbers run through the groups in order.
+// Files per group; the effect numbers 0-44 run through the groups in order.
 constexpr std::array<uint32_t, 11> kGroupSizes = { 5, 3, 5, 4, 11, 10, 5, 0, 0, 0, 2 };
+constexpr uint32_t kCueGroup = 9;
+static_assert(kGroupSizes[kCueGroup] == 0, "the cues take a group no effect of the game's own uses");
+
+void LoadFile(uint32_t number, uint32_t group, uint32_t index)
+{
+    char file[64];
+    std::snprintf(file, sizeof file, "resource\\WAV\\%02u_%02u.wav", group, index);
+    SeBank::Load(number, file);
+}
 
 std::array<int32_t, SeBank::kEffectCount> g_entries = [] {
     std::array<int32_t, SeBank::kEffectCount> entries {};
@@ -33,7 +42,7 @@ void Load(uint32_t number, const char* file)
 void Play(uint32_t number, bool mute)
 {
     SoundManager* manager = SoundManager::Current();
-    // Script cues can name numbers past the bank.
+    // Callers may name any number; the bank answers only for its own.
     if (mute || number >= kEffectCount)
         return;
     g_playCounts[number] += 1;
@@ -60,10 +69,9 @@ void LoadSoundEffects()
     FileSetRootPath("");
     uint32_t number = 0;
     for (uint32_t group = 0; group < kGroupSizes.size(); ++group) {
-        for (uint32_t i = 1; i <= kGroupSizes[group]; ++i) {
-            char file[64];
-            std::snprintf(file, sizeof file, "resource\\WAV\\%02u_%02u.wav", group, i);
-            SeBank::Load(number++, file);
-        }
+        for (uint32_t i = 1; i <= kGroupSizes[group]; ++i)
+            LoadFile(number++, group, i);
     }
+    for (uint32_t cue = 0; cue < SeBank::kCueCount; ++cue)
+        LoadFile(SeBank::kFirstCueEffect + cue, kCueGroup, cue + 1);
 }

@@ -2,10 +2,14 @@
 
 #include <cstdint>
 
-// The game's 45 sound effects by number, each an entry of the sound manager's effect list.
+// The game's sound effects by number, each an entry of the sound manager's effect list: 0-44 for
+// what the game plays itself, then ten conversation cues from 46 (a page's cue n plays 46 + n);
+// 45 has no sound.
 namespace SeBank {
 
-inline constexpr uint32_t kEffectCount = 45;
+inline constexpr uint32_t kFirstCueEffect = 46;
+inline constexpr uint32_t kCueCount = 10;
+inline constexpr uint32_t kEffectCount = kFirstCueEffect + kCueCount;
 
 // Loads the file as effect `number` (numbers outside the bank are ignored).
 void Load(uint32_t number, const char* file);
@@ -23,5 +27,7 @@ uint32_t PlayCount(uint32_t number);
 } // namespace SeBank
 
 // Loads the whole bank, "resource\WAV\%02d_%02d.wav" by group and index within the group, with the
-// file system's root folder cleared (so effects packed in the archives are found).
+// file system's root folder cleared (so effects packed in the archives are found). The cues come
+// from group 9, which holds no effect of the game's own: cue n is "09_%02d.wav" with index n + 1.
+// A set without them leaves the cues silent.
 void LoadSoundEffects();

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
 
 namespace {
 
@@ -140,22 +141,23 @@ TEST_F(SoundManagerTest, CrossfadeStepsBothMusicsAndStopsTheOldOne)
 
 TEST_F(SoundManagerTest, TheEffectBankLoadsPackedEffectsWithTheRootCleared)
 {
+    // Cues come from group 9 after the game's own effects: 09_01 is cue 0 (effect 46), 09_10 cue 9.
     WritePack("data.bin",
         { { "resource\\WAV\\04_01.wav", ToneWav(1000) }, { "resource\\WAV\\10_01.wav", ToneWav(1000) },
-            { "resource\\WAV\\00_01.wav", ToneWav(1000) } });
+            { "resource\\WAV\\00_01.wav", ToneWav(1000) }, { "resource\\WAV\\09_10.wav", ToneWav(1000) },
+            { "resource\\WAV\\09_01.wav", ToneWav(1000) } });
     FileSetRootPath("resource\\BMP\\Font\\Font20");
     LoadSoundEffects();
-    EXPECT_EQ(SeBank::Entry(0), 0);
-    EXPECT_EQ(SeBank::Entry(17), 1);
-    EXPECT_EQ(SeBank::Entry(43), 2);
-    for (uint32_t n = 1; n < SeBank::kEffectCount; ++n) {
-        if (n != 17 && n != 43) {
-            EXPECT_EQ(SeBank::Entry(n), -1) << n;
-        }
+    const std::map<uint32_t, int32_t> loaded = { { 0, 0 }, { 17, 1 }, { 43, 2 }, { 46, 3 }, { 55, 4 } };
+    for (uint32_t n = 0; n < 64; ++n) {
+        const auto it = loaded.find(n);
+        EXPECT_EQ(SeBank::Entry(n), it == loaded.end() ? -1 : it->second) << n;
     }
-    EXPECT_EQ(manager_->effectList.size(), 3u);
+    EXPECT_EQ(manager_->effectList.size(), 5u);
     EXPECT_TRUE(LogHas("resource\\WAV\\03_04.wav"));
+    EXPECT_TRUE(LogHas("resource\\WAV\\09_05.wav"));
     EXPECT_FALSE(LogHas("resource\\WAV\\07_01.wav"));
+    EXPECT_FALSE(LogHas("resource\\WAV\\09_11.wav"));
 
     const uint32_t sound = manager_->effectList[1]->sound;
     SeBank::Play(17, true);
@@ -163,7 +165,7 @@ TEST_F(SoundManagerTest, TheEffectBankLoadsPackedEffectsWithTheRootCleared)
     SeBank::Play(17);
     EXPECT_TRUE(ZoroSound_IsPlay(sound));
     // Missing effects and numbers past the bank do nothing.
-    for (const uint32_t n : { 1u, 44u, 45u, 46u, 200u, 0xFFFFFFFFu })
+    for (const uint32_t n : { 1u, 44u, 45u, 56u, 200u, 0xFFFFFFFFu })
         SeBank::Play(n);
     manager_->SetSeVolume(30.0f);
 }

@@ -1,10 +1,13 @@
 #include "game/frontend/ending_scene.h"
 
 #include <cstring>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <string>
 
 #include "game/frontend/front_end_test_frame.h"
 #include "game/frontend/staff_roll.h"
+#include "platform/audio/synth.h"
 
 namespace {
 
@@ -49,6 +52,17 @@ TEST(StaffRollTest, FortyOneLinesFitTheLargeFontsFrame)
     // With the final words every glyph of a frame stays within the sheet's 678.
     EXPECT_LE(characters + std::strlen("To Be Continue"), 420u);
     EXPECT_GT(std::strlen(StaffRoll.back().data()), 0u); // the roll ends on its closing line
+}
+
+TEST(StaffRollTest, EverySoundfontTheMusicMayPlayThroughIsCredited)
+{
+    for (const std::string path : { plat::audio::kFullSoundFont, plat::audio::kSmallSoundFont }) {
+        const std::string name = std::filesystem::path(path).stem().string();
+        bool credited = false;
+        for (const StaffRollLine& line : StaffRoll)
+            credited = credited || std::string(line.data()).find(name) != std::string::npos;
+        EXPECT_TRUE(credited) << name;
+    }
 }
 
 TEST_F(EndingTest, TheRollEndsAt3060CountsThenAButtonLeadsToTheTitle)

@@ -14,7 +14,8 @@ constexpr StaffRollLine Line(const char* text)
 } // namespace
 
 // Credits go to the team as a whole; the placeholder pictures and sounds come from our own
-// generator, and the font, the soundfont and the libraries are the ones the program runs on.
+// generator, and the font, the soundfonts and the libraries are the ones the program runs on. The
+// music plays through the first soundfont, or through the second where the first is not installed.
 const std::array<StaffRollLine, kStaffRollLines> StaffRoll = {
     Line("TESSALY"),
     Line(""),
@@ -37,8 +38,8 @@ const std::array<StaffRollLine, kStaffRollLines> StaffRoll = {
     Line("FONT"),
     Line("IPAGothic"),
     Line(""),
-    Line("SOUNDFONT"),
-    Line("TimGM6mb"),
+    Line("SOUNDFONTS"),
+    Line("FluidR3_GM / TimGM6mb"),
     Line(""),
     Line("LIBRARIES"),
     Line("SDL2"),

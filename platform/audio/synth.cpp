@@ -51,6 +51,7 @@ std::unique_ptr<Synth> Synth::create(const std::string& soundfont, uint32_t samp
     fluid_settings_setnum(synth->settings_, "synth.sample-rate", sample_rate);
     fluid_settings_setint(synth->settings_, "synth.cpu-cores", 1);
     fluid_settings_setint(synth->settings_, "synth.lock-memory", 0);
+    fluid_settings_setnum(synth->settings_, "synth.gain", kSynthGain);
     // A full General MIDI bank holds about 140 MB of samples and a tune uses four of its
     // instruments: only the samples of the programs a song selects are loaded, when it selects
     // them (a few tens of megabytes, and the bank opens in a fraction of the time).

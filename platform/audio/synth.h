@@ -17,6 +17,12 @@ namespace plat::audio {
 inline constexpr const char* kFullSoundFont = "/usr/share/sounds/sf2/FluidR3_GM.sf2";
 inline constexpr const char* kSmallSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 
+// The synth's output level. The library's own default (0.2) left the tunes some 15 dB under the
+// sound effects at full volume; at this level a tune sits a few decibels under them and its
+// loudest moments stay clear of full scale with the fuller bank, so the music volume alone sets
+// how far under the effects the music plays.
+inline constexpr double kSynthGain = 0.63;
+
 // The first of the two that exists as a file (the small one's path when neither does, so the
 // synth's message names what is missing).
 std::string DefaultSoundFont();

@@ -8,5 +8,6 @@ namespace samples {
 
 void AddFightingRecipes(std::vector<EffectRecipe>& table);
 void AddMagicAndMenuRecipes(std::vector<EffectRecipe>& table);
+void AddConversationCueRecipes(std::vector<EffectRecipe>& table);
 
 } // namespace samples

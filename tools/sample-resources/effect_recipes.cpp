@@ -13,6 +13,7 @@ namespace {
             std::vector<EffectRecipe> all;
             AddFightingRecipes(all);
             AddMagicAndMenuRecipes(all);
+            AddConversationCueRecipes(all);
             return all;
         }();
         return table;

@@ -30,7 +30,7 @@ double crossings_per_second(const std::vector<int16_t>& s, double from_ms, doubl
 TEST(EffectSynth, EveryRecipePeaksAtMinusThreeDecibelsAndStartsAndEndsSilent)
 {
     const auto recipes = samples::EffectRecipes();
-    ASSERT_EQ(recipes.size(), 45u);
+    ASSERT_EQ(recipes.size(), 55u);
     for (const EffectRecipe& r : recipes) {
         const auto s = samples::SynthesiseEffect(r);
         double end_ms = 0;

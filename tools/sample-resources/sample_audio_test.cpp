@@ -205,7 +205,7 @@ double difference(const Fingerprint& a, const Fingerprint& b)
 
 TEST_F(ShippedAudio, EveryEffectPeaksNearMinusThreeDecibelsWithoutClipping)
 {
-    ASSERT_EQ(effects_.size(), 45u);
+    ASSERT_EQ(effects_.size(), 55u);
     for (const std::string& name : effects_) {
         const Rendered r = render_effect(name);
         float peak = 0;
@@ -282,6 +282,52 @@ TEST_F(ShippedAudio, TunesShareOneLoudnessLoopWithoutASeamAndLeaveRoomForEffects
         for (size_t first = 0; first + kMixRate / 50 <= r.out.size() / 2; first += kMixRate / 100)
             loudest = std::max(loudest, rms(r.out, first, kMixRate / 50));
         EXPECT_GT(to_db(loudest), music + 3) << name << " is lost under the music";
+    }
+}
+
+// Music and effects share one mix: at full volume a tune sits about as loud as the effects (the
+// option file's music volume then sets it under them), and its loudest moments keep a decibel clear
+// of full scale, where the mix would clip. The styles' levels are set for the full bank; the small
+// fallback's levels are shown only.
+TEST_F(ShippedAudio, AtFullVolumeTunesSitNearTheEffectsWithoutNearingFullScale)
+{
+    std::vector<double> effect_db;
+    for (const std::string& name : effects_) {
+        const Rendered r = render_effect(name);
+        effect_db.push_back(to_db(rms(r.out, 0, r.out.size() / 2)));
+    }
+    std::sort(effect_db.begin(), effect_db.end());
+    const double effects = effect_db[effect_db.size() / 2];
+    std::printf("effects: median %.1f dB RMS (%.1f to %.1f)\n", effects, effect_db.front(), effect_db.back());
+    if (!std::ifstream(kFullSoundFont).good())
+        GTEST_SKIP() << "levels are set for " << kFullSoundFont << ", which is not installed";
+    bool streams_measured = false;
+    for (const std::string soundfont : { kFullSoundFont, kSmallSoundFont }) {
+        const bool held = soundfont == kFullSoundFont;
+        Mixer mixer;
+        mixer.set_soundfont(soundfont);
+        for (const auto& e : tunes_) {
+            // The streamed tunes do not play through the synth: measured once.
+            const bool ogg = e.param("format") == "ogg";
+            if (ogg && streams_measured)
+                continue;
+            const Rendered r = render_tune(mixer, e);
+            ASSERT_GT(r.loop, 0u) << e.path;
+            float peak = 0;
+            for (size_t i = 0; i < 2 * r.loop; ++i)
+                peak = std::max(peak, std::fabs(r.out[i]));
+            const double loud = to_db(rms(r.out, 0, r.loop));
+            std::printf("%-34s %-6s %6.1f dB RMS, peak %6.1f dBFS\n", e.path.c_str(),
+                ogg        ? "stream"
+                    : held ? "full"
+                           : "small",
+                loud, to_db(peak));
+            if (held) {
+                EXPECT_NEAR(loud, effects, 6.0) << e.path;
+                EXPECT_LT(to_db(peak), -1.0) << e.path;
+            }
+        }
+        streams_measured = true;
     }
 }
 

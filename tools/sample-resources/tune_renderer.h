@@ -8,7 +8,7 @@ namespace samples {
 
 // The loudness the rendered tunes are brought to (RMS over the whole tune, full scale 1): the
 // level the MIDI tunes reach through the game's synth, so both kinds sit together.
-inline constexpr double kTuneRms = 0.025; // -32 dBFS
+inline constexpr double kTuneRms = 0.08; // -22 dBFS
 
 // The score rendered to interleaved stereo 16-bit PCM with small additive instruments, for the
 // tunes the game streams. Tails that run past the end wrap round onto the start, so the PCM

@@ -38,7 +38,6 @@ constexpr uint32_t kKeyLeftControl = 29;
 constexpr uint32_t kSoundCursor = 43;
 constexpr uint32_t kSoundSaved = 44;
 constexpr uint32_t kSoundRefused = 15;
-constexpr uint32_t kFirstCueSound = 46;
 constexpr int32_t kTown = 0;
 constexpr int32_t kAllClearStage = 9;
 
@@ -178,9 +177,8 @@ void Advance()
 {
     ConvPageIndex += 1;
     MessageBlinkCounter = 0;
-    // Cues past the bank's last effect find nothing to play; the bank ignores them.
     if (const MessagePage* page = CurrentPage(); page != nullptr && page->sound >= 0)
-        SeBank::Play(kFirstCueSound + static_cast<uint32_t>(page->sound));
+        SeBank::Play(SeBank::kFirstCueEffect + static_cast<uint32_t>(page->sound));
     if (ConvScript == 2 && ConvChoice == 0)
         SetFieldSubState(kFieldToStageSelect);
     else if (ConvScript == 3 && CurrentStage == kTown && ConvChoice == 0)

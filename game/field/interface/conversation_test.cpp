@@ -1,7 +1,9 @@
 #include "game/field/interface/conversation.h"
 
+#include <array>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 
 #include "game/field/interface/message_script.h"
 #include "game/field/interface/shop.h"
@@ -175,6 +177,30 @@ TEST_F(ConversationTest, OkAdvancesAndTheEndComesOnTheFrameAfterTheLastPage)
     EXPECT_EQ(ConvPageIndex, 4);
     EXPECT_EQ(ConvActive, 0) << "the frame after the last page ended it";
     EXPECT_FALSE(UpdateConversation());
+}
+
+TEST_F(ConversationTest, APagesCuePlaysItsOwnEffectAndNoCueReachesPastTheBank)
+{
+    // The first page's cue is never heard (a cue plays as its page is turned to).
+    WriteText("RESOURCE/MESSAGE/Massage0120.dat",
+        "CORVA_NOMAL,0,,SE03\n1\nCORVA_NOMAL,0,,SE00\n2\nCORVA_NOMAL,0,,SE05\n3\nCORVA_NOMAL,0,,SE09\n4\n"
+        "CORVA_NOMAL,0,,SE10\n5\nCORVA_NOMAL,0,,NO_SE\n6\n");
+    CurrentStage = 1;
+    QuestState[1] = kQuestOpen;
+    // Every number a cue could name, and more.
+    std::array<uint32_t, 64> before {};
+    for (uint32_t n = 0; n < before.size(); ++n)
+        before[n] = SeBank::PlayCount(n);
+    StartConversation(nullptr, nullptr, 2, 0);
+    ASSERT_EQ(MessagePages.size(), 6u);
+    // A page built by hand may hold any number; only the script's keys give 0-9.
+    MessagePages[5]->sound = std::numeric_limits<int32_t>::max();
+    for (int i = 0; i < 6; ++i)
+        PressOk();
+    for (uint32_t n = 0; n < before.size(); ++n) {
+        const bool cued = n == 46 || n == 51 || n == 55;
+        EXPECT_EQ(SeBank::PlayCount(n), before[n] + (cued ? 1 : 0)) << n;
+    }
 }
 
 TEST_F(ConversationTest, HoldingCtrlRunsThroughPagesOnePerFrameButStopsAtAChoice)

@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/sjis_text.h"
 #include "game/framework/csv_fields.h"
+#include "game/framework/se_bank.h"
 #include "platform/os/handles.h"
 #include "platform/paths/paths.h"
 
@@ -187,7 +188,11 @@ int32_t SpeakerCode(const char* key)
 
 int32_t BackgroundCode(const char* key) { return key != nullptr ? NumberedCode(key, "BG", 8) : -1; }
 
-int32_t SoundCueCode(const char* key) { return key != nullptr ? NumberedCode(key, "SE", 10) : -1; }
+// "SE00".."SE09": the cues the effect bank holds.
+int32_t SoundCueCode(const char* key)
+{
+    return key != nullptr ? NumberedCode(key, "SE", static_cast<int32_t>(SeBank::kCueCount)) : -1;
+}
 
 void ClearPages() { MessagePages.clear(); }
 
