@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <span>
+#include <string>
 
+#include "engine/core/file_system.h"
 #include "engine/core/log.h"
 #include "platform/os/file_replace.h"
-#include "platform/os/handles.h"
 
 namespace {
-
-using File = plat::os::UniqueFile;
 
 constexpr size_t kFieldCount = kOptionFileSize / 4;
 
@@ -67,12 +67,10 @@ std::array<unsigned char, kOptionFileSize> SerializeOptionFile(const OptinoData&
 
 bool ReadOptionFileAt(OptinoData& data, const std::string& path)
 {
-    File f(std::fopen(path.c_str(), "rb"));
-    if (!f)
+    std::string bytes;
+    if (FileReadWhole(path.c_str(), kOptionFileSize, bytes).end != FileWholeEnd::Read)
         return false;
-    std::array<unsigned char, kOptionFileSize> bytes {};
-    const size_t got = std::fread(bytes.data(), 1, bytes.size(), f.get());
-    return ParseOptionFile(std::span<const unsigned char>(bytes.data(), got), data);
+    return ParseOptionFile(std::span(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()), data);
 }
 
 bool WriteOptionFileAt(const OptinoData& data, const std::string& path)
