@@ -13,6 +13,8 @@
 namespace {
 
 constexpr size_t kFieldCount = kOptionFileSize / 4;
+// A longer file is read for its first 32 bytes; one of kilobytes is no option file.
+constexpr size_t kLargestOptionFile = 4096;
 
 std::array<int32_t*, kFieldCount> Fields(OptinoData& d)
 {
@@ -68,7 +70,7 @@ std::array<unsigned char, kOptionFileSize> SerializeOptionFile(const OptinoData&
 bool ReadOptionFileAt(OptinoData& data, const std::string& path)
 {
     std::string bytes;
-    if (FileReadWhole(path.c_str(), kOptionFileSize, bytes).end != FileWholeEnd::Read)
+    if (FileReadWhole(path.c_str(), kLargestOptionFile, bytes).end != FileWholeEnd::Read)
         return false;
     return ParseOptionFile(std::span(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()), data);
 }

@@ -46,7 +46,7 @@ protected:
         previous_ = plat::os::current_dir();
         ASSERT_TRUE(plat::os::set_current_dir(folder_.string()));
         for (const char* sub :
-            { "Save", "resource/Data", "resource/MESSAGE", "resource/MAPDATA/stage01", "Resource/BMP/Result" })
+            { "Save", "resource/Data", "resource/MESSAGE", "resource/MAPDATA/stage01", "resource/BMP/Result" })
             fs::create_directories(folder_ / sub);
         plat::paths::forget_cache();
         plat::os::set_headless(true);
@@ -93,8 +93,7 @@ TEST_F(PlantedFiles, EveryReaderRefusesAFifoAndAnOverlongFileAtOnceAndSaysSo)
         { "character save", "Save/Char00.sav", 1116,
             [] { return LoadCharacter(&SaveCharacters[0], 0) == kCharacterLoaded; } },
         { "key table", "key.cfg", kKeyConfigFileSize, [&] { return LoadKeyConfigFile(keys, "key.cfg"); } },
-        { "options", "Save/OptinoData.bin", kOptionFileSize,
-            [&] { return ReadOptionFileAt(options, kOptionFileName); } },
+        { "options", "Save/OptinoData.bin", 4096, [&] { return ReadOptionFileAt(options, kOptionFileName); } },
         { "enemy table", "resource/Data/EnemyData.csv", 1 << 20,
             [&] { return enemies.Load("Resource/Data/EnemyData.csv"); } },
         { "net settings", "Save/NetSetting.txt", 4096, [&] { return session.ReadSettings(kNetSettingFile); } },
@@ -105,7 +104,7 @@ TEST_F(PlantedFiles, EveryReaderRefusesAFifoAndAnOverlongFileAtOnceAndSaysSo)
             } },
         { "map parts", "resource/MAPDATA/stage01/field02_03P.pat", kMapPartFileSize,
             [&] { return LoadMapParts(parts, 1, 2, 3); } },
-        { "result animation", "Resource/BMP/Result/Result.dat", 1 << 20,
+        { "result animation", "resource/BMP/Result/Result.dat", 1 << 20,
             [&] { return anims.LoadFile("Resource/BMP/Result/Result.dat", nullptr) != nullptr; } },
     };
     for (const Reader& reader : readers) {

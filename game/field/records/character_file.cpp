@@ -145,14 +145,14 @@ void ClampNumbers(StatBlock& stats, CharStatus& status, std::vector<std::string>
         const char* change;
     };
     // In the order of the changes.
-    static constexpr StatName kStats[]
+    static constexpr StatName kStatNames[]
         = { { &StatBlock::agi, "agi", "agi change" }, { &StatBlock::luk, "luk", "luk change" },
               { &StatBlock::vit, "vit", "vit change" }, { &StatBlock::int_, "int", "int change" },
               { &StatBlock::str, "str", "str change" }, { &StatBlock::dex, "dex", "dex change" } };
-    static_assert(std::size(kStats) == std::tuple_size_v<decltype(stats.statChange)>);
-    for (size_t i = 0; i < std::size(kStats); ++i) {
-        Clamp(stats.*kStats[i].member, -kMaxStat, kMaxStat, kStats[i].name, notes);
-        Clamp(stats.statChange[i], -kMaxStatChange, kMaxStatChange, kStats[i].change, notes);
+    static_assert(std::size(kStatNames) == std::tuple_size_v<decltype(stats.statChange)>);
+    for (size_t i = 0; i < std::size(kStatNames); ++i) {
+        Clamp(stats.*kStatNames[i].member, -kMaxStat, kMaxStat, kStatNames[i].name, notes);
+        Clamp(stats.statChange[i], -kMaxStatChange, kMaxStatChange, kStatNames[i].change, notes);
     }
     Clamp(status.money, 0, kMaxMoney, "money", notes);
     for (auto& list : status.items) {
