@@ -13,12 +13,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     const std::span<const uint8_t> file(data, size);
     Decoded header;
     const bool known = decode_png(file, header, true);
-    // The chunk check reads every chunk header of the file: it too must stay inside the bytes. A
-    // file it passes may still fail inside its compressed pixels, so nothing follows from it.
-    (void)png_chunks_whole(file);
+    // The whole-file check reads every chunk and inflates the pixels: it too must stay inside the
+    // bytes, and a file it vouches for must decode, as pictures it passes are decoded only later.
+    const bool whole = png_whole(file);
     Decoded full;
-    if (!decode_png(file, full, false))
+    if (!decode_png(file, full, false)) {
+        if (whole)
+            std::abort();
         return 0;
+    }
     if (!known || full.width != header.width || full.height != header.height
         || full.pixels.size() != std::size_t(full.width) * full.height || !acceptable_size(full.width, full.height))
         std::abort();

@@ -10,7 +10,8 @@
 // Building blocks shared by the file system's sources; callers use file_system.h.
 
 // Opens a Windows-shaped name through the path resolver: read-only, or read and write. Only
-// regular files open; st receives the file's status.
+// regular files open; st receives the file's status. On failure errno tells why: EINVAL for a name
+// that is there but is not a regular file.
 plat::os::UniqueFd FileOpenRegular(const char* name, bool readOnly, struct stat* st);
 
 // Reads exactly size bytes at offset; false on an error or when the file ends first.

@@ -15,8 +15,13 @@ plat::os::UniqueFd FileOpenRegular(const char* name, bool readOnly, struct stat*
     // Non-blocking so that a FIFO or device planted under a resource name cannot hang the open;
     // anything but a regular file is refused right after. Regular files ignore the flag.
     plat::os::UniqueFd fd(::open(path.c_str(), (readOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC | O_NONBLOCK));
-    if (!fd || fstat(fd.get(), st) != 0 || !S_ISREG(st->st_mode))
+    if (!fd || fstat(fd.get(), st) != 0)
         return {};
+    if (!S_ISREG(st->st_mode)) {
+        fd.reset();
+        errno = EINVAL;
+        return {};
+    }
     return fd;
 }
 

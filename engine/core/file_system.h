@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <ctime>
 #include <memory>
+#include <string>
 
 // Every engine file read goes through here. A requested name is relative and Windows-shaped
 // ("resource\BGM\title.mid"); it is looked up through 16 search slots, each a folder for loose
@@ -61,6 +62,24 @@ struct FileBlockFree {
     void operator()(void* data) const { FileFree(data); }
 };
 using FileBlock = std::unique_ptr<void, FileBlockFree>;
+
+// How FileReadWhole ended.
+enum class FileWholeEnd {
+    Read,
+    Missing, // nothing there (ENOENT, ENOTDIR)
+    Unreadable, // there, but it could not be opened or read; error holds errno
+    Refused, // not a regular file, or longer than allowed; logged in red with the name
+};
+struct FileWholeResult {
+    FileWholeEnd end = FileWholeEnd::Missing;
+    int error = 0;
+};
+
+// Reads the loose file at name (the game's spelling, through the path resolver; no search slots
+// or archives) whole into out. A FIFO or a device under the name is refused without waiting on it,
+// and so is a file longer than maxBytes, so a planted name can neither hang the game nor make it
+// read without end. out is empty unless the result is Read.
+FileWholeResult FileReadWhole(const char* name, std::size_t maxBytes, std::string& out);
 
 // Opens a stream. Archive regions are read as stored (no LZSS expansion). Null when not found.
 FileStream* FileOpen(const char* name, bool readOnly);

@@ -17,8 +17,10 @@
 #include "platform/os/os.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -39,6 +41,26 @@ inline std::vector<uint8_t> EncodePng(const Image& image)
 {
     std::vector<uint8_t> file;
     EXPECT_TRUE(plat::gfx::encode_png(image.width, image.height, image.pixels, false, file));
+    return file;
+}
+
+// The PNG with the first byte of its pixel stream spoilt (no compression method) and that chunk's
+// checksum worked out again: every chunk is whole, yet the pixels cannot be decoded.
+inline std::vector<uint8_t> SpoilPngPixels(std::vector<uint8_t> file)
+{
+    auto be32 = [&](size_t at) {
+        return uint32_t(file[at]) << 24 | uint32_t(file[at + 1]) << 16 | uint32_t(file[at + 2]) << 8 | file[at + 3];
+    };
+    size_t at = 8;
+    while (at + 12 <= file.size() && std::memcmp(&file[at + 4], "IDAT", 4) != 0)
+        at += be32(at) + 12;
+    if (at + 12 > file.size())
+        return file;
+    const uint32_t length = be32(at);
+    file[at + 8] = 0;
+    const uint32_t crc = uint32_t(crc32(0, &file[at + 4], uInt(length + 4)));
+    for (size_t i = 0; i < 4; ++i)
+        file[at + 8 + length + i] = uint8_t(crc >> (24 - 8 * i));
     return file;
 }
 

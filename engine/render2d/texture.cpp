@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <span>
+#include <string>
 
 namespace gfx = plat::gfx;
 
@@ -17,7 +18,11 @@ namespace {
 
 const char* FormatName(uint32_t format) { return Zoro3D_GetFormatName(format); }
 
+uint64_t g_pictureBytes = 0;
+
 } // namespace
+
+uint64_t TexturePictureBytes() { return g_pictureBytes; }
 
 CTexture::CTexture(CBaseMgr* manager)
     : CBaseSurface(manager)
@@ -28,6 +33,8 @@ CTexture::~CTexture() { ReleaseTextures(); }
 
 void CTexture::ReleaseTextures()
 {
+    g_pictureBytes -= pictureBytes_;
+    pictureBytes_ = 0;
     if (baseTexture_) {
         baseTexture_->release();
         baseTexture_ = nullptr;
@@ -84,14 +91,23 @@ uint32_t CTexture::LoadPictureOnFirstUse(gfx::Surface* destination, const void* 
 {
     const gfx::Rect source { 0, 0, static_cast<int32_t>(imageInfo_.width), static_cast<int32_t>(imageInfo_.height) };
     const std::span<const uint8_t> file(static_cast<const uint8_t*>(data), data ? size : 0);
-    return gfx::load_surface_on_first_use(destination, file, &source, colorKey, [](uint32_t result) {
-        LogPrintRed("画像の読み込みに失敗しました [ %s ]", Zoro3D_ErrorText(result));
-        LogNewLine();
-    });
+    return gfx::load_surface_on_first_use(
+        destination, file, &source, colorKey, [name = source_.empty() ? "memory" : source_](uint32_t result) {
+            LogPrintRed("画像の読み込みに失敗しました [ %s ] [ %s ]", name.c_str(), Zoro3D_ErrorText(result));
+            LogNewLine();
+        });
 }
 
 bool CTexture::CreateFromImage(const void* data, uint32_t size, TextureFormatKind kind, uint32_t colorKey)
 {
+    const uint64_t pictureBytes = uint64_t(imageInfo_.width) * imageInfo_.height * 4;
+    if (pictureBytes > kTexturePictureBudget - g_pictureBytes) {
+        LogPrintRed("画像の合計が大きすぎます [ %s ] [ %u x %u ] [ %llu MB 使用中 ]",
+            source_.empty() ? "memory" : source_.c_str(), imageInfo_.width, imageInfo_.height,
+            static_cast<unsigned long long>(g_pictureBytes >> 20));
+        LogNewLine();
+        return false;
+    }
     ChooseSize(imageInfo_.width, imageInfo_.height);
     restoreKind_ = RestoreTexture;
     format_ = Zoro3D_GetFormat(kind, static_cast<uint32_t>(imageInfo_.format));
@@ -129,6 +145,8 @@ bool CTexture::CreateFromImage(const void* data, uint32_t size, TextureFormatKin
     }
     LogPrint("SIZE [ %d x %d ] FORMAT [ %s ] MIPMAP [ %d ] : ", width_, height_, FormatName(format_), levels);
     UpdateTexture();
+    pictureBytes_ = pictureBytes;
+    g_pictureBytes += pictureBytes;
     return true;
 }
 
@@ -145,6 +163,7 @@ bool CTexture::LoadImageFromMemory(const void* data, uint32_t size, TextureForma
 bool CTexture::LoadImageFromFile(const char* file, TextureFormatKind kind, uint32_t colorKey)
 {
     ReleaseTextures();
+    source_ = file ? file : "";
     void* raw = nullptr;
     uint32_t size = 0;
     if (!file || !FileLoad(file, &raw, &size)) {
@@ -187,6 +206,7 @@ bool CTexture::CreateFromLAG(const char* archive, const char* entry, TextureForm
         LogCreateResult(false);
         return false;
     }
+    source_ = std::string(archive ? archive : "") + "[" + (entry ? entry : "") + "]";
     const bool ok = LoadImageFromMemory(lag.GetData(), lag.GetDataSize(), kind, 0);
     LogCreateResult(ok);
     return ok;
@@ -195,6 +215,7 @@ bool CTexture::CreateFromLAG(const char* archive, const char* entry, TextureForm
 bool CTexture::CreateFromMemory(const void* data, uint32_t size, TextureFormatKind kind, uint32_t colorKey)
 {
     LogCreateOperation("CTexture::CreateFromMemory");
+    source_.clear();
     const bool ok = LoadImageFromMemory(data, size, kind, colorKey);
     LogCreateResult(ok);
     return ok;

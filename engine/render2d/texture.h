@@ -7,8 +7,17 @@
 #include "platform/gfx/types.h"
 
 #include <cstdint>
+#include <string>
 
 class CTextureMgr;
+
+// The most that all pictures loaded into textures may take together, decoded at four bytes a
+// pixel. The sample set's playthroughs hold at most about 200 MiB of pictures at once (the whole
+// set is about 980 MiB); a set that would pass the budget (many names for one large picture) is
+// refused picture by picture, with a red line, rather than filling memory.
+inline constexpr uint64_t kTexturePictureBudget = uint64_t(1) << 30;
+// What the loaded pictures take now, counted as kTexturePictureBudget counts them.
+uint64_t TexturePictureBytes();
 
 // One device texture: an image file loaded through the file system, an image file in memory, an
 // empty texture, a render target or a copy of another texture's render target.
@@ -102,6 +111,10 @@ private:
     // What a default-pool texture is re-created with after a reset.
     uint32_t levels_ = 1;
     uint32_t usage_ = 0;
+    // The file (or archive and entry) the picture came from, for a failure reported when it is
+    // first drawn; empty for a picture from memory.
+    std::string source_;
+    uint64_t pictureBytes_ = 0; // this texture's share of TexturePictureBytes()
 };
 
 // The value Fill writes for a colour in a format: 32-bit formats take it unchanged, 16-bit ones

@@ -3,8 +3,6 @@
 #include "platform/gfx/image.h"
 #include "tools/pack/pack_writer.h"
 
-#include <zlib.h>
-
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -82,38 +80,46 @@ TEST_F(TextureTest, MissingAndBrokenFiles)
     EXPECT_EQ(TextureGetManager()->GetCount(), 0u);
 }
 
-// Damage the checksums cannot show is found only when the picture is first drawn: the creation
-// succeeded, so the red line comes then, once, and the picture draws as nothing.
-TEST_F(TextureTest, PixelsDamagedUnderRightChecksumsAreReportedWhenFirstDrawn)
+// A picture whose checksums are right but whose pixels cannot be decoded is refused when it is
+// created, with its name on the red line, so that a caller can still turn to another file.
+TEST_F(TextureTest, PixelsDamagedUnderRightChecksumsAreRefusedAtCreation)
 {
-    std::vector<uint8_t> file = EncodePng(Pattern(8, 8));
-    size_t at = 8;
-    while (std::memcmp(&file[at + 4], "IDAT", 4) != 0)
-        at += ((size_t(file[at]) << 24) | (size_t(file[at + 1]) << 16) | (size_t(file[at + 2]) << 8) | file[at + 3])
-            + 12;
-    const size_t length = (size_t(file[at + 2]) << 8) | file[at + 3];
-    file[at + 8] = 0; // no compression method
-    const uint32_t crc = uint32_t(crc32(0, &file[at + 4], uInt(length + 4)));
-    for (size_t i = 0; i < 4; ++i)
-        file[at + 8 + length + i] = uint8_t(crc >> (24 - 8 * i));
-    WriteFile("damaged.png", file);
-
-    CTexture* texture = TextureCreateFromFile("damaged.png", 10, 0);
-    ASSERT_NE(texture, nullptr);
-    EXPECT_NE(log_.Take().find("[green]Success![/]"), std::string::npos);
-    for (int frame = 0; frame < 2; ++frame) {
-        BeginFrame();
-        const Rect2D source { 0, 0, 8, 8 };
-        const Rect2D destination { 4, 4, 8, 8 };
-        TextureDraw(texture, &destination, &source, 0xFFFFFFFF);
-        EndFrame();
-        EXPECT_EQ(Pixel(5, 5), kBackground);
-    }
+    WriteFile("damaged.png", SpoilPngPixels(EncodePng(Pattern(8, 8))));
+    EXPECT_EQ(TextureCreateFromFile("damaged.png", 10, 0), nullptr);
     const std::string log = log_.Take();
-    const std::string line = "[red]画像の読み込みに失敗しました [ ";
-    EXPECT_EQ(log.find(line), 0u) << log;
-    EXPECT_EQ(log.find(line, 1), std::string::npos) << log;
-    TextureRelease(texture);
+    EXPECT_NE(log.find("[ damaged.png ] : [red]画像の読み込みに失敗しました [ "), std::string::npos) << log;
+    EXPECT_EQ(TextureGetManager()->GetCount(), 0u);
+}
+
+// Many names for one large picture: each loads until the pictures together would pass the
+// budget, and the one that would is refused naming its file; letting one go makes room again.
+TEST_F(TextureTest, PicturesTogetherStayWithinTheirBudget)
+{
+    constexpr uint32_t kSide = 4096;
+    constexpr uint64_t kEach = uint64_t(kSide) * kSide * 4;
+    const std::vector<uint8_t> file = EncodePng(Image { kSide, kSide, Pixels(size_t(kSide) * kSide, 0xFF336699) });
+    const uint64_t before = TexturePictureBytes();
+    const uint64_t fit = (kTexturePictureBudget - before) / kEach;
+    std::vector<CTexture*> held;
+    for (uint64_t i = 0; i <= fit; ++i) {
+        const std::string name = "big" + std::to_string(i) + ".png";
+        WriteFile(name, file);
+        held.push_back(TextureCreateFromFile(name.c_str(), 10, 0));
+    }
+    for (uint64_t i = 0; i < fit; ++i)
+        ASSERT_NE(held[i], nullptr) << i;
+    EXPECT_EQ(held.back(), nullptr);
+    EXPECT_EQ(TexturePictureBytes(), before + fit * kEach);
+    const std::string log = log_.Take();
+    EXPECT_NE(log.find("[red]画像の合計が大きすぎます [ big" + std::to_string(fit) + ".png ] [ 4096 x 4096 ]"),
+        std::string::npos)
+        << log;
+    TextureRelease(held.front());
+    held.front() = TextureCreateFromFile(("big" + std::to_string(fit) + ".png").c_str(), 10, 0);
+    EXPECT_NE(held.front(), nullptr);
+    for (CTexture* texture : held)
+        TextureRelease(texture);
+    EXPECT_EQ(TexturePictureBytes(), before);
 }
 
 TEST_F(TextureTest, ImageLargerThanTheDeviceIsHalvedToFit)

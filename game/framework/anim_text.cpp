@@ -6,13 +6,15 @@
 #include <cstring>
 #include <memory>
 
+#include "engine/core/file_system.h"
 #include "engine/core/log.h"
 #include "game/framework/anim_object.h"
 #include "game/framework/csv_fields.h"
-#include "platform/os/handles.h"
-#include "platform/paths/paths.h"
 
 namespace {
+
+// The shipped animation texts are a few kilobytes; anything far beyond is not one.
+constexpr size_t kLargestAnimText = 1 << 20;
 
 constexpr size_t kLineBuffer = 256;
 constexpr size_t kTagBuffer = 32;
@@ -281,16 +283,11 @@ AnimObject* AnimObjectSet::LoadText(std::string_view text, const char* name)
 
 AnimObject* AnimObjectSet::LoadFile(const char* path, const char* name)
 {
-    const plat::os::UniqueFile file(std::fopen(plat::paths::resolve(path).c_str(), "rb"));
-    if (!file) {
+    std::string text;
+    if (FileReadWhole(path, kLargestAnimText, text).end != FileWholeEnd::Read) {
         LogBadFile("を開けません", path);
         return nullptr;
     }
-    std::string text;
-    char chunk[4096];
-    size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0)
-        text.append(chunk, got);
     AnimObject* object = LoadText(text, name);
     if (object == nullptr)
         LogBadFile("にオブジェクトがないか、途中で終わっています", path);

@@ -70,6 +70,13 @@ TEST_F(CellImageTest, PngFirstThenBmpWhateverTheExtension)
     image.Load("only.txt", 1, 1, 0, 0, false);
     EXPECT_EQ(image.GetWidth(), 12);
     EXPECT_EQ(image.GetHeight(), 6);
+    // A PNG whose pixels cannot be decoded, though every checksum in it is right, gives way to
+    // the BMP too.
+    WriteFile("spoilt.png", SpoilPngPixels(EncodePng(Pattern(10, 10))));
+    WriteFile("spoilt.bmp", EncodeBmp(Pattern(14, 7)));
+    image.Load("spoilt.png", 1, 1, 0, 0, false);
+    EXPECT_EQ(image.GetWidth(), 14);
+    EXPECT_EQ(image.GetHeight(), 7);
 
     // Neither form: no texture, cells from the given size, and draws do nothing.
     image.Load("none.png", 2, 1, 8, 8, false);

@@ -2,12 +2,14 @@
 
 #include <cstdio>
 #include <memory>
+#include <span>
+#include <string>
 
+#include "engine/core/file_system.h"
 #include "engine/core/log.h"
 #include "engine/core/zoro_input.h"
 #include "game/framework/game_input.h"
 #include "platform/os/file_replace.h"
-#include "platform/os/handles.h"
 #include "platform/paths/paths.h"
 
 KeyConfigTable KeyConfig;
@@ -18,12 +20,6 @@ void KeyConfigTable::Reset()
         for (uint32_t k = 0; k < kKeyConfigSlots; ++k)
             pad[k] = k + 1;
 }
-
-namespace {
-
-using File = plat::os::UniqueFile;
-
-} // namespace
 
 bool SaveKeyConfigFile(const KeyConfigTable& table, const std::string& path)
 {
@@ -68,13 +64,10 @@ bool ParseKeyConfig(std::span<const unsigned char> bytes, KeyConfigTable& table)
 
 bool LoadKeyConfigFile(KeyConfigTable& table, const std::string& path)
 {
-    File f(std::fopen(path.c_str(), "rb"));
-    if (!f)
+    std::string bytes;
+    if (FileReadWhole(path.c_str(), kKeyConfigFileSize, bytes).end != FileWholeEnd::Read)
         return false;
-    // One byte more than the table, to tell a longer file from an exact one.
-    std::array<unsigned char, kKeyConfigFileSize + 1> bytes {};
-    const size_t got = std::fread(bytes.data(), 1, bytes.size(), f.get());
-    return ParseKeyConfig(std::span<const unsigned char>(bytes.data(), got), table);
+    return ParseKeyConfig(std::span(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()), table);
 }
 
 void SaveKeyConfig(const KeyConfigTable* table)

@@ -3,16 +3,18 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <span>
+#include <string>
 
+#include "engine/core/file_system.h"
 #include "engine/core/log.h"
 #include "platform/os/file_replace.h"
-#include "platform/os/handles.h"
 
 namespace {
 
-using File = plat::os::UniqueFile;
-
 constexpr size_t kFieldCount = kOptionFileSize / 4;
+// A longer file is read for its first 32 bytes; one of kilobytes is no option file.
+constexpr size_t kLargestOptionFile = 4096;
 
 std::array<int32_t*, kFieldCount> Fields(OptinoData& d)
 {
@@ -67,12 +69,10 @@ std::array<unsigned char, kOptionFileSize> SerializeOptionFile(const OptinoData&
 
 bool ReadOptionFileAt(OptinoData& data, const std::string& path)
 {
-    File f(std::fopen(path.c_str(), "rb"));
-    if (!f)
+    std::string bytes;
+    if (FileReadWhole(path.c_str(), kLargestOptionFile, bytes).end != FileWholeEnd::Read)
         return false;
-    std::array<unsigned char, kOptionFileSize> bytes {};
-    const size_t got = std::fread(bytes.data(), 1, bytes.size(), f.get());
-    return ParseOptionFile(std::span<const unsigned char>(bytes.data(), got), data);
+    return ParseOptionFile(std::span(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()), data);
 }
 
 bool WriteOptionFileAt(const OptinoData& data, const std::string& path)

@@ -1,19 +1,20 @@
 #include "game/frontend/net_session.h"
 
 #include "engine/app/engine_api.h"
+#include "engine/core/file_system.h"
 #include "engine/core/log.h"
 #include "engine/core/socket_error_text.h"
 #include "platform/os/clock.h"
-#include "platform/paths/paths.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
 namespace net = plat::net;
 
 namespace {
+
+// Four values: an address, two ports and a name of at most 99 bytes; a few kilobytes is plenty.
+constexpr size_t kLargestNetSettings = 4096;
 
 std::string Cut(const std::string& text, size_t limit) { return text.substr(0, SjisCutLength(text, limit)); }
 
@@ -30,12 +31,11 @@ NetSession::~NetSession() { Stop(); }
 
 bool NetSession::ReadSettings(const char* path)
 {
-    std::ifstream file(plat::paths::resolve(path ? path : ""), std::ios::binary);
-    if (!path || !file) {
+    std::string text;
+    if (FileReadWhole(path, kLargestNetSettings, text).end != FileWholeEnd::Read) {
         AppMsgBox(MB_OK, "SaveDataが読み込めませんでした", "%s", "DATA読み込みエラー");
         return false;
     }
-    const std::string text { std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>() };
     NetSettings settings;
     std::string why;
     if (!ParseNetSettings(text, settings, why)) {

@@ -26,12 +26,13 @@ namespace image {
 } // namespace image
 
 namespace {
-    // A file whose reading can only succeed, found out without decoding it: a PNG with every
-    // chunk and checksum in place, or an uncompressed TGA long enough for its pixels.
+    // A file whose reading can only succeed, found out without keeping its pixels: a PNG whose
+    // chunks are whole and whose pixels inflate as its header says, or an uncompressed TGA long
+    // enough for its pixels.
     bool whole_without_decoding(std::span<const uint8_t> f)
     {
         if (f.size() >= 8 && f[0] == 0x89 && f[1] == 'P' && f[2] == 'N' && f[3] == 'G')
-            return image::png_chunks_whole(f);
+            return image::png_whole(f);
         if (f.size() >= 3 && f[0] == 0xFF && f[1] == 0xD8 && f[2] == 0xFF)
             return false;
         if (f.size() >= 2 && f[0] == 'B' && f[1] == 'M')

@@ -32,11 +32,12 @@ bool decode_bmp(std::span<const uint8_t> file, Decoded& out, bool header_only);
 bool decode_tga(std::span<const uint8_t> file, Decoded& out, bool header_only);
 bool decode_dds(std::span<const uint8_t> file, Decoded& out, bool header_only);
 
-// True for a PNG whose chunks, from the header to the end chunk, all lie inside the file with
-// their checksums right: reading it later can then only fail inside the compressed pixels, which
-// the checksums also cover, so a picture cut short or damaged on the way is caught without
-// decoding it.
-bool png_chunks_whole(std::span<const uint8_t> file);
+// True for a PNG that decoding cannot refuse: every chunk from the header to the end lies inside
+// the file with its checksum right, and the compressed pixels inflate to their end into exactly
+// the rows the header calls for, each with a known filter. The pixels are inflated through a small
+// window and not kept. False for anything it cannot vouch for (an interlaced picture among them),
+// which the caller then decodes at once.
+bool png_whole(std::span<const uint8_t> file);
 
 // True for an uncompressed TGA long enough for its colour map and every pixel: the only way
 // reading such a file can fail.

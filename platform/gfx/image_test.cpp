@@ -475,6 +475,31 @@ Bytes damaged_png(Bytes file, size_t chunk_data_offset, uint8_t value, bool fix_
     return file;
 }
 
+// The 3 x 2 picture of png(true) with its pixel stream made from these rows before compression
+// (a filter byte, then 12 bytes a row), under right checksums.
+Bytes png_with_rows(const Bytes& rows)
+{
+    const Bytes good = png(true);
+    Bytes out(good.begin(), good.begin() + 8 + 25); // signature and header chunk
+    uLongf packed_size = compressBound(uLong(rows.size()));
+    Bytes packed(packed_size);
+    EXPECT_EQ(compress(packed.data(), &packed_size, rows.data(), uLong(rows.size())), Z_OK);
+    packed.resize(packed_size);
+    auto chunk = [&](const char* type, const Bytes& data) {
+        for (int i = 0; i < 4; ++i)
+            out.push_back(uint8_t(data.size() >> (24 - 8 * i)));
+        const size_t start = out.size();
+        out.insert(out.end(), type, type + 4);
+        out.insert(out.end(), data.begin(), data.end());
+        const uint32_t crc = uint32_t(crc32(0, &out[start], uInt(out.size() - start)));
+        for (int i = 0; i < 4; ++i)
+            out.push_back(uint8_t(crc >> (24 - 8 * i)));
+    };
+    chunk("IDAT", packed);
+    chunk("IEND", {});
+    return out;
+}
+
 } // namespace
 
 // Pictures that can be checked whole without decoding wait for their first reader and then hold
@@ -506,10 +531,10 @@ TEST_F(ImageLoading, PicturesCheckedWholeDecodeOnFirstUseExactlyAsAtOnce)
     }
 }
 
-// A picture cut short or damaged on the way is refused when it is loaded, as before; only damage
-// its checksums cannot show waits for the first use, which then reports it once and leaves the
-// texels clear. A file that cannot be checked whole is loaded at once.
-TEST_F(ImageLoading, DamagedPicturesAreRefusedAtOnceOrReportedAtFirstUse)
+// A picture cut short or damaged on the way is refused when it is loaded, and so is one whose
+// checksums are right but whose pixels cannot be decoded: what waits for its first use is sure to
+// decode then. A file that cannot be checked whole is loaded at once.
+TEST_F(ImageLoading, PicturesThatCannotBeDecodedAreRefusedWhenLoaded)
 {
     const Bytes good = png(true);
     const Bytes raw_tga = tga(2, 32, false, false);
@@ -522,7 +547,15 @@ TEST_F(ImageLoading, DamagedPicturesAreRefusedAtOnceOrReportedAtFirstUse)
     const Case cases[] = {
         { "png cut short", Bytes(good.begin(), good.end() - 20), res::invalid_data, false },
         { "png pixels damaged", damaged_png(good, 0, 0x00, false), res::invalid_data, false },
-        { "png pixels damaged under a right checksum", damaged_png(good, 0, 0x00, true), res::ok, true },
+        { "png pixels damaged under a right checksum", damaged_png(good, 0, 0x00, true), res::invalid_data, false },
+        { "png rows made again", png_with_rows(Bytes(26, 0)), res::ok, true },
+        { "png row with an unknown filter", png_with_rows([] {
+             Bytes rows(26, 0);
+             rows[13] = 5;
+             return rows;
+         }()),
+            res::invalid_data, false },
+        { "png a row short", png_with_rows(Bytes(13, 0)), res::invalid_data, false },
         // Whole pixels with no end chunk after them still read, so they are read now.
         { "png without its end chunk", Bytes(good.begin(), good.end() - 12), res::ok, false },
         { "tga cut short", Bytes(raw_tga.begin(), raw_tga.end() - 1), res::invalid_data, false },
@@ -538,9 +571,9 @@ TEST_F(ImageLoading, DamagedPicturesAreRefusedAtOnceOrReportedAtFirstUse)
         EXPECT_TRUE(reports.empty());
         const uint32_t* texels = tex->level(0)->stored_texels();
         tex->level(0)->stored_texels();
-        EXPECT_EQ(reports, c.waits ? std::vector<Result> { res::invalid_data } : std::vector<Result> {});
+        EXPECT_TRUE(reports.empty());
         if (c.waits) {
-            EXPECT_EQ(std::count(texels, texels + 6, 0u), 6);
+            EXPECT_EQ(std::count(texels, texels + 6, 0u), 6); // every row filtered as nothing, all clear
         }
     }
 }

@@ -3,7 +3,9 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <array>
 #include <cstring>
+#include <vector>
 
 namespace plat::gfx::image {
 
@@ -36,31 +38,96 @@ bool decode_png(std::span<const uint8_t> file, Decoded& out, bool header_only)
     return true;
 }
 
-bool png_chunks_whole(std::span<const uint8_t> file)
+namespace {
+
+    uint32_t be32(std::span<const uint8_t> file, size_t at)
+    {
+        return uint32_t(file[at]) << 24 | uint32_t(file[at + 1]) << 16 | uint32_t(file[at + 2]) << 8 | file[at + 3];
+    }
+
+    // The bytes of one row before filtering, its filter byte aside; 0 for a header no reader takes.
+    size_t row_bytes(uint32_t width, uint8_t depth, uint8_t colour)
+    {
+        static constexpr uint8_t kChannels[7] = { 1, 0, 3, 1, 2, 0, 4 };
+        if (colour >= sizeof kChannels || kChannels[colour] == 0 || depth == 0 || depth > 16)
+            return 0;
+        return (size_t(width) * kChannels[colour] * depth + 7) / 8;
+    }
+
+    // Inflates the pixel stream to its end through a small window, keeping nothing: true when it
+    // ends where it should, holds the rows the header calls for and every row's filter is one a
+    // reader knows. This is all that can still fail once the chunks are whole.
+    bool pixels_inflate(const std::vector<std::span<const uint8_t>>& stream, size_t row, uint32_t rows)
+    {
+        z_stream z {};
+        if (inflateInit(&z) != Z_OK)
+            return false;
+        const uint64_t expected = uint64_t(row + 1) * rows;
+        uint64_t at = 0; // position in the inflated rows
+        std::array<uint8_t, 16384> window;
+        int status = Z_OK;
+        bool filters_known = true;
+        for (size_t part = 0; part < stream.size() && status == Z_OK && filters_known; ++part) {
+            z.next_in = const_cast<Bytef*>(stream[part].data());
+            z.avail_in = uInt(stream[part].size());
+            while (z.avail_in > 0 && status == Z_OK && filters_known) {
+                z.next_out = window.data();
+                z.avail_out = uInt(window.size());
+                status = inflate(&z, Z_NO_FLUSH);
+                const size_t got = window.size() - z.avail_out;
+                // Each row starts with its filter byte, 0 to 4.
+                for (uint64_t next = at % (row + 1) == 0 ? at : at + (row + 1) - at % (row + 1);
+                     next < at + got && next < expected; next += row + 1)
+                    filters_known = filters_known && window[size_t(next - at)] <= 4;
+                at += got;
+                if (status == Z_BUF_ERROR && got > 0)
+                    status = Z_OK;
+            }
+        }
+        inflateEnd(&z);
+        return status == Z_STREAM_END && filters_known && at == expected;
+    }
+
+} // namespace
+
+bool png_whole(std::span<const uint8_t> file)
 {
     static constexpr uint8_t kSignature[8] = { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n' };
     if (file.size() < sizeof kSignature || std::memcmp(file.data(), kSignature, sizeof kSignature) != 0)
         return false;
-    auto be32 = [&](size_t at) {
-        return uint32_t(file[at]) << 24 | uint32_t(file[at + 1]) << 16 | uint32_t(file[at + 2]) << 8 | file[at + 3];
-    };
     size_t at = sizeof kSignature;
-    bool first = true, pixels = false;
+    bool first = true;
+    std::vector<std::span<const uint8_t>> pixels;
+    uint32_t width = 0, height = 0;
+    uint8_t depth = 0, colour = 0, interlace = 1;
     // Length, type, data, then the checksum of type and data.
     while (file.size() - at >= 12) {
-        const uint32_t length = be32(at);
+        const uint32_t length = be32(file, at);
         if (length > file.size() - at - 12)
             return false;
         const uint8_t* type = file.data() + at + 4;
         const uint32_t checksum = uint32_t(crc32(0, type, uInt(length + 4)));
-        if (checksum != be32(at + 8 + length))
+        if (checksum != be32(file, at + 8 + length))
             return false;
-        if (first != (std::memcmp(type, "IHDR", 4) == 0))
+        const bool header = std::memcmp(type, "IHDR", 4) == 0;
+        if (first != header || (header && length != 13))
             return false;
+        if (header) {
+            width = be32(file, at + 8);
+            height = be32(file, at + 12);
+            depth = file[at + 16];
+            colour = file[at + 17];
+            interlace = file[at + 20];
+        }
         first = false;
-        pixels = pixels || std::memcmp(type, "IDAT", 4) == 0;
-        if (std::memcmp(type, "IEND", 4) == 0)
-            return pixels;
+        if (std::memcmp(type, "IDAT", 4) == 0)
+            pixels.push_back(file.subspan(at + 8, length));
+        if (std::memcmp(type, "IEND", 4) == 0) {
+            // Interlaced pictures are rare enough to be decoded at once rather than followed here.
+            const size_t row = row_bytes(width, depth, colour);
+            return !pixels.empty() && interlace == 0 && row != 0 && acceptable_size(width, height)
+                && pixels_inflate(pixels, row, height);
+        }
         at += size_t(length) + 12;
     }
     return false;

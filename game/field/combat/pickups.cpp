@@ -93,7 +93,7 @@ void TakeMoney(GameObject* p, GameObject* t)
     const int32_t value = MoneyValues[size_t(p->type - kFirstMoneyPickup)];
     p->active = kCollected;
     if (CharStatus* status = GetCharStatus(t))
-        status->money += value;
+        status->AddMoney(value);
     SeBank::Play(42);
     SpawnPopup(t, value, kPopupMoney);
 }

@@ -5,23 +5,20 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/file_system.h"
 #include "engine/core/log.h"
 #include "engine/core/sjis_text.h"
 #include "game/framework/csv_fields.h"
 #include "game/framework/se_bank.h"
-#include "platform/os/handles.h"
-#include "platform/paths/paths.h"
 
 std::vector<std::unique_ptr<MessagePage>> MessagePages;
 
 namespace {
 
-using File = plat::os::UniqueFile;
-
 // Script lines were always read 255 bytes at a time; a longer line goes on as the next one.
 constexpr size_t kReadBytes = 255;
 // Scripts are a few hundred bytes; anything far beyond is not a script.
-constexpr long kLargestScript = 1 << 20;
+constexpr size_t kLargestScript = 1 << 20;
 
 struct SpeakerKey {
     const char* key;
@@ -221,21 +218,8 @@ void LoadScript(int32_t stage, int32_t number)
     char name[64];
     std::snprintf(
         name, sizeof name, "RESOURCE\\MESSAGE\\Massage%02d%02d.dat", static_cast<int>(stage), static_cast<int>(number));
-    const std::string path = plat::paths::resolve(name);
-    const File file(std::fopen(path.c_str(), "rb"));
-    if (!file)
-        return;
     std::string text;
-    std::array<char, 4096> chunk {};
-    size_t got = 0;
-    while ((got = std::fread(chunk.data(), 1, chunk.size(), file.get())) > 0) {
-        text.append(chunk.data(), got);
-        if (text.size() > static_cast<size_t>(kLargestScript)) {
-            LogPrintRed("　エラー : %s が大きすぎます", name);
-            LogNewLine();
-            text.resize(static_cast<size_t>(kLargestScript));
-            break;
-        }
-    }
+    if (FileReadWhole(name, kLargestScript, text).end != FileWholeEnd::Read)
+        return;
     ParseScript(text, MessagePages, name);
 }

@@ -209,10 +209,10 @@ void Confirm(size_t slot, ShopPlayerState& state, CharStatus& status, const Item
             SeBank::Play(kSoundRefuse);
             return;
         }
-        status.money -= item->buy;
+        status.AddMoney(-item->buy);
     } else {
         status.RemoveItem(item->kind, id);
-        status.money += item->sell;
+        status.AddMoney(item->sell);
     }
     SeBank::Play(kSoundDone);
 }

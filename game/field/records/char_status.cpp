@@ -1,5 +1,7 @@
 #include "game/field/records/char_status.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <span>
 
 #include "game/field/records/item_database.h"
@@ -38,6 +40,8 @@ bool CharStatus::AddItem(int32_t kind, uint32_t id)
 {
     for (ItemSlot& slot : List(kind)) {
         if (slot.id == id && slot.count >= 1) {
+            if (slot.count >= kMaxItemCount)
+                return false;
             ++slot.count;
             return true;
         }
@@ -48,6 +52,11 @@ bool CharStatus::AddItem(int32_t kind, uint32_t id)
         }
     }
     return false;
+}
+
+void CharStatus::AddMoney(int32_t amount)
+{
+    money = static_cast<int32_t>(std::clamp<int64_t>(int64_t { money } + amount, 0, kMaxMoney));
 }
 
 bool CharStatus::RemoveItem(int32_t kind, uint32_t id)

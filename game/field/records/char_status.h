@@ -7,6 +7,9 @@ struct ItemRecord;
 inline constexpr int kItemListCount = 4;
 inline constexpr int kItemSlotCount = 8;
 inline constexpr int kSkillSlotCount = 20;
+// Money and the count of one item stop here rather than wrap; no player comes near either.
+inline constexpr int32_t kMaxMoney = 999999999;
+inline constexpr int32_t kMaxItemCount = 9999;
 
 // A slot with a count below 1 is empty.
 struct ItemSlot {
@@ -37,7 +40,10 @@ struct CharStatus {
     int32_t selectedSkill = -1;
 
     // Item lists by ItemKind: 0 weapons, 1 armour, 2 accessories, anything else consumables.
+    // False when the list is full, or that item's count is at kMaxItemCount.
     bool AddItem(int32_t kind, uint32_t id);
+    // Adds (or with a negative amount takes) money, kept within 0..kMaxMoney.
+    void AddMoney(int32_t amount);
     bool RemoveItem(int32_t kind, uint32_t id);
     int32_t CountItem(int32_t kind, uint32_t id) const;
     int32_t CountUsedSlots(int32_t kind) const;

@@ -1,8 +1,10 @@
 #include "game/field/records/character_file.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <iterator>
+#include <tuple>
 
 #include "game/field/records/item_database.h"
 #include "platform/os/le_bytes.h"
@@ -126,6 +128,37 @@ void CheckEquipment(int32_t& id, int32_t kind, const char* what, std::vector<std
     std::snprintf(text, sizeof text, "%s %ld -> -1", what, static_cast<long>(id));
     notes.emplace_back(text);
     id = -1;
+}
+
+// HP, SP, the stats and their changes, experience, money and item counts, which the file can hold at
+// any size but play keeps small (see kMaxStat).
+void ClampNumbers(StatBlock& stats, CharStatus& status, std::vector<std::string>& notes)
+{
+    Clamp(stats.hp, 0, kMaxPool, "hp", notes);
+    Clamp(stats.sp, 0, kMaxPool, "sp", notes);
+    Clamp(stats.maxHp, 1, kMaxPool, "maxHp", notes);
+    Clamp(stats.maxSp, 1, kMaxPool, "maxSp", notes);
+    Clamp(stats.exp, 0, INT32_MAX, "exp", notes);
+    struct StatName {
+        int32_t StatBlock::*member;
+        const char* name;
+        const char* change;
+    };
+    // In the order of the changes.
+    static constexpr StatName kStatNames[]
+        = { { &StatBlock::agi, "agi", "agi change" }, { &StatBlock::luk, "luk", "luk change" },
+              { &StatBlock::vit, "vit", "vit change" }, { &StatBlock::int_, "int", "int change" },
+              { &StatBlock::str, "str", "str change" }, { &StatBlock::dex, "dex", "dex change" } };
+    static_assert(std::size(kStatNames) == std::tuple_size_v<decltype(stats.statChange)>);
+    for (size_t i = 0; i < std::size(kStatNames); ++i) {
+        Clamp(stats.*kStatNames[i].member, -kMaxStat, kMaxStat, kStatNames[i].name, notes);
+        Clamp(stats.statChange[i], -kMaxStatChange, kMaxStatChange, kStatNames[i].change, notes);
+    }
+    Clamp(status.money, 0, kMaxMoney, "money", notes);
+    for (auto& list : status.items) {
+        for (ItemSlot& slot : list)
+            Clamp(slot.count, 0, kMaxItemCount, "item count", notes);
+    }
 }
 
 } // namespace
@@ -297,6 +330,7 @@ CharacterFileResult DecodeCharacterFile(std::span<const uint8_t> bytes, GameObje
     CheckEquipment(readStatus.weapon, ItemKindWeapon, "weapon", notes);
     CheckEquipment(readStatus.armour, ItemKindArmour, "armour", notes);
     CheckEquipment(readStatus.accessory, ItemKindAccessory, "accessory", notes);
+    ClampNumbers(read.stats, readStatus, notes);
 
     // The town and the first stage can always be started.
     for (int stage = 0; stage < 2; ++stage) {

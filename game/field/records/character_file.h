@@ -24,6 +24,14 @@ inline constexpr int32_t kMaxLook = 3;
 inline constexpr int32_t kMaxSkillId = kJobCount * 32 - 1;
 inline constexpr uint8_t kMaxQuestState = 5;
 inline constexpr int32_t kMaxStatusPoints = 9999;
+// The other numbers a file brings in are held to what play can make of them, with room to spare, so
+// that no formula using them can overflow. A stat is raised to 99 at most (a blessing adds ten or
+// so on top, a drain takes a quarter away, and raising while drained goes a little past 99);
+// a change of a stat is never more than the stat. Level 60 with Vit and Int at 999 would bring
+// HP to about 56,000 and SP to about 13,000 (with 99: 7,100 and 1,700).
+inline constexpr int32_t kMaxStat = 999;
+inline constexpr int32_t kMaxStatChange = 2 * kMaxStat;
+inline constexpr int32_t kMaxPool = 99999;
 
 void WriteStatBlock(const StatBlock& stats, std::span<uint8_t, kStatBlockBytes> out);
 void ReadStatBlock(std::span<const uint8_t, kStatBlockBytes> in, StatBlock& stats);

@@ -308,26 +308,57 @@ TEST(CharacterFile, DamagedFiles)
 
 TEST(CharacterFile, OutOfRangeValuesAreClamped)
 {
+    using Loaded = int32_t (*)(const GameObject&, const CharStatus&);
     struct Case {
         const char* what;
         size_t offset;
         int32_t stored;
         int32_t loaded;
-        int32_t GameObject::*objectField;
-        int32_t CharStatus::*statusField;
+        Loaded field;
     };
     const Case cases[] = {
-        { "job too high", 64, 9, 6, &GameObject::type, nullptr },
-        { "job negative", 64, -3, 0, &GameObject::type, nullptr },
-        { "look", 92, 4, 3, &GameObject::look, nullptr },
-        { "look negative", 92, -1, 0, &GameObject::look, nullptr },
-        { "selected skill", 1112, 5000, 223, nullptr, &CharStatus::selectedSkill },
-        { "selected skill negative", 1112, -7, -1, nullptr, &CharStatus::selectedSkill },
-        { "weapon", 892, 8, -1, nullptr, &CharStatus::weapon },
-        { "weapon negative", 892, -2, -1, nullptr, &CharStatus::weapon },
-        { "armour", 900, 8, -1, nullptr, &CharStatus::armour },
-        { "accessory", 908, 9, -1, nullptr, &CharStatus::accessory },
-        { "accessory in range", 908, 3, 3, nullptr, &CharStatus::accessory },
+        { "job too high", 64, 9, 6, [](const GameObject& o, const CharStatus&) { return o.type; } },
+        { "job negative", 64, -3, 0, [](const GameObject& o, const CharStatus&) { return o.type; } },
+        { "look", 92, 4, 3, [](const GameObject& o, const CharStatus&) { return o.look; } },
+        { "look negative", 92, -1, 0, [](const GameObject& o, const CharStatus&) { return o.look; } },
+        { "selected skill", 1112, 5000, 223, [](const GameObject&, const CharStatus& s) { return s.selectedSkill; } },
+        { "selected skill negative", 1112, -7, -1,
+            [](const GameObject&, const CharStatus& s) { return s.selectedSkill; } },
+        { "weapon", 892, 8, -1, [](const GameObject&, const CharStatus& s) { return s.weapon; } },
+        { "weapon negative", 892, -2, -1, [](const GameObject&, const CharStatus& s) { return s.weapon; } },
+        { "armour", 900, 8, -1, [](const GameObject&, const CharStatus& s) { return s.armour; } },
+        { "accessory", 908, 9, -1, [](const GameObject&, const CharStatus& s) { return s.accessory; } },
+        { "accessory in range", 908, 3, 3, [](const GameObject&, const CharStatus& s) { return s.accessory; } },
+        // What a crafted file may hold where play keeps the numbers small.
+        { "hp", 512, INT32_MAX, 99999, [](const GameObject& o, const CharStatus&) { return o.stats.hp; } },
+        { "hp negative", 512, -5, 0, [](const GameObject& o, const CharStatus&) { return o.stats.hp; } },
+        { "hp dead", 512, 0, 0, [](const GameObject& o, const CharStatus&) { return o.stats.hp; } },
+        { "sp", 516, INT32_MAX, 99999, [](const GameObject& o, const CharStatus&) { return o.stats.sp; } },
+        { "max hp", 520, INT32_MAX, 99999, [](const GameObject& o, const CharStatus&) { return o.stats.maxHp; } },
+        { "max hp zero", 520, 0, 1, [](const GameObject& o, const CharStatus&) { return o.stats.maxHp; } },
+        { "max sp", 524, INT32_MIN, 1, [](const GameObject& o, const CharStatus&) { return o.stats.maxSp; } },
+        { "max sp in range", 524, 99999, 99999, [](const GameObject& o, const CharStatus&) { return o.stats.maxSp; } },
+        { "agi", 528, 1 << 30, 999, [](const GameObject& o, const CharStatus&) { return o.stats.agi; } },
+        { "luk", 532, INT32_MIN, -999, [](const GameObject& o, const CharStatus&) { return o.stats.luk; } },
+        { "vit", 536, 1 << 30, 999, [](const GameObject& o, const CharStatus&) { return o.stats.vit; } },
+        { "int", 540, 1000000, 999, [](const GameObject& o, const CharStatus&) { return o.stats.int_; } },
+        { "str", 544, 1000000, 999, [](const GameObject& o, const CharStatus&) { return o.stats.str; } },
+        { "dex", 548, -1000, -999, [](const GameObject& o, const CharStatus&) { return o.stats.dex; } },
+        { "dex drained", 548, -11, -11, [](const GameObject& o, const CharStatus&) { return o.stats.dex; } },
+        { "exp negative", 552, -1, 0, [](const GameObject& o, const CharStatus&) { return o.stats.exp; } },
+        { "exp at its top", 552, INT32_MAX, INT32_MAX,
+            [](const GameObject& o, const CharStatus&) { return o.stats.exp; } },
+        { "agi change", 564, INT32_MIN, -1998,
+            [](const GameObject& o, const CharStatus&) { return o.stats.statChange[0]; } },
+        { "dex change", 584, INT32_MAX, 1998,
+            [](const GameObject& o, const CharStatus&) { return o.stats.statChange[5]; } },
+        { "blessing", 580, 12, 12, [](const GameObject& o, const CharStatus&) { return o.stats.statChange[4]; } },
+        { "money", 632, INT32_MAX, 999999999, [](const GameObject&, const CharStatus& s) { return s.money; } },
+        { "money negative", 632, -1, 0, [](const GameObject&, const CharStatus& s) { return s.money; } },
+        { "item count", 640, INT32_MAX, 9999,
+            [](const GameObject&, const CharStatus& s) { return s.items[0][0].count; } },
+        { "item count negative", 640, -4, 0,
+            [](const GameObject&, const CharStatus& s) { return s.items[0][0].count; } },
     };
     GameObject good;
     CharStatus goodStatus;
@@ -340,8 +371,7 @@ TEST(CharacterFile, OutOfRangeValuesAreClamped)
         CharStatus s;
         const CharacterFileResult r = DecodeCharacterFile(bytes, o, s);
         ASSERT_TRUE(r.ok) << c.what;
-        const int32_t loaded = c.objectField != nullptr ? o.*c.objectField : s.*c.statusField;
-        EXPECT_EQ(loaded, c.loaded) << c.what;
+        EXPECT_EQ(c.field(o, s), c.loaded) << c.what;
         EXPECT_EQ(r.corrections.size(), c.stored == c.loaded ? 0u : 1u) << c.what;
     }
 

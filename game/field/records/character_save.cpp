@@ -4,20 +4,20 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <span>
+#include <string>
 #include <vector>
 
+#include "engine/core/file_system.h"
 #include "engine/core/log.h"
 #include "game/field/records/char_status.h"
 #include "game/field/records/character_file.h"
 #include "game/field/records/game_object.h"
 #include "game/field/records/object_tables.h"
 #include "platform/os/file_replace.h"
-#include "platform/os/handles.h"
 #include "platform/paths/paths.h"
 
 namespace {
-
-using File = plat::os::UniqueFile;
 
 void ReportProblem(const std::string& path, const std::string& what)
 {
@@ -79,19 +79,17 @@ SaveResult SaveCharacter(GameObject* object, int32_t slot, CharStatus* status)
 uint32_t LoadCharacter(GameObject* object, int32_t slot)
 {
     const std::string path = CharacterFilePath(slot);
-    const File file(std::fopen(path.c_str(), "rb"));
-    if (!file) {
-        // A file that is there but cannot be opened is a damaged slot, not the end of the list.
-        if (errno == ENOENT || errno == ENOTDIR)
-            return kCharacterMissing;
-        ReportProblem(path, std::string("開けません: ") + std::strerror(errno));
+    std::string bytes;
+    const FileWholeResult read = FileReadWhole(path.c_str(), kCharacterFileBytes, bytes);
+    switch (read.end) {
+    case FileWholeEnd::Read:
+        break;
+    case FileWholeEnd::Missing: // the end of the list
+        return kCharacterMissing;
+    case FileWholeEnd::Unreadable:
+        ReportProblem(path, std::string("開けません: ") + std::strerror(read.error));
         return kCharacterDamaged;
-    }
-    // One byte more than the largest form tells a long file from a whole one.
-    std::vector<uint8_t> bytes(kCharacterFileBytes + 1);
-    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file.get()));
-    if (bytes.size() > kCharacterFileBytes) {
-        ReportProblem(path, "ファイルが大きすぎます（1116バイトを超えています）");
+    case FileWholeEnd::Refused: // already logged
         return kCharacterDamaged;
     }
 
@@ -99,7 +97,8 @@ uint32_t LoadCharacter(GameObject* object, int32_t slot)
     CharStatus* status = GetCharStatus(object);
     GameObject unused;
     const CharacterFileResult result
-        = DecodeCharacterFile(bytes, object != nullptr ? *object : unused, status != nullptr ? *status : scratch);
+        = DecodeCharacterFile(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()),
+            object != nullptr ? *object : unused, status != nullptr ? *status : scratch);
     if (!result.ok) {
         ReportProblem(path, result.error);
         return kCharacterDamaged;

@@ -6,12 +6,14 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/file_system.h"
 #include "engine/core/log.h"
 #include "game/framework/csv_fields.h"
-#include "platform/os/handles.h"
-#include "platform/paths/paths.h"
 
 namespace {
+
+// One row per enemy kind, of a hundred bytes or so; the shipped table is under 2 KB.
+constexpr size_t kLargestEnemyData = 1 << 20;
 
 // Rows are read into a buffer of this size with its terminator, as the table always was.
 constexpr size_t kLineLimit = 1024;
@@ -99,18 +101,12 @@ bool ReadRow(std::string_view text, int32_t lineNumber, EnemyRecord* record)
 
 bool EnemyData::Load(const char* path)
 {
-    const std::string resolved = plat::paths::resolve(path);
-    const plat::os::UniqueFile file(std::fopen(resolved.c_str(), "rb"));
-    if (!file) {
+    std::string text;
+    if (FileReadWhole(path, kLargestEnemyData, text).end != FileWholeEnd::Read) {
         LogPrintRed("EnemyData: cannot open %s; the enemy table is empty", path);
         records_.clear();
         return false;
     }
-    std::string text;
-    char buffer[4096];
-    size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
-        text.append(buffer, got);
     LoadText(text);
     return true;
 }

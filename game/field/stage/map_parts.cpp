@@ -5,19 +5,19 @@
 #include <cstdio>
 #include <limits>
 #include <memory>
+#include <span>
+#include <string>
 #include <vector>
 
+#include "engine/core/file_system.h"
 #include "engine/core/log.h"
 #include "platform/os/file_replace.h"
-#include "platform/os/handles.h"
 #include "platform/os/le_bytes.h"
 #include "platform/paths/paths.h"
 
 MapPartImage MapParts;
 
 namespace {
-
-using File = plat::os::UniqueFile;
 
 // The editor never makes a picture wider than this; anything larger is a damaged file, and the
 // camera arithmetic must stay far from overflow.
@@ -103,14 +103,10 @@ bool MapCoordinate(float value, int32_t& out)
 bool LoadMapParts(MapPartImage& image, int32_t stage, int32_t quest, int32_t field)
 {
     image = MapPartImage {};
-    const std::string path = plat::paths::resolve(MapPartFileName(stage, quest, field));
-    const File file(std::fopen(path.c_str(), "rb"));
-    if (!file)
+    std::string bytes;
+    if (FileReadWhole(MapPartFileName(stage, quest, field).c_str(), kMapPartFileSize, bytes).end != FileWholeEnd::Read)
         return false;
-    // One byte more than a whole file tells a long file from a whole one.
-    std::vector<uint8_t> bytes(kMapPartFileSize + 1);
-    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file.get()));
-    return ParseMapParts(bytes, image);
+    return ParseMapParts(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), image);
 }
 
 bool SaveMapParts(const MapPartImage& image, int32_t stage, int32_t quest, int32_t field)

@@ -1,0 +1,67 @@
+#include "engine/core/file_internal.h"
+#include "engine/core/log.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+FileWholeResult Refuse(std::string& out)
+{
+    out.clear();
+    LogNewLine();
+    return { FileWholeEnd::Refused, 0 };
+}
+
+FileWholeResult RefuseLonger(const char* name, std::size_t maxBytes, std::string& out)
+{
+    LogPrintRed("%s: longer than %zu bytes, not read", name, maxBytes);
+    return Refuse(out);
+}
+
+} // namespace
+
+FileWholeResult FileReadWhole(const char* name, std::size_t maxBytes, std::string& out)
+{
+    out.clear();
+    if (name == nullptr || *name == '\0')
+        return { FileWholeEnd::Missing, ENOENT };
+    struct stat st { };
+    errno = 0;
+    const plat::os::UniqueFd fd = FileOpenRegular(name, true, &st);
+    if (!fd) {
+        const int error = errno;
+        if (error == ENOENT || error == ENOTDIR)
+            return { FileWholeEnd::Missing, error };
+        if (error != EINVAL)
+            return { FileWholeEnd::Unreadable, error };
+        LogPrintRed("%s: not a regular file, not read", name);
+        return Refuse(out);
+    }
+    if (static_cast<uint64_t>(st.st_size) > maxBytes)
+        return RefuseLonger(name, maxBytes, out);
+    // One byte past the limit is asked for, so a file that grew since it was opened is caught too.
+    out.resize(static_cast<std::size_t>(st.st_size) + 1);
+    std::size_t have = 0;
+    while (have <= maxBytes) {
+        if (have == out.size())
+            out.resize(std::min(out.size() * 2, maxBytes + 1));
+        const ssize_t got = ::read(fd.get(), out.data() + have, out.size() - have);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            const int error = errno;
+            out.clear();
+            return { FileWholeEnd::Unreadable, error };
+        }
+        if (got == 0)
+            break;
+        have += static_cast<std::size_t>(got);
+    }
+    if (have > maxBytes)
+        return RefuseLonger(name, maxBytes, out);
+    out.resize(have);
+    return { FileWholeEnd::Read, 0 };
+}

@@ -1,0 +1,52 @@
+#include "engine/core/file_test_support.h"
+#include "engine/core/planted_fifo.h"
+
+#include <filesystem>
+
+namespace {
+
+using filetest::B;
+using filetest::FileSystemTest;
+
+class FileWhole : public FileSystemTest { };
+
+TEST_F(FileWhole, ReadsRegularFilesUpToTheLimitAndRefusesAnythingElseAtOnce)
+{
+    Write("data/four.bin", B("abcd"));
+    Write("data/empty.bin", B(""));
+    std::filesystem::create_directories("data/folder");
+    std::filesystem::create_symlink("/dev/zero", "data/zero.bin");
+    filetest::PlantedFifo fifo("data/pipe.bin");
+    ASSERT_TRUE(fifo.Made());
+
+    const struct {
+        const char* name;
+        size_t limit;
+        FileWholeEnd end;
+        const char* bytes;
+        int redLines;
+    } cases[] = {
+        { "DATA\\Four.bin", 4, FileWholeEnd::Read, "abcd", 0 },
+        { "data/four.bin", 100, FileWholeEnd::Read, "abcd", 0 },
+        { "data/empty.bin", 0, FileWholeEnd::Read, "", 0 },
+        { "data/four.bin", 3, FileWholeEnd::Refused, "", 1 },
+        { "data/none.bin", 4, FileWholeEnd::Missing, "", 0 },
+        { "none/four.bin", 4, FileWholeEnd::Missing, "", 0 },
+        { "data/four.bin/x", 4, FileWholeEnd::Missing, "", 0 },
+        { "data/folder", 4, FileWholeEnd::Refused, "", 1 },
+        { "data/zero.bin", 1 << 20, FileWholeEnd::Refused, "", 1 },
+        { "data/pipe.bin", 4, FileWholeEnd::Refused, "", 1 },
+    };
+    for (const auto& c : cases) {
+        std::string out = "left over";
+        const int before = RedLines();
+        EXPECT_EQ(FileReadWhole(c.name, c.limit, out).end, c.end) << c.name;
+        EXPECT_EQ(out, c.bytes) << c.name;
+        EXPECT_EQ(RedLines() - before, c.redLines) << c.name;
+    }
+    EXPECT_FALSE(fifo.Finish());
+    EXPECT_NE(LogText().find("data/pipe.bin: not a regular file"), std::string::npos);
+    EXPECT_NE(LogText().find("data/four.bin: longer than 3 bytes"), std::string::npos);
+}
+
+} // namespace
