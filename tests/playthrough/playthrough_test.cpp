@@ -124,7 +124,7 @@ std::string Progress(const Driver& driver)
 }
 
 constexpr const char* kReloadFolder = "PLAYTHROUGH_RELOAD_FOLDER";
-constexpr uint32_t kSeed = 3; // stage 1's first field draws two hoppers
+constexpr uint32_t kSeed = 4; // stage 1's first fight sees the skill once and leaves drops to pick up
 
 // The second run, in a process of its own: the title loads the save the first run wrote, the
 // file select takes it, and the board shows the character with the money, items, experience and
