@@ -108,7 +108,9 @@ TEST(AcolyteArcherScenario, AnArchersArrowsEndAtTheHopperTheyHitAndTheKillPays12
             enemy = nullptr;
         }
         const GameObject& player = *PartyObjects[0];
-        SpawnEnemy(32, player.x + 220, 0, player.depth, 1, 0);
+        // Tougher than the field's own, so that several arrows land before it falls.
+        if (GameObject* hopper = SpawnEnemy(32, player.x + 220, 0, player.depth, 1, 0))
+            hopper->stats.hp = hopper->stats.maxHp = 120;
     });
     script.hold(kPlace + 2, 300, DIK_Z);
     script.watch("arrows", LiveArrows);
