@@ -114,7 +114,11 @@ TEST_F(AppRun_, FullSequenceStartsAndStopsEverythingInOrder)
     const std::string log = ReadFile(folder_ / "system_log.html");
     EXPECT_NE(log.find("<TITLE>Tessaly Ver1.01\t</TITLE>"), std::string::npos);
     EXPECT_NE(log.find("Library Version"), std::string::npos);
-    EXPECT_NE(log.find(kEngineBanner), std::string::npos);
+    // The log is HTML: the banner's quotes are written as entities.
+    std::string banner = kEngineBanner;
+    for (size_t at = banner.find('"'); at != std::string::npos; at = banner.find('"', at))
+        banner.replace(at, 1, "&quot;");
+    EXPECT_NE(log.find(banner), std::string::npos);
     EXPECT_NE(log.find("アプリケーション開始"), std::string::npos);
     EXPECT_NE(log.find("</HTML>"), std::string::npos);
     // The window that the loop left open was closed at the end.

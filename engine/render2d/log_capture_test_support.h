@@ -75,6 +75,11 @@ private:
         ReplaceAll(text, "<B>", "[bold]");
         ReplaceAll(text, "</B>", "[/]");
         ReplaceAll(text, "<BR>\r\n", "\n");
+        // The log writes its texts as HTML entities; read them back as written.
+        ReplaceAll(text, "&lt;", "<");
+        ReplaceAll(text, "&gt;", ">");
+        ReplaceAll(text, "&quot;", "\"");
+        ReplaceAll(text, "&amp;", "&");
         return text;
     }
 

@@ -51,19 +51,19 @@ int BarePixels(const scenario::Image& image, uint32_t rows)
 
 TEST(FieldFrontScenario, TheBackLoopFillsTheWindowWithTheCameraAtItsLowest)
 {
-    constexpr uint64_t kFrames = 370;
+    constexpr uint64_t kFrames = 400;
     scenario::Script script;
     script.frame_limit = kFrames;
     script.enter_field(kEnter, scenario::FieldParty { 1, kQuestRunning, { scenario::PartyMember {} } });
     script.every_frame(SweepEnemies);
-    // A dash right through field 0 into field 1 and on, so that all of its enemies come and fall.
+    // A walk right through field 0 into field 1 and on, so that all of its enemies come and fall.
     // Once it is cleared the player stands in front of the passage; walking down (held from
     // earlier, the front line holds until the clear) takes it in, and a jump on the way keeps it
     // there at the passage's far end until it lands.
     script.hold(kEnter + 1, kEnter + 3, DIK_RIGHT);
-    script.hold(kEnter + 7, 318, DIK_RIGHT);
+    script.hold(kEnter + 7, 340, DIK_RIGHT);
     script.hold(245, kFrames, DIK_DOWN);
-    script.hold(320, 322, DIK_C);
+    script.hold(335, 337, DIK_C);
     script.every_frame([](const scenario::FrameView& frame) {
         GameObject* player = PartyObjects[0];
         if (frame.number > kEnter && CurrentField == 1 && FieldCleared[1][0][1] != 0 && player != nullptr) {

@@ -1,6 +1,7 @@
 // Players under their pads in the running game: a sordman on stage 1 walks, dashes, jumps, hops,
 // attacks and rests by the keyboard, then walks out through the field's right end; a party of
 // four jobs on two keyboard blocks and two controllers jumps, each to its own height.
+#include "tests/field_scenario/quiet_field.h"
 #include "tests/support/golden.h"
 #include "tests/support/scenario.h"
 
@@ -52,6 +53,7 @@ TEST(PlayerControlScenario, ASordmanMovesEveryWayByKeysAndLeavesThroughTheRightE
     scenario::Script script;
     script.frame_limit = 600;
     script.enter_field(kEnter, scenario::FieldParty { 1, kQuestRunning, { scenario::PartyMember {} } });
+    KeepTheFieldQuiet(script, kEnter + 1);
     script.hold(10, 40, DIK_RIGHT); // walk
     Tap(script, 47, DIK_RIGHT); // tap, then hold: dash
     script.hold(53, 110, DIK_RIGHT);
@@ -111,6 +113,7 @@ TEST(PlayerControlScenario, FourJobsOnKeyboardsAndControllersJumpToTheirHeights)
     for (size_t i = 0; i < 4; ++i)
         members[i].job = jobs[i];
     script.enter_field(kEnter, scenario::FieldParty { 1, kQuestRunning, members });
+    KeepTheFieldQuiet(script, kEnter + 1);
     Tap(script, 20, DIK_C); // pad 0's jump
     Tap(script, 20, DIK_R); // pad 1's jump
     in::JoystickRaw jump;

@@ -1,6 +1,7 @@
 // Skills and combos from the keyboard in the running game: a sordman pays for his three skills
 // by their commands and chains a four-stage ground combo; a thief jumps twice, dashes in the air
 // and starts its guard skill with the shortcut button.
+#include "tests/field_scenario/quiet_field.h"
 #include "tests/support/golden.h"
 #include "tests/support/scenario.h"
 
@@ -37,6 +38,7 @@ TEST(SkillsScenario, ASordmanPaysForHisSkillsByCommandAndChainsAGroundCombo)
     scenario::PartyMember sordman;
     sordman.stats = StatBlock(50, 40, 1, 1, 1, 1, 1, 1, 0);
     script.enter_field(kEnter, scenario::FieldParty { 1, kQuestRunning, { sordman } });
+    KeepTheFieldQuiet(script, kEnter + 1);
     // Down, down-right, right and weak: the first skill.
     script.hold(20, 25, DIK_DOWN);
     script.hold(23, 31, DIK_RIGHT);
@@ -102,6 +104,7 @@ TEST(SkillsScenario, AThiefJumpsTwiceDashesInTheAirAndGuardsBySkill)
     script.frame_limit = 160;
     const scenario::PartyMember thief { .job = 2, .stats = StatBlock(50, 40, 1, 1, 1, 1, 1, 1, 0) };
     script.enter_field(kEnter, scenario::FieldParty { 1, kQuestRunning, { thief } });
+    KeepTheFieldQuiet(script, kEnter + 1);
     Tap(script, 20, DIK_C);
     Tap(script, 28, DIK_C);
     Tap(script, 34, DIK_RIGHT);

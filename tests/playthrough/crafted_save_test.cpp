@@ -105,8 +105,10 @@ TEST(CraftedSave, NumbersNoPlayCouldReachAreBroughtBackAndTheFieldPlaysSafely)
     EXPECT_EQ(loadedStatus.items[0][3].count, 9999);
     // Money picked up on top of the most a purse holds stays there.
     EXPECT_EQ(moneyAfterDrops, kMaxMoney);
-    for (const char* field : { "str 1000000 -> 999", "maxHp 2147483647 -> 99999", "agi change -2147483648 -> -1998",
-             "money 2147483647 -> 999999999", "item count 2147483647 -> 9999" })
+    // The log is HTML and writes ">" as an entity.
+    for (const char* field :
+        { "str 1000000 -&gt; 999", "maxHp 2147483647 -&gt; 99999", "agi change -2147483648 -&gt; -1998",
+            "money 2147483647 -&gt; 999999999", "item count 2147483647 -&gt; 9999" })
         EXPECT_TRUE(result.log_contains(std::string("Char00.sav: ") + "範囲外の値を直しました: " + field)) << field;
 }
 

@@ -195,7 +195,7 @@ TEST_F(CharacterSave, RepairedValuesAreLogged)
     SaveCharacter(&SaveCharacters[4], 4, nullptr);
     ASSERT_EQ(LoadCharacter(&SaveCharacters[6], 4), 0u);
     EXPECT_EQ(SaveCharacters[6].look, 3);
-    EXPECT_NE(LogText().find("look 7 -> 3"), std::string::npos);
+    EXPECT_NE(LogText().find("look 7 -&gt; 3"), std::string::npos); // ">" written as an entity
 }
 
 TEST_F(CharacterSave, AFailedWriteKeepsThePreviousFile)
