@@ -32,8 +32,12 @@ public:
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
-    // Everything written since the log opened (or since the last Take), marked up.
-    std::string Take()
+    // Everything written since the log opened (or since the last Take), marked up, with the
+    // log's HTML entities read back as the characters they stand for.
+    std::string Take() { return Unescape(TakeEscaped()); }
+
+    // The same with the entities left as the log wrote them.
+    std::string TakeEscaped()
     {
         std::ifstream in(dir_ / "system_log.html", std::ios::binary);
         std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -75,7 +79,10 @@ private:
         ReplaceAll(text, "<B>", "[bold]");
         ReplaceAll(text, "</B>", "[/]");
         ReplaceAll(text, "<BR>\r\n", "\n");
-        // The log writes its texts as HTML entities; read them back as written.
+        return text;
+    }
+    static std::string Unescape(std::string text)
+    {
         ReplaceAll(text, "&lt;", "<");
         ReplaceAll(text, "&gt;", ">");
         ReplaceAll(text, "&quot;", "\"");

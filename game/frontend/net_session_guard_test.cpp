@@ -62,7 +62,7 @@ TEST_F(NetSessionTest, AFreedMiddleSlotLeavesTheCountTrueAndNamesReachTheLogAsTe
     }
     ASSERT_EQ(host->ConnectedCount(), 2);
     ASSERT_EQ(host->Peer(1).Port, 0);
-    const std::string text = log.Take();
+    const std::string text = log.TakeEscaped();
     EXPECT_NE(text.find("Name:[&lt;svg onload=&quot;/*]"), std::string::npos) << text;
     EXPECT_EQ(text.find("<svg"), std::string::npos);
 

@@ -294,11 +294,15 @@ TEST_F(NetSessionTest, RejoinKeepsTheSlotAndAFullHostAnswers255)
     std::vector<std::unique_ptr<RawDatagramPeer>> peers;
     auto joinAndTake = [&](RawDatagramPeer& peer) {
         peer.Send(host->OwnPort(), JoinBytes(Player("P", peer.port)));
-        host->UpdateHost();
-        host->DrainSendQueue();
+        // On a busy machine the datagram may reach the host's socket a moment late: the host
+        // runs frames until it has answered (or a few hundred have passed).
         std::vector<uint8_t> reply;
-        for (int i = 0; i < 10000 && reply.empty(); ++i)
-            reply = peer.Take();
+        for (int frame = 0; frame < 200 && reply.empty(); ++frame) {
+            host->UpdateHost();
+            host->DrainSendQueue();
+            for (int i = 0; i < 1000 && reply.empty(); ++i)
+                reply = peer.Take();
+        }
         return reply;
     };
     for (int i = 0; i < 4; ++i) {
