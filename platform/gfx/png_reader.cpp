@@ -123,9 +123,10 @@ bool png_whole(std::span<const uint8_t> file)
         if (std::memcmp(type, "IDAT", 4) == 0)
             pixels.push_back(file.subspan(at + 8, length));
         if (std::memcmp(type, "IEND", 4) == 0) {
-            // Interlaced pictures are rare enough to be decoded at once rather than followed here.
+            // Interlaced and palette pictures are rare enough to be decoded at once rather than
+            // followed here (a palette picture also fails on a missing or short palette).
             const size_t row = row_bytes(width, depth, colour);
-            return !pixels.empty() && interlace == 0 && row != 0 && acceptable_size(width, height)
+            return !pixels.empty() && interlace == 0 && colour != 3 && row != 0 && acceptable_size(width, height)
                 && pixels_inflate(pixels, row, height);
         }
         at += size_t(length) + 12;
