@@ -38,23 +38,8 @@ constexpr std::array<int32_t, 2> kJobs = { 0, 3 }; // sordman, archer
 // Two new characters in save slots 0 and 1, with the town and stage 1 open.
 void WriteTwoCharacters()
 {
-    for (size_t slot = 0; slot < kJobs.size(); ++slot) {
-        GameObject character;
-        character.stats = NewCharacterStats;
-        character.stats.quest[0] = kQuestExplained;
-        character.stats.quest[1] = kQuestOpen;
-        character.type = kJobs[slot];
-        character.active = 1;
-        std::snprintf(character.name.data(), character.name.size(), "%s", slot == 0 ? "Aki" : "Ben");
-        CharStatus status;
-        status.InitSkillList(kJobs[slot]);
-        for (int32_t kind = 0; kind < 3; ++kind)
-            status.AddItem(kind, uint32_t(GetStartingEquipment(kJobs[slot], kind)));
-        status.weapon = GetStartingEquipment(kJobs[slot], 0);
-        status.armour = GetStartingEquipment(kJobs[slot], 1);
-        status.accessory = GetStartingEquipment(kJobs[slot], 2);
-        SaveCharacter(&character, int32_t(slot), &status);
-    }
+    for (size_t slot = 0; slot < kJobs.size(); ++slot)
+        playthrough::SaveStartingCharacter(int32_t(slot), kJobs[slot], slot == 0 ? "Aki" : "Ben", NewCharacterStats);
 }
 
 // Walks player 0 left into the first field's left end, which calls its guide over.

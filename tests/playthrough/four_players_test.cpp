@@ -49,23 +49,9 @@ constexpr int kCollectFrames = 20000;
 
 void WriteParty()
 {
-    for (size_t slot = 0; slot < kJobs.size(); ++slot) {
-        GameObject character;
-        character.stats = StatBlock(120, 40, 12, 6, 6, 4, 6, 4, 0);
-        character.stats.quest[0] = kQuestExplained;
-        character.stats.quest[1] = kQuestOpen;
-        character.type = kJobs[slot];
-        character.active = 1;
-        std::snprintf(character.name.data(), character.name.size(), "%s", kNames[slot]);
-        CharStatus status;
-        status.InitSkillList(kJobs[slot]);
-        for (int32_t kind = 0; kind < 3; ++kind)
-            status.AddItem(kind, uint32_t(GetStartingEquipment(kJobs[slot], kind)));
-        status.weapon = GetStartingEquipment(kJobs[slot], 0);
-        status.armour = GetStartingEquipment(kJobs[slot], 1);
-        status.accessory = GetStartingEquipment(kJobs[slot], 2);
-        SaveCharacter(&character, int32_t(slot), &status);
-    }
+    for (size_t slot = 0; slot < kJobs.size(); ++slot)
+        playthrough::SaveStartingCharacter(
+            int32_t(slot), kJobs[slot], kNames[slot], StatBlock(120, 40, 12, 6, 6, 4, 6, 4, 0));
 }
 
 TEST(FourPlayers, FourJobsOnTwoKeyboardBlocksAndTwoControllersClearStageOnesQuest)

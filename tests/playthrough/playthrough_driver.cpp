@@ -10,7 +10,9 @@
 #include "game/field/interface/ring_menu.h"
 #include "game/field/interface/shop.h"
 #include "game/field/records/char_status.h"
+#include "game/field/records/character_save.h"
 #include "game/field/records/game_object.h"
+#include "game/field/records/item_database.h"
 #include "game/field/records/item_record.h"
 #include "game/field/records/object_tables.h"
 #include "game/field/records/party_state.h"
@@ -32,6 +34,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -1092,6 +1095,25 @@ std::vector<int64_t> Sequence(const std::vector<int64_t>& values)
             order.push_back(v);
     }
     return order;
+}
+
+void SaveStartingCharacter(int32_t slot, int32_t job, const char* name, const StatBlock& stats)
+{
+    GameObject character;
+    character.stats = stats;
+    character.stats.quest[0] = kQuestExplained;
+    character.stats.quest[1] = kQuestOpen;
+    character.type = job;
+    character.active = 1;
+    std::snprintf(character.name.data(), character.name.size(), "%s", name);
+    CharStatus status;
+    status.InitSkillList(job);
+    for (int32_t kind = 0; kind < 3; ++kind)
+        status.AddItem(kind, uint32_t(GetStartingEquipment(job, kind)));
+    status.weapon = GetStartingEquipment(job, 0);
+    status.armour = GetStartingEquipment(job, 1);
+    status.accessory = GetStartingEquipment(job, 2);
+    SaveCharacter(&character, slot, &status);
 }
 
 } // namespace playthrough

@@ -212,4 +212,8 @@ GameObject* Me();
 // The values in the order they came, each run of equal ones as one: what a watch went through.
 std::vector<int64_t> Sequence(const std::vector<int64_t>& values);
 
+// Saves into `slot` a character of `job` named `name` with `stats`, stage 1's quest open, the job's
+// skills and its starting equipment worn: how a run begins with a party already on file.
+void SaveStartingCharacter(int32_t slot, int32_t job, const char* name, const StatBlock& stats);
+
 } // namespace playthrough
