@@ -14,13 +14,14 @@ void usage()
 {
     std::fprintf(stderr,
         "usage: lfd-maker --size PIXELS --out DIR [--page PIXELS] [--prefix NAME] [--name FILE]\n"
-        "                 [--codes CODE,CODE,...]\n"
+        "                 [--codes CODE,CODE,...] [--outline]\n"
         "  --size    font size in pixels (the text writer uses 10 and 20)\n"
         "  --out     folder for the LFD file and its TGA pages (made when missing)\n"
         "  --page    square sheet page size in pixels (default 512)\n"
         "  --prefix  sheet picture name prefix (default font: font_00.tga, font_01.tga, ...)\n"
         "  --name    LFD file name (default font.lfd)\n"
-        "  --codes   only these Shift-JIS codes (hexadecimal, e.g. 41,889F); default every character\n");
+        "  --codes   only these Shift-JIS codes (hexadecimal, e.g. 41,889F); default every character\n"
+        "  --outline a one-pixel black rim around every glyph\n");
 }
 
 bool parse_number(std::string_view text, int base, uint32_t max, uint32_t& out)
@@ -58,6 +59,10 @@ int main(int argc, char** argv)
     std::string lfd_name = "font.lfd";
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
+        if (arg == "--outline") {
+            options.outline = true;
+            continue;
+        }
         if (i + 1 >= argc) {
             usage();
             return 2;

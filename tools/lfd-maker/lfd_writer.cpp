@@ -31,6 +31,28 @@ namespace {
         return true;
     }
 
+    // A glyph pixel laid over the rim: the rim's strength is the strongest coverage among the
+    // eight neighbours, and the glyph's own coverage covers it as paint over paint, so the
+    // result is white where the glyph is solid, black in the rim and grey along the seam.
+    uint32_t outlined_pixel(
+        const std::vector<uint8_t>& coverage, uint32_t width, uint32_t height, uint32_t x, uint32_t y)
+    {
+        uint32_t rim = 0;
+        for (int32_t dy = -1; dy <= 1; ++dy)
+            for (int32_t dx = -1; dx <= 1; ++dx) {
+                const int32_t nx = static_cast<int32_t>(x) + dx, ny = static_cast<int32_t>(y) + dy;
+                if ((dx != 0 || dy != 0) && nx >= 0 && ny >= 0 && nx < static_cast<int32_t>(width)
+                    && ny < static_cast<int32_t>(height))
+                    rim = std::max<uint32_t>(rim, coverage[static_cast<size_t>(ny) * width + static_cast<size_t>(nx)]);
+            }
+        const uint32_t ink = coverage[static_cast<size_t>(y) * width + x];
+        const uint32_t alpha = ink + rim * (255 - ink) / 255;
+        if (alpha == 0)
+            return kTransparent;
+        const uint32_t grey = std::min<uint32_t>(255, (ink * 255 + alpha / 2) / alpha);
+        return alpha << 24 | grey << 16 | grey << 8 | grey;
+    }
+
 } // namespace
 
 std::vector<uint16_t> IndexedCodes()
@@ -133,18 +155,23 @@ bool BuildFontSheet(const plat::glyph::Font& font, const MakeOptions& options, F
 
         // The glyph sits one pixel into the cell with its baseline at the font's ascent; rows
         // of a glyph reaching past the font's cell are cut at the cell's edge.
-        auto& pixels = out.pages.back();
-        const int32_t x0 = record.left + 1;
-        const int32_t y0 = record.top + 1 + ascent - m.origin_y;
+        std::vector<uint8_t> coverage(static_cast<size_t>(width) * cell, 0);
+        const int32_t glyph_top = 1 + ascent - m.origin_y;
         for (uint32_t by = 0; by < m.black_box_y; ++by) {
-            int32_t y = y0 + static_cast<int32_t>(by);
-            if (y < record.top || y >= record.bottom)
+            const int32_t y = glyph_top + static_cast<int32_t>(by);
+            if (y < 0 || y >= static_cast<int32_t>(cell))
                 continue;
-            for (uint32_t bx = 0; bx < m.black_box_x; ++bx) {
-                uint32_t alpha = glyph->at(bx, by);
-                pixels[static_cast<size_t>(y) * page + static_cast<size_t>(x0) + bx] = alpha << 24 | 0xFFFFFF;
-            }
+            for (uint32_t bx = 0; bx < m.black_box_x; ++bx)
+                coverage[static_cast<size_t>(y) * width + 1 + bx] = glyph->at(bx, by);
         }
+        auto& pixels = out.pages.back();
+        for (uint32_t y = 0; y < cell; ++y)
+            for (uint32_t x = 0; x < width; ++x) {
+                const uint32_t pixel = options.outline ? outlined_pixel(coverage, width, cell, x, y)
+                                                       : coverage[static_cast<size_t>(y) * width + x] << 24 | 0xFFFFFF;
+                if (pixel >> 24 != 0)
+                    pixels[(static_cast<size_t>(record.top) + y) * page + record.left + x] = pixel;
+            }
         out.index[slot] = static_cast<uint16_t>(out.glyphs.size());
         out.glyphs.push_back(record);
         row_x[row] += width;

@@ -18,7 +18,7 @@ class Font;
 // Glyphs are laid out as the engine lays out an atlas it builds itself: cells one font size
 // plus two pixels high in rows across the page, each cell the glyph's black box plus one
 // pixel on either side, with the glyph drawn one pixel in and placed vertically by the font's
-// ascent.
+// ascent. An outlined font fills the margin pixels with a dark rim around the glyph.
 namespace lfd {
 
 inline constexpr uint32_t kMaxSheets = 32; // sheet textures a font sheet can hold
@@ -51,6 +51,11 @@ struct MakeOptions {
     uint32_t page_size = 512; // square sheet pages, in pixels
     std::string sheet_prefix = "font"; // sheet i is named prefix + "_" + two digits
     std::vector<uint16_t> codes; // characters to include; empty = every indexed character
+    // A one-pixel black rim around every glyph, drawn into the cell's one-pixel margin. Small
+    // text lies straight over the field's art, and white strokes a pixel or two wide vanish on
+    // cream walls and white awnings; the rim keeps them legible on any ground. The glyph's own
+    // pixels stay white, so the text's colour still comes from the vertices.
+    bool outline = false;
 };
 
 // Every Shift-JIS code whose slot lies inside the glyph index: the single bytes and the

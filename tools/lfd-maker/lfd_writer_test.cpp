@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <tuple>
 
 #include "platform/glyph/glyph.h"
 
@@ -244,6 +246,65 @@ TEST_F(LfdWriter, WriteFailureIsReported)
     std::string error;
     EXPECT_FALSE(lfd::MakeFontSheet(options, (dir_ / "missing" / "folder").string(), "font.lfd", error));
     EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
+}
+
+// Small white text over a white wall: an outlined sheet rims every stroke in black inside the
+// cell's own margin, so the layout is the plain sheet's and the strokes stay white for the
+// text's colour, while a plain sheet leaves the strokes nothing to stand against.
+TEST_F(LfdWriter, OutlinedGlyphsStandOutOnWhiteInThePlainLayout)
+{
+    auto font = plat::glyph::Font::open({ "", 10 });
+    ASSERT_TRUE(font);
+    lfd::MakeOptions options;
+    options.size = 10;
+    options.page_size = 128;
+    options.codes = { 'S', 'T', 'A', 'U', 'Q', 'x', '1', 0x8341 /* kana a */ };
+    lfd::FontSheetImage plain, outlined;
+    std::string error;
+    ASSERT_TRUE(lfd::BuildFontSheet(*font, options, plain, error)) << error;
+    options.outline = true;
+    ASSERT_TRUE(lfd::BuildFontSheet(*font, options, outlined, error)) << error;
+    ASSERT_EQ(plain.glyphs.size(), outlined.glyphs.size());
+    EXPECT_EQ(plain.index, outlined.index);
+
+    // A sheet pixel laid over white, as the text writer draws it in white: its brightness.
+    auto over_white = [](uint32_t pixel) {
+        const uint32_t alpha = pixel >> 24, grey = pixel & 0xFF;
+        return (grey * alpha + 255 * (255 - alpha)) / 255;
+    };
+    for (size_t g = 0; g < plain.glyphs.size(); ++g) {
+        const lfd::GlyphRecord& a = plain.glyphs[g];
+        const lfd::GlyphRecord& b = outlined.glyphs[g];
+        SCOPED_TRACE(testing::Message() << "glyph " << g);
+        EXPECT_EQ(std::tie(a.sheet, a.bearing_left, a.width, a.bearing_right, a.left, a.top, a.right, a.bottom),
+            std::tie(b.sheet, b.bearing_left, b.width, b.bearing_right, b.left, b.top, b.right, b.bottom));
+        uint32_t strokes = 0, rimmed_plain = 0, rimmed_outlined = 0;
+        for (uint32_t y = a.top; y < a.bottom; ++y)
+            for (uint32_t x = a.left; x < a.right; ++x) {
+                const size_t at = size_t { y } * plain.sheet_width + x;
+                const uint32_t ink = plain.pages[a.sheet][at] >> 24;
+                if (ink < 0x80)
+                    continue;
+                ++strokes;
+                // Strokes stay light, so coloured text keeps its colour.
+                EXPECT_GE(outlined.pages[b.sheet][at] & 0xFF, 0x80u) << x << "," << y;
+                auto darkest_neighbour = [&](const std::vector<uint32_t>& page) {
+                    uint32_t darkest = 255;
+                    for (auto [dx, dy] : { std::pair { -1, 0 }, { 1, 0 }, { 0, -1 }, { 0, 1 } }) {
+                        const uint32_t nx = x + static_cast<uint32_t>(dx), ny = y + static_cast<uint32_t>(dy);
+                        if (nx >= a.left && nx < a.right && ny >= a.top && ny < a.bottom)
+                            darkest = std::min(darkest, over_white(page[size_t { ny } * plain.sheet_width + nx]));
+                    }
+                    return darkest;
+                };
+                rimmed_plain += darkest_neighbour(plain.pages[a.sheet]) < 96 ? 1 : 0;
+                rimmed_outlined += darkest_neighbour(outlined.pages[b.sheet]) < 96 ? 1 : 0;
+            }
+        EXPECT_GT(strokes, 0u);
+        EXPECT_EQ(rimmed_plain, 0u);
+        // Every stroke pixel at an edge of the letter meets the rim; most do.
+        EXPECT_GE(rimmed_outlined * 10, strokes * 6) << rimmed_outlined << " of " << strokes;
+    }
 }
 
 // The text writer's two fonts: every character of the code page fits the sheet table.

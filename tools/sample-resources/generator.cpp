@@ -369,6 +369,7 @@ namespace {
         }
         lfd::MakeOptions options;
         options.size = static_cast<uint32_t>(*size);
+        options.outline = e.has("outline");
         if (e.param("codes") == "ascii") {
             for (uint16_t c = 0x20; c < 0x7F; ++c)
                 options.codes.push_back(c);

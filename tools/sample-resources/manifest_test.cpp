@@ -69,6 +69,9 @@ TEST_F(ShippedManifest, TextWriterFontsAndFrameworkFiles)
         EXPECT_EQ(e->param("size"), size);
         EXPECT_FALSE(e->param("codes")) << "the fonts cover every indexed code";
         EXPECT_TRUE(e->has("loose"));
+        // The small font's labels lie over the field's art and need their rim; the large one
+        // writes dark text on light windows, where a black rim would blot it.
+        EXPECT_EQ(e->has("outline"), std::string(size) == "10") << path;
     }
     for (const char* path : { "resource\\BMP\\config\\config.bmp", "resource\\BMP\\setumei.png",
              "RESOURCE\\Menu\\MenuWindow.png", "RESOURCE\\Menu\\select.png", "RESOURCE\\Menu\\StatusGage.png",
