@@ -55,8 +55,10 @@ namespace {
             cairo_set_source_rgba(cr, 0, 0, 0, 0.22);
             cairo_fill(cr);
             Letter(cr, { combat_end + 2, kStatusPointRow + 4.5 }, "STATUS POINT", label, Align::Right);
+            // The new character's figure stands over the page's lower left (from x 0 to 119,
+            // from y 83 down), so the hint keeps to the right-hand corner.
             TextStyle hint { .size = 9, .fill = Hex(0xb8c8e0), .outline = Hex(0x10121c), .outline_width = 1.6 };
-            Letter(cr, { w / 2, h - 14 }, u8"▲の付いた能力を上げられます", hint, Align::Centre);
+            Letter(cr, { w - 8, h - 14 }, u8"▲の付いた能力を上げられます", hint, Align::Right);
         });
     }
 

@@ -219,6 +219,32 @@ TEST_F(ScreenLayout, RingDraughtsCarryPlatesForTheirWords)
                 }
 }
 
+// The new-character scene draws the status page at (230, 100) and the chosen figure over it from
+// (229, 183), 120 pixels wide: the page's hint line at its foot stays right of the figure.
+TEST_F(ScreenLayout, TheStatusPagesHintStandsClearOfTheNewCharactersFigure)
+{
+    const Picture page = DrawShipped("resource\\BMP\\ring\\ring_status01.bmp");
+    ASSERT_EQ(page.cell.h, 192u);
+    const uint32_t figure_right = 229 + 120 - 230;
+    auto lettered = [&page](uint32_t x0, uint32_t x1) {
+        int n = 0;
+        for (uint32_t y = 165; y < 186; ++y)
+            for (uint32_t x = x0; x < x1; ++x)
+                n += page.Shown(0, x, y) && Brightness(page.At(0, x, y)) > 0xA0 ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(lettered(0, figure_right), 0) << "the hint runs under the figure";
+    EXPECT_GT(lettered(figure_right, page.cell.w), 40) << "no hint at the foot";
+}
+
+// The file select marks a player who has confirmed his file with this picture: a word, not an
+// empty frame that reads as something missing.
+TEST_F(ScreenLayout, TheConfirmedMarkSaysSo)
+{
+    const Picture mark = DrawShipped("resource\\BMP\\login\\login04.bmp");
+    EXPECT_GT(mark.Light(0, 8, 6, int(mark.cell.w) - 8, int(mark.cell.h) - 6), 30);
+}
+
 // The field draws cell 0 of a pick-up's sheet under the pick-up as its shadow: a dark oval on
 // the cell's foot, nothing higher up.
 TEST_F(ScreenLayout, PickupSheetsShadowIsOnTheFoot)
