@@ -93,6 +93,9 @@ void StageEightField(GameObject* player, int32_t remaining)
     SpawnEnemy(type, x, 0, depth, 0, 0);
 }
 
+// Walking or dashing left under the player's own control: free of attacks and hurts.
+bool WalksLeftByHimself(const GameObject& player) { return player.action == kActionNone && player.vx < 0; }
+
 void HoldHorizontally(GameObject* object, int32_t oldX, int32_t kind, int32_t width)
 {
     if (!IsPlayer(object)) {
@@ -111,8 +114,11 @@ void HoldHorizontally(GameObject* object, int32_t oldX, int32_t kind, int32_t wi
     if (object->x > width - kEdgeMargin && kind != kExitRight)
         object->x = width - kEdgeMargin;
     if (object->x < kEdgeMargin && kind != kExitLeft) {
-        // Walking into the left end of a stage's first field talks to whoever waits there.
-        if (CurrentQuest == 0 && CurrentField == 0 && object->x != oldX)
+        // Walking into the left end of a stage's first field talks to whoever waits there, and
+        // his question's first answer leaves the stage. Only the player's own walk asks it: a
+        // blow that throws him against the end would otherwise put the question to a player
+        // busy fighting, whose next attack press answers it.
+        if (CurrentQuest == 0 && CurrentField == 0 && object->x != oldX && WalksLeftByHimself(*object))
             TalkToNearbyNpc(object, 0);
         object->x = kEdgeMargin;
     }

@@ -1,4 +1,6 @@
 #include "game/field/actors/field_map.h"
+#include "game/field/interface/conversation.h"
+#include "game/field/records/animation_step.h"
 #include "game/field/records/player_anim_table.h"
 
 #include "tests/support/field/field_test_support.h"
@@ -203,6 +205,35 @@ TEST_F(FieldTest, StageEightHealsInClearedFieldsAndSendsWavesIntoTheOthers)
         for (int i = 0; i < c.draws; ++i)
             plat::rand::rand();
         EXPECT_EQ(after, plat::rand::rand()) << c.quest << "," << c.field << " pad " << c.pad << " frame " << c.frame;
+    }
+}
+
+// A stage's first field: its guide waits there, and walking into the left end calls him over
+// with the question whose first answer leaves the stage. A blow that throws the player against
+// the end, or an attack's lunge, must not put that question to him in the middle of a fight.
+TEST_F(FieldTest, OnlyWalkingIntoTheFirstFieldsLeftEndCallsTheGuide)
+{
+    struct Case {
+        const char* what;
+        int32_t action, vx;
+        bool asks;
+    };
+    for (const Case c : { Case { "thrown back by a blow", kActionHurt, -6, false },
+             Case { "lunging in an attack", kActionAttack, -4, false }, Case { "walking left", kActionNone, -4, true },
+             Case { "dashing left", kActionNone, -6, true } }) {
+        SCOPED_TRACE(c.what);
+        EnterField(1, 0, 0);
+        EnemyObjects[0] = CreateObject(28, 0, 10, 400, 0, 300, 0, 0, 0, 0, -1);
+        GameObject* player = PlacePlayer(0, 70, 300);
+        ConvActive = 0;
+        for (int i = 0; i < 10 && ConvActive == 0; ++i) {
+            player->action = c.action;
+            player->vx = c.vx;
+            MoveInField(player);
+        }
+        EXPECT_EQ(player->x, 50);
+        EXPECT_EQ(ConvActive != 0, c.asks);
+        ConvActive = 0;
     }
 }
 
