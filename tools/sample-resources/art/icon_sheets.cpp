@@ -9,7 +9,6 @@
 #include "tools/sample-resources/art/icon_art.h"
 #include "tools/sample-resources/art/icon_drawing.h"
 #include "tools/sample-resources/art/item_shapes.h"
-#include "tools/sample-resources/art/ui_frame.h"
 
 namespace art {
 namespace {
@@ -112,9 +111,9 @@ namespace {
     }
 
     // ring_icon.bmp: drawn in the cell's upper-left 34 x 34, where the ring centres its label
-    // (16 pixels in) and puts an item's count (28 right, 20 down). The ring writes the count and
-    // the chosen draught's name (36 down) in small white letters over whatever the field shows
-    // behind it: a draught's cell carries dark plates for both.
+    // (16 pixels in) and puts an item's count (28 right, 20 down). The ring's small letters carry
+    // their own black rim, so nothing backs them here; the rest of the cell stays clear, as the
+    // shop draws the draughts' cells 40 pixels apart along its goods grid.
     void DrawRingIcons(ArtSheet& sheet, const SheetJob& /*job*/)
     {
         constexpr double kScale = 34.0 / 32.0;
@@ -148,11 +147,6 @@ namespace {
                 cairo_scale(cr, 0.5, 0.5);
                 Potion(cr, 64, 64, d.liquid, d.large, d.large);
             });
-            if (d.cell < sheet.cols() * sheet.rows())
-                sheet.DrawCell(d.cell, [&](cairo_t* cr) {
-                    DrawFrame(cr, 0, 34, 48, 14, FrameLook::Trough);
-                    DrawFrame(cr, 25, 18, 23, 14, FrameLook::Trough);
-                });
         }
     }
 

@@ -82,6 +82,23 @@ TEST_F(ScreenLayout, ShopChoicePlatesLieUnderTheHighlight)
     }
 }
 
+// The field goes on writing each player's panel texts over the shop (name, HP, SP, level, money
+// and chain, in four seats from x 9 + 160 n, down to y 95): the backdrop is dark there, with no
+// sign or wall under them, and the shop's sign stands below.
+TEST_F(ScreenLayout, ShopsKeepTheTopDarkUnderThePlayersPanelTexts)
+{
+    for (const char* kind : { "1", "2", "3", "4" }) {
+        const Picture shop = DrawShipped(std::string("resource\\BMP\\Shop\\ShopBG") + kind + ".png");
+        ASSERT_EQ(shop.cell.w, 640u);
+        int lit = 0;
+        for (uint32_t y = 0; y < 98; ++y)
+            for (uint32_t x = 0; x < shop.cell.w; ++x)
+                lit += Brightness(shop.At(0, x, y)) > 0x40 ? 1 : 0;
+        EXPECT_EQ(lit, 0) << "ShopBG" << kind << ": lit pixels under the panel texts";
+        EXPECT_GT(shop.Light(0, 180, 98, 460, 236), 100) << "ShopBG" << kind << ": no sign";
+    }
+}
+
 // Each job's plate names the job as the game does everywhere else.
 TEST_F(ScreenLayout, JobPlatesNameTheGamesJobs)
 {
@@ -202,21 +219,23 @@ TEST_F(ScreenLayout, TheWeaponLabelCellIsTheIconsWell)
             EXPECT_FALSE(labels.Shown(5, x, y)) << "something drawn beside the well at " << x << "," << y;
 }
 
-// The ring writes a draught's count (28 right, 20 down, three small characters) and the chosen
-// draught's name (36 down, centred 16 in) in white: the cell is dark and solid under both.
-TEST_F(ScreenLayout, RingDraughtsCarryPlatesForTheirWords)
+// The shop draws the draughts' ring cells (48 x 48) 40 pixels apart along its goods grid, so
+// whatever a cell shows right of or below its 34-pixel icon lies over the neighbouring goods. The
+// ring's count and name beside and under the icon read by the small font's own rim.
+TEST_F(ScreenLayout, RingDraughtsKeepToTheirIcons)
 {
     const Picture ring = DrawShipped("resource\\BMP\\ring\\ring_icon.bmp");
-    struct Place {
-        uint32_t x0, y0, x1, y1;
-    };
-    for (uint32_t cell = 40; cell <= 43; ++cell)
-        for (const Place p : { Place { 28, 21, 44, 30 }, Place { 2, 37, 46, 46 } })
-            for (uint32_t y = p.y0; y < p.y1; ++y)
-                for (uint32_t x = p.x0; x < p.x1; ++x) {
-                    ASSERT_TRUE(ring.Shown(cell, x, y)) << cell << " " << x << "," << y;
-                    ASSERT_LT(Brightness(ring.At(cell, x, y)), 0x70u) << cell << " " << x << "," << y;
-                }
+    for (uint32_t cell = 40; cell <= 43; ++cell) {
+        int icon = 0;
+        for (uint32_t y = 0; y < ring.cell.h; ++y)
+            for (uint32_t x = 0; x < ring.cell.w; ++x) {
+                if (x < 34 && y < 34)
+                    icon += ring.Shown(cell, x, y) ? 1 : 0;
+                else
+                    ASSERT_FALSE(ring.Shown(cell, x, y)) << cell << " " << x << "," << y;
+            }
+        EXPECT_GT(icon, 200) << "no draught in cell " << cell;
+    }
 }
 
 // The new-character scene draws the status page at (230, 100) and the chosen figure over it from

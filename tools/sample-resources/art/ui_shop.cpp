@@ -30,6 +30,8 @@ namespace {
     // The goods grid: 16 columns of 40 pixels, 4 rows of 32 from y 305 (icons are 32 x 32).
     constexpr int kColumns = 16, kRows = 4;
     constexpr double kGridY = 305, kColumnW = 40, kRowH = 32;
+    // The party's shelf along the top (under the field's player panels) and the sign below it.
+    constexpr double kShelfH = 104, kSignY = 138;
 
     // art=shop-backdrop kind=0..3: a shop's full-screen backdrop.
     void DrawShopBackdrop(ArtSheet& sheet, const SheetJob& job)
@@ -66,9 +68,24 @@ namespace {
         SetColour(cr, Hex(0xC89060));
         cairo_fill(cr);
 
-        // The sign.
-        DrawFrame(cr, 180, 40, 280, 64);
-        Letter(cr, { w / 2, 82 }, shop.sign, MenuStyle(30, true), Align::Centre);
+        // The party's shelf: the field keeps writing each player's name, HP, SP, level and chain
+        // over the shop, in four seats 160 pixels apart from the top down to y 95, so they stand
+        // on a dark strip of their own instead of the wall.
+        cairo_rectangle(cr, 0, 0, w, kShelfH);
+        SetColour(cr, Hex(0x161A24));
+        cairo_fill(cr);
+        for (int seat = 1; seat < 4; ++seat) {
+            cairo_rectangle(cr, 160 * seat - 1, 8, 1, kShelfH - 16);
+            SetColour(cr, Hex(0x2E3444));
+            cairo_fill(cr);
+        }
+        cairo_rectangle(cr, 0, kShelfH - 3, w, 3);
+        SetColour(cr, Hex(0x8A5A2E));
+        cairo_fill(cr);
+
+        // The sign, below the shelf.
+        DrawFrame(cr, 180, kSignY, 280, 64);
+        Letter(cr, { w / 2, kSignY + 42 }, shop.sign, MenuStyle(30, true), Align::Centre);
 
         // The choice, lettered on plates the highlight frames.
         const char8_t* choices[] = { u8"Buy", u8"Sell", u8"Leave" };
