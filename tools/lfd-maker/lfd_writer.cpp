@@ -31,6 +31,10 @@ namespace {
         return true;
     }
 
+    // Small glyphs are mostly half-covered pixels: over a black rim they turn grey and melt into
+    // it, so an outlined glyph's strokes are lifted by 60 % (full coverage stays full).
+    uint8_t stroke_over_rim(uint8_t coverage) { return static_cast<uint8_t>(std::min(255, coverage * 8 / 5)); }
+
     // A glyph pixel laid over the rim: the rim's strength is the strongest coverage among the
     // eight neighbours, and the glyph's own coverage covers it as paint over paint, so the
     // result is white where the glyph is solid, black in the rim and grey along the seam.
@@ -162,7 +166,8 @@ bool BuildFontSheet(const plat::glyph::Font& font, const MakeOptions& options, F
             if (y < 0 || y >= static_cast<int32_t>(cell))
                 continue;
             for (uint32_t bx = 0; bx < m.black_box_x; ++bx)
-                coverage[static_cast<size_t>(y) * width + 1 + bx] = glyph->at(bx, by);
+                coverage[static_cast<size_t>(y) * width + 1 + bx]
+                    = options.outline ? stroke_over_rim(glyph->at(bx, by)) : glyph->at(bx, by);
         }
         auto& pixels = out.pages.back();
         for (uint32_t y = 0; y < cell; ++y)
