@@ -124,7 +124,8 @@ namespace {
 
     // art=prompt kind=create|overwrite: the new character's question at (194, 170). The
     // overwrite question's choices sit where its cursor lands: yes 55, no 80 pixels down, each
-    // 25 high, beside the cursor's 24 pixels from x 16.
+    // 25 high, beside the cursor's 24 pixels from x 16. The game asks it of an empty file too
+    // (the panel below shows what the file holds), so it asks to save, not to overwrite.
     void DrawPrompt(ArtSheet& sheet, const SheetJob& job)
     {
         const bool overwrite = job.entry.param("kind").value_or("create") == "overwrite";
@@ -132,7 +133,7 @@ namespace {
         cairo_t* cr = sheet.cr();
         DrawFrame(cr, 0, 0, w, h);
         if (overwrite) {
-            Letter(cr, { w / 2, 34 }, u8"Overwrite this file?", MenuStyle(20, true), Align::Centre);
+            Letter(cr, { w / 2, 34 }, u8"Save to this file?", MenuStyle(20, true), Align::Centre);
             Letter(cr, { 48, 74 }, u8"Yes", MenuStyle(18, false));
             Letter(cr, { 48, 99 }, u8"No", MenuStyle(18, false));
         } else {
