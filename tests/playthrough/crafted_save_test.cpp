@@ -29,29 +29,20 @@ using playthrough::Driver;
 
 void WriteCraftedSave()
 {
-    GameObject character;
-    character.stats = NewCharacterStats;
-    character.stats.str = 1000000;
-    character.stats.int_ = 1000000;
-    character.stats.vit = 1 << 30;
-    character.stats.hp = character.stats.maxHp = INT_MAX;
-    character.stats.sp = character.stats.maxSp = INT_MAX;
-    character.stats.statChange[0] = INT_MIN;
-    character.type = 0;
-    character.active = 1;
-    std::snprintf(character.name.data(), character.name.size(), "%s", "Crafted");
-    CharStatus status;
-    status.InitSkillList(0);
+    StatBlock stats = NewCharacterStats;
+    stats.str = 1000000;
+    stats.int_ = 1000000;
+    stats.vit = 1 << 30;
+    stats.hp = stats.maxHp = INT_MAX;
+    stats.sp = stats.maxSp = INT_MAX;
+    stats.statChange[0] = INT_MIN;
+    playthrough::FiledCharacter filed = playthrough::StartingCharacter(0, "Crafted", stats);
+    CharStatus& status = filed.status;
     status.selectedSkill = status.skills[0].id;
-    for (int32_t kind = 0; kind < 3; ++kind)
-        status.AddItem(kind, uint32_t(GetStartingEquipment(0, kind)));
-    status.weapon = GetStartingEquipment(0, ItemKindWeapon);
-    status.armour = GetStartingEquipment(0, ItemKindArmour);
-    status.accessory = GetStartingEquipment(0, ItemKindAccessory);
     status.AddItem(ItemKindConsumable, 82);
     status.items[0][3].count = INT_MAX;
     status.money = INT_MAX;
-    SaveCharacter(&character, 0, &status);
+    SaveCharacter(&filed.character, 0, &filed.status);
 }
 
 TEST(CraftedSave, NumbersNoPlayCouldReachAreBroughtBackAndTheFieldPlaysSafely)

@@ -44,23 +44,13 @@ constexpr int32_t kReporter = 28;
 // left.
 void WriteNearlyClearedSave()
 {
-    GameObject character;
-    character.stats = StatBlock(400, 120, 60, 40, 30, 10, 30, 10, 0);
-    character.stats.level = 42;
+    StatBlock stats(400, 120, 60, 40, 30, 10, 30, 10, 0);
+    stats.level = 42;
     for (int32_t stage = 0; stage < kLastQuestStage; ++stage)
-        character.stats.quest[size_t(stage)] = kQuestCleared;
-    character.stats.quest[kLastQuestStage] = kQuestAchieved;
-    character.type = 0;
-    character.active = 1;
-    std::snprintf(character.name.data(), character.name.size(), "%s", "Ende");
-    CharStatus status;
-    status.InitSkillList(0);
-    status.weapon = GetStartingEquipment(0, 0);
-    status.armour = GetStartingEquipment(0, 1);
-    status.accessory = GetStartingEquipment(0, 2);
-    for (int32_t kind = 0; kind < 3; ++kind)
-        status.AddItem(kind, uint32_t(GetStartingEquipment(0, kind)));
-    SaveCharacter(&character, 0, &status);
+        stats.quest[size_t(stage)] = kQuestCleared;
+    stats.quest[kLastQuestStage] = kQuestAchieved;
+    playthrough::FiledCharacter filed = playthrough::StartingCharacter(0, "Ende", stats);
+    SaveCharacter(&filed.character, 0, &filed.status);
 }
 
 // Waits through the roll and pushes the button on the final picture.

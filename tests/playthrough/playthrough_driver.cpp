@@ -1097,23 +1097,29 @@ std::vector<int64_t> Sequence(const std::vector<int64_t>& values)
     return order;
 }
 
-void SaveStartingCharacter(int32_t slot, int32_t job, const char* name, const StatBlock& stats)
+FiledCharacter StartingCharacter(int32_t job, const char* name, const StatBlock& stats)
 {
-    GameObject character;
-    character.stats = stats;
-    character.stats.quest[0] = kQuestExplained;
-    character.stats.quest[1] = kQuestOpen;
-    character.type = job;
-    character.active = 1;
-    std::snprintf(character.name.data(), character.name.size(), "%s", name);
-    CharStatus status;
+    FiledCharacter filed;
+    filed.character.stats = stats;
+    filed.character.type = job;
+    filed.character.active = 1;
+    std::snprintf(filed.character.name.data(), filed.character.name.size(), "%s", name);
+    CharStatus& status = filed.status;
     status.InitSkillList(job);
     for (int32_t kind = 0; kind < 3; ++kind)
         status.AddItem(kind, uint32_t(GetStartingEquipment(job, kind)));
     status.weapon = GetStartingEquipment(job, 0);
     status.armour = GetStartingEquipment(job, 1);
     status.accessory = GetStartingEquipment(job, 2);
-    SaveCharacter(&character, slot, &status);
+    return filed;
+}
+
+void SaveStartingCharacter(int32_t slot, int32_t job, const char* name, const StatBlock& stats)
+{
+    FiledCharacter filed = StartingCharacter(job, name, stats);
+    filed.character.stats.quest[0] = kQuestExplained;
+    filed.character.stats.quest[1] = kQuestOpen;
+    SaveCharacter(&filed.character, slot, &filed.status);
 }
 
 } // namespace playthrough

@@ -9,6 +9,7 @@
 // every run is still the same, frame for frame.
 #include "tests/support/scenario.h"
 
+#include "game/field/records/char_status.h"
 #include "game/field/records/game_object.h"
 
 #include <cstdint>
@@ -212,8 +213,16 @@ GameObject* Me();
 // The values in the order they came, each run of equal ones as one: what a watch went through.
 std::vector<int64_t> Sequence(const std::vector<int64_t>& values);
 
-// Saves into `slot` a character of `job` named `name` with `stats`, stage 1's quest open, the job's
-// skills and its starting equipment worn: how a run begins with a party already on file.
+// A character of `job` named `name` with `stats`, the job's skills and its starting equipment
+// carried and worn, as a run writes it to file before it starts (quest states as in `stats`).
+struct FiledCharacter {
+    GameObject character;
+    CharStatus status;
+};
+FiledCharacter StartingCharacter(int32_t job, const char* name, const StatBlock& stats);
+
+// Saves into `slot` the starting character with stage 1's quest open: how a run begins with a
+// party already on file.
 void SaveStartingCharacter(int32_t slot, int32_t job, const char* name, const StatBlock& stats);
 
 } // namespace playthrough
