@@ -40,7 +40,7 @@ void WriteCraftedSave()
     CharStatus& status = filed.status;
     status.selectedSkill = status.skills[0].id;
     status.AddItem(ItemKindConsumable, 82);
-    status.items[0][3].count = INT_MAX;
+    status.items[0][0].count = INT_MAX;
     status.money = INT_MAX;
     SaveCharacter(&filed.character, 0, &filed.status);
 }
@@ -93,7 +93,7 @@ TEST(CraftedSave, NumbersNoPlayCouldReachAreBroughtBackAndTheFieldPlaysSafely)
     EXPECT_EQ(loaded.stats.maxHp, 99999);
     EXPECT_EQ(loaded.stats.maxSp, 99999);
     EXPECT_EQ(loaded.stats.statChange[0], -1998);
-    EXPECT_EQ(loadedStatus.items[0][3].count, 9999);
+    EXPECT_EQ(loadedStatus.items[0][0].count, 9999);
     // Money picked up on top of the most a purse holds stays there.
     EXPECT_EQ(moneyAfterDrops, kMaxMoney);
     // The log is HTML and writes ">" as an entity.

@@ -179,6 +179,9 @@ void Equip(CharStatus& status, int32_t category, int32_t cursor)
         return;
     const int32_t kind = ListKindOf(category);
     const auto id = static_cast<int32_t>(status.List(kind)[static_cast<size_t>(cursor)].id);
+    // Only what the database has is worn: the HUD and the stat sums take the equipped id as it is.
+    if (!IsKnownItem(kind, id))
+        return;
     if (kind == ItemKindWeapon)
         status.weapon = id;
     else if (kind == ItemKindArmour)

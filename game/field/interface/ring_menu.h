@@ -17,6 +17,7 @@ inline constexpr int32_t kRingItems = 5;
 inline constexpr int32_t kRingWeapons = 6;
 inline constexpr int32_t kRingArmour = 7;
 inline constexpr int32_t kRingAccessories = 8;
+static_assert(kRingAccessories + 1 == kRingCategoryCount);
 
 // Which of RingCursors' four values a category moves.
 inline constexpr size_t kTopCursor = 0;

@@ -153,6 +153,22 @@ TEST_F(RingMenuTest, EquipmentListsEquipTheSlotUnderTheCursor)
     EXPECT_EQ(menu->category, kRingEquipment);
 }
 
+// A list entry the database has no record of is never worn: the HUD draws the worn weapon's icon
+// by its id, and the stat sums look it up.
+TEST_F(RingMenuTest, AnEntryTheDatabaseDoesNotHaveIsNotEquipped)
+{
+    status->AddItem(ItemKindWeapon, 0x7FFFFFFF);
+    status->AddItem(ItemKindWeapon, 1);
+    status->weapon = 0;
+    OpenRingCategory(menu, kRingWeapons, 0, player);
+    ASSERT_EQ(menu->entryCount, 2);
+    Ring(DIK_Z);
+    EXPECT_EQ(status->weapon, 0);
+    Ring(DIK_LEFT);
+    Ring(DIK_Z);
+    EXPECT_EQ(status->weapon, 1);
+}
+
 TEST_F(RingMenuTest, TheSkillRingSelectsTheSkillFiredByTheSkillButton)
 {
     OpenRingCategory(menu, kRingSkills, 0, player);

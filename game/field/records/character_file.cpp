@@ -4,9 +4,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <iterator>
-#include <tuple>
 
-#include "game/field/records/item_database.h"
+#include "game/field/records/character_repair.h"
 #include "platform/os/le_bytes.h"
 
 using plat::le::get_f32;
@@ -108,58 +107,6 @@ constexpr int32_t RingMenuState::*kRingFields[] = { &RingMenuState::angle, &Ring
     &RingMenuState::openTime, &RingMenuState::reserved2, &RingMenuState::entryCount, &RingMenuState::cursor,
     &RingMenuState::category, &RingMenuState::selectedSkillNumber };
 static_assert(kRingMenu + 4 * std::size(kRingFields) == kSprite);
-
-template <typename T> void Clamp(T& value, T low, T high, const char* what, std::vector<std::string>& notes)
-{
-    const T fixed = std::clamp(value, low, high);
-    if (fixed == value)
-        return;
-    char text[128];
-    std::snprintf(text, sizeof text, "%s %ld -> %ld", what, static_cast<long>(value), static_cast<long>(fixed));
-    notes.emplace_back(text);
-    value = fixed;
-}
-
-void CheckEquipment(int32_t& id, int32_t kind, const char* what, std::vector<std::string>& notes)
-{
-    if (id == -1 || IsKnownItem(kind, id))
-        return;
-    char text[128];
-    std::snprintf(text, sizeof text, "%s %ld -> -1", what, static_cast<long>(id));
-    notes.emplace_back(text);
-    id = -1;
-}
-
-// HP, SP, the stats and their changes, experience, money and item counts, which the file can hold at
-// any size but play keeps small (see kMaxStat).
-void ClampNumbers(StatBlock& stats, CharStatus& status, std::vector<std::string>& notes)
-{
-    Clamp(stats.hp, 0, kMaxPool, "hp", notes);
-    Clamp(stats.sp, 0, kMaxPool, "sp", notes);
-    Clamp(stats.maxHp, 1, kMaxPool, "maxHp", notes);
-    Clamp(stats.maxSp, 1, kMaxPool, "maxSp", notes);
-    Clamp(stats.exp, 0, INT32_MAX, "exp", notes);
-    struct StatName {
-        int32_t StatBlock::*member;
-        const char* name;
-        const char* change;
-    };
-    // In the order of the changes.
-    static constexpr StatName kStatNames[]
-        = { { &StatBlock::agi, "agi", "agi change" }, { &StatBlock::luk, "luk", "luk change" },
-              { &StatBlock::vit, "vit", "vit change" }, { &StatBlock::int_, "int", "int change" },
-              { &StatBlock::str, "str", "str change" }, { &StatBlock::dex, "dex", "dex change" } };
-    static_assert(std::size(kStatNames) == std::tuple_size_v<decltype(stats.statChange)>);
-    for (size_t i = 0; i < std::size(kStatNames); ++i) {
-        Clamp(stats.*kStatNames[i].member, -kMaxStat, kMaxStat, kStatNames[i].name, notes);
-        Clamp(stats.statChange[i], -kMaxStatChange, kMaxStatChange, kStatNames[i].change, notes);
-    }
-    Clamp(status.money, 0, kMaxMoney, "money", notes);
-    for (auto& list : status.items) {
-        for (ItemSlot& slot : list)
-            Clamp(slot.count, 0, kMaxItemCount, "item count", notes);
-    }
-}
 
 } // namespace
 
@@ -320,24 +267,12 @@ CharacterFileResult DecodeCharacterFile(std::span<const uint8_t> bytes, GameObje
     if (bytes.size() == kCharacterFileBytes)
         ReadCharStatus(bytes.subspan<kGameObjectBytes, kCharStatusBytes>(), readStatus);
 
-    std::vector<std::string>& notes = result.corrections;
-    Clamp(read.type, 0, kJobCount - 1, "job", notes);
-    Clamp(read.look, 0, kMaxLook, "look", notes);
-    Clamp(read.stats.level, 0, kMaxLevel, "level", notes);
-    for (uint8_t& quest : read.stats.quest)
-        Clamp(quest, uint8_t { 0 }, kMaxQuestState, "quest", notes);
-    Clamp(readStatus.selectedSkill, -1, kMaxSkillId, "selectedSkill", notes);
-    CheckEquipment(readStatus.weapon, ItemKindWeapon, "weapon", notes);
-    CheckEquipment(readStatus.armour, ItemKindArmour, "armour", notes);
-    CheckEquipment(readStatus.accessory, ItemKindAccessory, "accessory", notes);
-    ClampNumbers(read.stats, readStatus, notes);
-
+    RepairCharacter(read, readStatus, result.corrections);
     // The town and the first stage can always be started.
     for (int stage = 0; stage < 2; ++stage) {
         if (read.stats.quest[stage] == 0)
             read.stats.quest[stage] = 1;
     }
-    read.stats.statusPoints = std::min(read.stats.statusPoints, kMaxStatusPoints);
 
     object = read;
     status = readStatus;

@@ -21,7 +21,6 @@ inline constexpr size_t kTypeOffset = 64;
 
 inline constexpr int32_t kMaxLevel = 60;
 inline constexpr int32_t kMaxLook = 3;
-inline constexpr int32_t kMaxSkillId = kJobCount * 32 - 1;
 inline constexpr uint8_t kMaxQuestState = 5;
 inline constexpr int32_t kMaxStatusPoints = 9999;
 // The other numbers a file brings in are held to what play can make of them, with room to spare, so
@@ -32,6 +31,10 @@ inline constexpr int32_t kMaxStatusPoints = 9999;
 inline constexpr int32_t kMaxStat = 999;
 inline constexpr int32_t kMaxStatChange = 2 * kMaxStat;
 inline constexpr int32_t kMaxPool = 99999;
+// The longest temporary change a skill casts (the speed blessing) lasts 5,310 frames.
+inline constexpr int32_t kMaxChangeTimer = 5310;
+// Skills are learned at level 1 and nothing raises them.
+inline constexpr int32_t kMaxSkillLevel = 1;
 
 void WriteStatBlock(const StatBlock& stats, std::span<uint8_t, kStatBlockBytes> out);
 void ReadStatBlock(std::span<const uint8_t, kStatBlockBytes> in, StatBlock& stats);
@@ -53,7 +56,7 @@ struct CharacterFileResult {
 
 // Reads a save file. A file of 1116 bytes, or of 632 bytes in the older form without a
 // status record (status then becomes a new record), is accepted; any other size or a name
-// without its terminator is refused and leaves object and status untouched. Values that index
-// the game's tables are brought into range, the quest bytes of the town and the first stage
-// are at least 1 and the status points at most 9999.
+// without its terminator is refused and leaves object and status untouched. What play could not
+// have written is brought to what it can (RepairCharacter), each change listed in corrections;
+// the quest bytes of the town and the first stage are raised to at least 1.
 CharacterFileResult DecodeCharacterFile(std::span<const uint8_t> bytes, GameObject& object, CharStatus& status);

@@ -252,7 +252,8 @@ TEST(CharacterFile, LoadingRulesForQuestBytesAndStatusPoints)
     CharStatus backStatus;
     const CharacterFileResult r = DecodeCharacterFile(EncodeCharacterFile(o, &s), back, backStatus);
     ASSERT_TRUE(r.ok);
-    EXPECT_TRUE(r.corrections.empty());
+    // No play leaves that many points unspent, so the cap is reported; the quest rule is not.
+    EXPECT_EQ(r.corrections, std::vector<std::string> { "statusPoints 12000 -> 9999" });
     EXPECT_EQ(back.stats.quest[0], 1);
     EXPECT_EQ(back.stats.quest[1], 1);
     EXPECT_EQ(back.stats.quest[2], 3);
@@ -321,7 +322,9 @@ TEST(CharacterFile, OutOfRangeValuesAreClamped)
         { "job negative", 64, -3, 0, [](const GameObject& o, const CharStatus&) { return o.type; } },
         { "look", 92, 4, 3, [](const GameObject& o, const CharStatus&) { return o.look; } },
         { "look negative", 92, -1, 0, [](const GameObject& o, const CharStatus&) { return o.look; } },
-        { "selected skill", 1112, 5000, 223, [](const GameObject&, const CharStatus& s) { return s.selectedSkill; } },
+        { "selected skill", 1112, 5000, -1, [](const GameObject&, const CharStatus& s) { return s.selectedSkill; } },
+        { "selected skill of no job", 1112, 31, -1,
+            [](const GameObject&, const CharStatus& s) { return s.selectedSkill; } },
         { "selected skill negative", 1112, -7, -1,
             [](const GameObject&, const CharStatus& s) { return s.selectedSkill; } },
         { "weapon", 892, 8, -1, [](const GameObject&, const CharStatus& s) { return s.weapon; } },
@@ -357,8 +360,9 @@ TEST(CharacterFile, OutOfRangeValuesAreClamped)
         { "money negative", 632, -1, 0, [](const GameObject&, const CharStatus& s) { return s.money; } },
         { "item count", 640, INT32_MAX, 9999,
             [](const GameObject&, const CharStatus& s) { return s.items[0][0].count; } },
-        { "item count negative", 640, -4, 0,
-            [](const GameObject&, const CharStatus& s) { return s.items[0][0].count; } },
+        // The last used slot, so that emptying it moves nothing up.
+        { "item count negative", 648, -4, 0,
+            [](const GameObject&, const CharStatus& s) { return s.items[0][1].count; } },
     };
     GameObject good;
     CharStatus goodStatus;

@@ -16,6 +16,9 @@ struct RingMenuState {
     int32_t selectedSkillNumber = 0; // selected skill id mod 32
 };
 
+// Categories 0 (closed) to 8 (the accessory list); see ring_menu.h.
+inline constexpr int32_t kRingCategoryCount = 9;
+
 // Per party slot: the cursors of the top ring, the skill ring, the item ring and the status
 // page, kept across openings.
 extern std::array<std::array<int32_t, 4>, 4> RingCursors;

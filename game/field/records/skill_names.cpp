@@ -1,5 +1,6 @@
 #include "game/field/records/skill_names.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -35,4 +36,9 @@ const SkillName* FindSkillName(uint32_t id)
             return &record;
     }
     return nullptr;
+}
+
+bool IsKnownSkill(int32_t id)
+{
+    return id >= 0 && std::find(kSkillIds.begin(), kSkillIds.end(), static_cast<uint32_t>(id)) != kSkillIds.end();
 }

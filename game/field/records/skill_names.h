@@ -13,3 +13,5 @@ void BuildSkillNames();
 void ClearSkillNames();
 // Null when no record has the id.
 const SkillName* FindSkillName(uint32_t id);
+// Whether a character can have learned the skill, whether or not the names are built yet.
+bool IsKnownSkill(int32_t id);
