@@ -477,6 +477,18 @@ uint64_t Mixer::frames_rendered() const
     return frames_rendered_;
 }
 
+void Mixer::set_listener(std::function<void(std::span<const float>)> listener)
+{
+    std::lock_guard guard(lock_);
+    listener_ = std::move(listener);
+}
+
+float Mixer::take_lowest_limiter_gain()
+{
+    std::lock_guard guard(lock_);
+    return limiter_.take_lowest_gain();
+}
+
 void Mixer::mix_buffer(Voice& v, float* out, size_t frames)
 {
     if (!v.pcm) {
@@ -612,8 +624,12 @@ void Mixer::mix_block(float* out, size_t frames)
             mix_stream(*voice, out, frames);
     }
     mix_midi(out, frames);
+    limiter_.process(out, frames);
+    // A last guard: whatever reaches the device stays within its range.
     for (size_t i = 0; i < frames * 2; ++i)
         out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    if (listener_)
+        listener_(std::span<const float>(out, frames * 2));
     frames_rendered_ += frames;
 }
 

@@ -1,13 +1,16 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <future>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "platform/audio/decoder.h"
+#include "platform/audio/limiter.h"
 #include "platform/audio/midi_file.h"
 #include "platform/audio/pcm.h"
 
@@ -87,13 +90,22 @@ public:
     bool synth_has_sound() const;
     std::string synth_message() const;
 
-    // Mixes the next frames into out (interleaved stereo, overwritten, clamped to [-1, 1]).
+    // Mixes the next frames into out (interleaved stereo, overwritten). A pile-up that would pass
+    // the limiter's ceiling is turned down smoothly; anything under it comes out as mixed.
     void render(float* out, size_t frames);
     // Runs the next frames with the sound thrown away (the null sink).
     void advance(size_t frames);
     // Same, by time: whole frames of ms milliseconds, the fraction carried to the next call.
     void advance_ms(double ms);
     uint64_t frames_rendered() const;
+
+    // Hands every mixed block, as the device or the null sink gets it, to `listener` (empty: none),
+    // so that what the game really sounded like can be measured or written down. It runs under the
+    // mixer's lock, on the device's thread when there is one, and must not call the mixer.
+    void set_listener(std::function<void(std::span<const float>)> listener);
+    // The lowest gain the limiter applied since the last call: 1 when the mix stayed under its
+    // ceiling throughout.
+    float take_lowest_limiter_gain();
 
 private:
     struct Voice;
@@ -116,6 +128,8 @@ private:
     float synth_right_ = 1.0f;
     std::vector<float> synth_buffer_;
     std::vector<float> scratch_;
+    Limiter limiter_ { kMixRate };
+    std::function<void(std::span<const float>)> listener_;
     bool any_completion_ = false;
     double pending_frames_ = 0.0;
     uint64_t frames_rendered_ = 0;

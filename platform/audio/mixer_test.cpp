@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <span>
 
 #include "platform/audio/synth.h"
 #include "platform/audio/test_sounds.h"
@@ -250,6 +251,42 @@ TEST(Mixer, AdvanceByTimeCarriesTheFraction)
     mixer.advance_ms(-5);
     mixer.advance_ms(NAN);
     EXPECT_NEAR(static_cast<double>(mixer.frames_rendered()), 44100.0, 1.0);
+}
+
+// Effects peak a few decibels under full scale; eight landing in one frame would sum far past it.
+// The mix comes out under the limiter's ceiling instead of cut flat at full scale, one of them
+// alone comes out sample for sample, and the listener hears exactly what the device (or the null
+// sink) gets.
+TEST(Mixer, APileUpOfVoicesStaysUnderFullScaleAndOneAloneIsUntouched)
+{
+    auto blow = std::make_shared<PcmData>();
+    blow->channels = 1;
+    blow->rate = kMixRate;
+    for (size_t i = 0; i < kMixRate / 4; ++i)
+        blow->samples.push_back(0.7f * std::sin(static_cast<float>(i) * 0.05f));
+
+    Mixer alone;
+    alone.play(alone.create_buffer(blow), false);
+    const auto one = render(alone, blow->frames());
+    for (size_t i = 0; i < blow->frames(); ++i)
+        ASSERT_EQ(one[2 * i], blow->samples[i]) << "frame " << i;
+    EXPECT_EQ(alone.take_lowest_limiter_gain(), 1.0f);
+
+    Mixer mixer;
+    std::vector<float> heard;
+    mixer.set_listener([&](std::span<const float> block) { heard.insert(heard.end(), block.begin(), block.end()); });
+    for (int i = 0; i < 8; ++i)
+        mixer.play(mixer.create_buffer(blow), false);
+    const auto out = render(mixer, blow->frames());
+    EXPECT_LE(peak_of(out), kLimiterCeiling * 1.000001f);
+    EXPECT_EQ(std::count_if(out.begin(), out.end(), [](float s) { return std::fabs(s) >= 1.0f; }), 0);
+    EXPECT_NEAR(mixer.take_lowest_limiter_gain(), kLimiterCeiling / (8 * 0.7f), 1e-3);
+    EXPECT_TRUE(same_samples(heard, out));
+    mixer.advance(100);
+    EXPECT_EQ(heard.size(), out.size() + 200);
+    mixer.set_listener(nullptr);
+    mixer.advance(100);
+    EXPECT_EQ(heard.size(), out.size() + 200);
 }
 
 TEST(Mixer, MidiWithoutSoundfontKeepsTimeInSilence)

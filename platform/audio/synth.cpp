@@ -34,6 +34,11 @@ std::string DefaultSoundFont()
     return kSmallSoundFont;
 }
 
+double SynthGain(const std::string& soundfont)
+{
+    return soundfont == kSmallSoundFont ? kSmallSoundFontGain : kSynthGain;
+}
+
 std::unique_ptr<Synth> Synth::create(const std::string& soundfont, uint32_t sample_rate)
 {
     std::unique_ptr<Synth> synth(new Synth());
@@ -51,7 +56,7 @@ std::unique_ptr<Synth> Synth::create(const std::string& soundfont, uint32_t samp
     fluid_settings_setnum(synth->settings_, "synth.sample-rate", sample_rate);
     fluid_settings_setint(synth->settings_, "synth.cpu-cores", 1);
     fluid_settings_setint(synth->settings_, "synth.lock-memory", 0);
-    fluid_settings_setnum(synth->settings_, "synth.gain", kSynthGain);
+    fluid_settings_setnum(synth->settings_, "synth.gain", SynthGain(soundfont));
     // A full General MIDI bank holds about 140 MB of samples and a tune uses four of its
     // instruments: only the samples of the programs a song selects are loaded, when it selects
     // them (a few tens of megabytes, and the bank opens in a fraction of the time).

@@ -22,6 +22,13 @@ inline constexpr const char* kSmallSoundFont = "/usr/share/sounds/sf2/TimGM6mb.s
 // loudest moments stay clear of full scale with the fuller bank, so the music volume alone sets
 // how far under the effects the music plays.
 inline constexpr double kSynthGain = 0.63;
+// The small bank voices its instruments louder: at the fuller bank's level its loudest tune passes
+// full scale by half a decibel. Two and a half decibels less keeps every tune a decibel clear of
+// it, with a decibel to spare.
+inline constexpr double kSmallSoundFontGain = 0.47;
+
+// The synth's output level with that soundfont.
+double SynthGain(const std::string& soundfont);
 
 // The first of the two that exists as a file (the small one's path when neither does, so the
 // synth's message names what is missing).

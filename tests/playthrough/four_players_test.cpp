@@ -6,6 +6,7 @@
 // side by side and going from field to field together. The report clears the quest: the result screen
 // rewards all four, and the party is back on the board.
 #include "tests/playthrough/playthrough_driver.h"
+#include "tests/support/mix_recording.h"
 #include "tests/support/scenario.h"
 
 #include "game/field/interface/result_screen.h"
@@ -29,6 +30,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -123,7 +125,15 @@ TEST(FourPlayers, FourJobsOnTwoKeyboardBlocksAndTwoControllersClearStageOnesQues
     script.watch("quest 1", [] { return int64_t(QuestState[1]); });
     script.watch("players", [] { return int64_t(PlayerCount); });
     scenario::Scenario game(script);
+    // Four fighting side by side land their blows together over the music: the mix the game made
+    // of it is never cut flat at full scale.
+    scenario::MixRecording mix;
     const scenario::Result& result = game.run();
+    const scenario::MixFigures sound = mix.figures();
+    std::printf("mix: %.1f s, peak %.2f dBFS, %.1f dB RMS, %llu samples at full scale, limiter down %.1f dB at most\n",
+        static_cast<double>(sound.frames) / 44100, 20 * std::log10(std::max(sound.peak, 1e-9f)),
+        20 * std::log10(std::max(sound.rms(), 1e-9)), static_cast<unsigned long long>(sound.at_full_scale),
+        -20 * std::log10(sound.lowest_limiter_gain));
     ASSERT_TRUE(driver.Done()) << driver.Progress();
     EXPECT_FALSE(result.hit_frame_limit);
 
@@ -142,6 +152,9 @@ TEST(FourPlayers, FourJobsOnTwoKeyboardBlocksAndTwoControllersClearStageOnesQues
     for (size_t slot = 0; slot < 4; ++slot)
         EXPECT_EQ(potionsAfter[slot] - potionsBefore[slot], RewardCount) << "slot " << slot;
     EXPECT_EQ(RewardCount, 3);
+    EXPECT_GT(sound.frames, 44100u * 60) << "the game's sound did not go through the mixer";
+    EXPECT_GT(sound.peak, 0.1f) << "the fight made no sound";
+    EXPECT_EQ(sound.at_full_scale, 0u);
 }
 
 } // namespace

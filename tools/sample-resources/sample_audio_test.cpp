@@ -13,6 +13,7 @@
 
 #include "platform/audio/byte_reader.h"
 #include "platform/audio/decoder.h"
+#include "platform/audio/limiter.h"
 #include "platform/audio/midi_file.h"
 #include "platform/audio/mixer.h"
 #include "platform/audio/synth.h"
@@ -220,6 +221,43 @@ TEST_F(ShippedAudio, EveryEffectPeaksNearMinusThreeDecibelsWithoutClipping)
     }
 }
 
+// Four players' blows, casts and pick-ups land in the same frame: the mix of them stays under full
+// scale, where it would otherwise be cut flat, and the limiter turns it down only as far as needed.
+TEST_F(ShippedAudio, ManyEffectsStartedInOneFramePeakUnderFullScale)
+{
+    for (const size_t count : { size_t(4), size_t(12), effects_.size() }) {
+        Mixer mixer;
+        size_t frames = 0;
+        float loudest_alone = 0;
+        for (size_t i = 0; i < count; ++i) {
+            const Rendered alone = render_effect(effects_[i]);
+            for (const float s : alone.out)
+                loudest_alone = std::max(loudest_alone, std::fabs(s));
+            frames = std::max(frames, alone.out.size() / 2);
+            auto bytes = ReadFileBytes(loose(effects_[i]));
+            MemoryReader reader(bytes);
+            std::string error;
+            auto pcm = load_wav(reader, error);
+            ASSERT_TRUE(pcm) << effects_[i] << ": " << error;
+            mixer.play(mixer.create_buffer(std::make_shared<PcmData>(std::move(*pcm))), false);
+        }
+        std::vector<float> out(frames * 2);
+        mixer.render(out.data(), frames);
+        float peak = 0;
+        size_t at_full_scale = 0;
+        for (const float s : out) {
+            peak = std::max(peak, std::fabs(s));
+            at_full_scale += std::fabs(s) >= 1.0f;
+        }
+        const float lowest_gain = mixer.take_lowest_limiter_gain();
+        std::printf("%2zu effects at once: peak %5.1f dBFS, turned down at most %4.1f dB\n", count, to_db(peak),
+            -to_db(lowest_gain));
+        EXPECT_EQ(at_full_scale, 0u) << count << " effects";
+        EXPECT_LE(peak, kLimiterCeiling * 1.000001f) << count << " effects";
+        EXPECT_GE(peak, loudest_alone) << count << " effects: the pile-up plays quieter than one of them alone";
+    }
+}
+
 TEST_F(ShippedAudio, NoTwoEffectsAreTheSameSound)
 {
     std::vector<Fingerprint> prints;
@@ -287,8 +325,8 @@ TEST_F(ShippedAudio, TunesShareOneLoudnessLoopWithoutASeamAndLeaveRoomForEffects
 
 // Music and effects share one mix: at full volume a tune sits about as loud as the effects (the
 // option file's music volume then sets it under them), and its loudest moments keep a decibel clear
-// of full scale, where the mix would clip. The styles' levels are set for the full bank; the small
-// fallback's levels are shown only.
+// of full scale with either bank, by the synth's own level and not by the mix's limiter. The styles'
+// loudness is set for the full bank; the small fallback voices its instruments at other levels.
 TEST_F(ShippedAudio, AtFullVolumeTunesSitNearTheEffectsWithoutNearingFullScale)
 {
     std::vector<double> effect_db;
@@ -299,11 +337,15 @@ TEST_F(ShippedAudio, AtFullVolumeTunesSitNearTheEffectsWithoutNearingFullScale)
     std::sort(effect_db.begin(), effect_db.end());
     const double effects = effect_db[effect_db.size() / 2];
     std::printf("effects: median %.1f dB RMS (%.1f to %.1f)\n", effects, effect_db.front(), effect_db.back());
-    if (!std::ifstream(kFullSoundFont).good())
-        GTEST_SKIP() << "levels are set for " << kFullSoundFont << ", which is not installed";
     bool streams_measured = false;
+    size_t banks = 0;
     for (const std::string soundfont : { kFullSoundFont, kSmallSoundFont }) {
-        const bool held = soundfont == kFullSoundFont;
+        if (!std::ifstream(soundfont).good()) {
+            std::printf("%s is not installed: its tunes are not measured\n", soundfont.c_str());
+            continue;
+        }
+        ++banks;
+        const bool full = soundfont == kFullSoundFont;
         Mixer mixer;
         mixer.set_soundfont(soundfont);
         for (const auto& e : tunes_) {
@@ -311,6 +353,7 @@ TEST_F(ShippedAudio, AtFullVolumeTunesSitNearTheEffectsWithoutNearingFullScale)
             const bool ogg = e.param("format") == "ogg";
             if (ogg && streams_measured)
                 continue;
+            mixer.take_lowest_limiter_gain();
             const Rendered r = render_tune(mixer, e);
             ASSERT_GT(r.loop, 0u) << e.path;
             float peak = 0;
@@ -319,16 +362,21 @@ TEST_F(ShippedAudio, AtFullVolumeTunesSitNearTheEffectsWithoutNearingFullScale)
             const double loud = to_db(rms(r.out, 0, r.loop));
             std::printf("%-34s %-6s %6.1f dB RMS, peak %6.1f dBFS\n", e.path.c_str(),
                 ogg        ? "stream"
-                    : held ? "full"
+                    : full ? "full"
                            : "small",
                 loud, to_db(peak));
-            if (held) {
+            const float limited = mixer.take_lowest_limiter_gain();
+            EXPECT_EQ(limited, 1.0f) << e.path << " reached the mix's limiter, which took " << -to_db(limited)
+                                     << " dB off its loudest moment";
+            EXPECT_LE(to_db(peak), -1.0) << e.path;
+            if (full || ogg) {
                 EXPECT_NEAR(loud, effects, 6.0) << e.path;
-                EXPECT_LT(to_db(peak), -1.0) << e.path;
             }
         }
         streams_measured = true;
     }
+    if (banks == 0)
+        GTEST_SKIP() << "no soundfont installed";
 }
 
 } // namespace
