@@ -9,10 +9,13 @@
 
 // Building blocks shared by the file system's sources; callers use file_system.h.
 
-// Opens a Windows-shaped name through the path resolver: read-only, or read and write. Only
-// regular files open; st receives the file's status. On failure errno tells why: EINVAL for a name
-// that is there but is not a regular file.
-plat::os::UniqueFd FileOpenRegular(const char* name, bool readOnly, struct stat* st);
+// The one open of every loose file and archive: a Windows-shaped name through the path resolver,
+// read-only, or read and write. Only regular files of at most maxBytes open; st receives the
+// file's status. Something else under the name (a FIFO, a device, a folder) or a longer file is
+// refused in red naming it, without waiting on it or reading a byte of it. On failure errno tells
+// why: EINVAL for a name that is there but is not a regular file, EFBIG for one that is too long,
+// ENOENT or ENOTDIR (not logged) for nothing there.
+plat::os::UniqueFd FileOpenRegular(const char* name, bool readOnly, uint64_t maxBytes, struct stat* st);
 
 // Reads exactly size bytes at offset; false on an error or when the file ends first.
 bool FileReadAt(int fd, void* out, std::size_t size, uint64_t offset);
@@ -23,7 +26,7 @@ bool FileReadAt(int fd, void* out, std::size_t size, uint64_t offset);
 bool FilePackLookup(int fd, const struct stat& st, const char* archivePath, const char* normalisedName,
     uint32_t* offset, uint32_t* size);
 
-bool FileLoadLoose(const char* path, void** data, uint32_t* size);
+bool FileLoadLoose(const char* path, void** data, uint32_t* size, uint64_t maxBytes);
 bool FileLoadFromPack(const char* entryName, const char* packFile, void** data, uint32_t* size);
 bool FileFindInPack(const char* entryName, const char* packFile);
 FileStream* FileOpenLoose(const char* path, bool readOnly);

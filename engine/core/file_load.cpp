@@ -1,7 +1,9 @@
 #include "engine/core/file_internal.h"
 #include "engine/core/log.h"
 #include "engine/core/lzss.h"
+#include "engine/core/pack_archive.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -84,19 +86,14 @@ bool FileDecodeLzss(const char* source, void** data, uint32_t* size)
     return true;
 }
 
-bool FileLoadLoose(const char* path, void** data, uint32_t* size)
+bool FileLoadLoose(const char* path, void** data, uint32_t* size, uint64_t maxBytes)
 {
     struct stat st { };
-    plat::os::UniqueFd fd = FileOpenRegular(path, true, &st);
+    plat::os::UniqueFd fd = FileOpenRegular(path, true, std::min(maxBytes, kFileLoadMaxBytes), &st);
     if (!fd)
         return false;
     if (!data)
         return true;
-    if (static_cast<uint64_t>(st.st_size) > UINT32_MAX) {
-        LogPrintRed("\"%s\" is too large to load (4 GiB or more)", path);
-        LogNewLine();
-        return false;
-    }
     return LoadBlock(fd.get(), 0, static_cast<uint32_t>(st.st_size), path, data, size);
 }
 
@@ -106,7 +103,7 @@ bool FileLoadFromPack(const char* entryName, const char* packFile, void** data, 
     if (!NormalizeFileName(normalised, entryName))
         return false;
     struct stat st { };
-    plat::os::UniqueFd fd = FileOpenRegular(packFile, true, &st);
+    plat::os::UniqueFd fd = FileOpenRegular(packFile, true, kPackLargestFile, &st);
     if (!fd)
         return false;
     uint32_t offset = 0;
@@ -124,7 +121,7 @@ bool FileFindInPack(const char* entryName, const char* packFile)
     if (!NormalizeFileName(normalised, entryName))
         return false;
     struct stat st { };
-    plat::os::UniqueFd fd = FileOpenRegular(packFile, true, &st);
+    plat::os::UniqueFd fd = FileOpenRegular(packFile, true, kPackLargestFile, &st);
     if (!fd)
         return false;
     uint32_t offset = 0;

@@ -125,12 +125,12 @@ void FileSetPackFile(uint32_t slot, const char* folder, const char* packFile)
         std::memcpy(s.packFile.data(), packFile, packLength);
 }
 
-bool FileLoad(const char* name, void** data, uint32_t* size)
+bool FileLoad(const char* name, void** data, uint32_t* size, uint64_t maxBytes)
 {
     if (data)
         *data = nullptr;
     return Search(
-        name, [&](const char* path) { return FileLoadLoose(path, data, size); },
+        name, [&](const char* path) { return FileLoadLoose(path, data, size, maxBytes); },
         [&](const char* entry, const char* pack) { return FileLoadFromPack(entry, pack, data, size); });
 }
 
@@ -156,7 +156,7 @@ bool FileResolvePath(char* out, const char* name)
         return true;
     };
     return Search(
-        name, [&](const char* path) { return FileLoadLoose(path, nullptr, nullptr) && found(path); },
+        name, [&](const char* path) { return FileLoadLoose(path, nullptr, nullptr, kFileLoadMaxBytes) && found(path); },
         [&](const char* entry, const char* pack) { return FileFindInPack(entry, pack) && found(entry); });
 }
 

@@ -1,4 +1,5 @@
 #include "engine/core/file_internal.h"
+#include "engine/core/pack_archive.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -40,8 +41,9 @@ FileStream* FileOpenLoose(const char* path, bool readOnly)
     if (!NormalizeFileName(name, path))
         return nullptr;
     struct stat st { };
-    plat::os::UniqueFd fd = FileOpenRegular(path, readOnly, &st);
-    if (!fd || static_cast<uint64_t>(st.st_size) > UINT32_MAX)
+    // A stream's size and positions are u32.
+    plat::os::UniqueFd fd = FileOpenRegular(path, readOnly, UINT32_MAX, &st);
+    if (!fd)
         return nullptr;
     return MakeStream(std::move(fd), st, 0, 0, static_cast<uint32_t>(st.st_size), name);
 }
@@ -55,7 +57,7 @@ FileStream* FileOpenInPack(const char* entryName, const char* packFile, bool rea
         return nullptr;
     std::memcpy(archiveName.data(), packFile, archiveLength);
     struct stat st { };
-    plat::os::UniqueFd fd = FileOpenRegular(packFile, readOnly, &st);
+    plat::os::UniqueFd fd = FileOpenRegular(packFile, readOnly, kPackLargestFile, &st);
     if (!fd)
         return nullptr;
     uint32_t offset = 0;

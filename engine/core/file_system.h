@@ -51,11 +51,15 @@ void FileSetRootPath(const char* path);
 // with a log line and leaves the slot empty.
 void FileSetPackFile(uint32_t slot, const char* folder, const char* packFile);
 
+// A block's size is a u32, so no loose file past this can be loaded.
+inline constexpr uint64_t kFileLoadMaxBytes = UINT32_MAX;
+
 // Loads a whole file into a new block that the caller releases with FileFree; an LZSS
 // block is expanded (size is then the decoded size). A damaged archive directory or LZSS block is
-// logged in red and counts as not found there. With data null it only tests that the file is
-// there.
-bool FileLoad(const char* name, void** data, uint32_t* size);
+// logged in red and counts as not found there. A loose file longer than maxBytes (the longest
+// file of its kind the caller can take) is refused in red, unread, and so is anything there that
+// is not a regular file. With data null it only tests that the file is there.
+bool FileLoad(const char* name, void** data, uint32_t* size, uint64_t maxBytes = kFileLoadMaxBytes);
 void FileFree(void* data);
 // Owns a block FileLoad handed out, so every early return gives it back.
 struct FileBlockFree {

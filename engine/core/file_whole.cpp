@@ -8,17 +8,13 @@
 
 namespace {
 
-FileWholeResult Refuse(std::string& out)
-{
-    out.clear();
-    LogNewLine();
-    return { FileWholeEnd::Refused, 0 };
-}
-
+// The open refuses a file already too long; this catches one that grew while it was read.
 FileWholeResult RefuseLonger(const char* name, std::size_t maxBytes, std::string& out)
 {
+    out.clear();
     LogPrintRed("%s: longer than %zu bytes, not read", name, maxBytes);
-    return Refuse(out);
+    LogNewLine();
+    return { FileWholeEnd::Refused, 0 };
 }
 
 } // namespace
@@ -30,18 +26,15 @@ FileWholeResult FileReadWhole(const char* name, std::size_t maxBytes, std::strin
         return { FileWholeEnd::Missing, ENOENT };
     struct stat st { };
     errno = 0;
-    const plat::os::UniqueFd fd = FileOpenRegular(name, true, &st);
+    const plat::os::UniqueFd fd = FileOpenRegular(name, true, maxBytes, &st);
     if (!fd) {
         const int error = errno;
         if (error == ENOENT || error == ENOTDIR)
             return { FileWholeEnd::Missing, error };
-        if (error != EINVAL)
-            return { FileWholeEnd::Unreadable, error };
-        LogPrintRed("%s: not a regular file, not read", name);
-        return Refuse(out);
+        if (error == EINVAL || error == EFBIG)
+            return { FileWholeEnd::Refused, 0 };
+        return { FileWholeEnd::Unreadable, error };
     }
-    if (static_cast<uint64_t>(st.st_size) > maxBytes)
-        return RefuseLonger(name, maxBytes, out);
     // One byte past the limit is asked for, so a file that grew since it was opened is caught too.
     out.resize(static_cast<std::size_t>(st.st_size) + 1);
     std::size_t have = 0;

@@ -17,10 +17,14 @@ constexpr std::size_t kMaxPathLength = 259;
 std::mutex g_mutex;
 std::FILE* g_file = nullptr;
 std::string g_path;
-// Bytes written since the log opened; past kLogSizeLimit whole lines are dropped.
+// Bytes written since the log opened; past kLogSizeLimit whole lines are dropped, but for red
+// lines, which go on up to kLogRedSizeLimit more.
 std::size_t g_written = 0;
 bool g_lineOpen = false; // a fragment has been written since the last line break
-bool g_dropping = false;
+bool g_dropping = false; // past the bound: only red lines are written
+bool g_redLine = false; // past the bound, the open line began with a red fragment and is kept
+bool g_dark = false; // past both bounds: nothing more but the count at the end
+std::size_t g_droppedLines = 0;
 
 // Each line of the head ends in a line break; "%s" is the title.
 constexpr const char* kHeadFormat = "<HTML>\n"
@@ -131,38 +135,70 @@ void WriteEscaped(std::string_view text)
     WriteEscaped(text);
 }
 
-// A program that logs in a loop (a peer flooding the lobby, a failure on every frame) must not
-// fill the disk: once the file is past its bound, the next line says so and no more are written.
-// Only whole lines are dropped, so the file stays well-formed.
-bool DroppingLine()
+void WriteNotice(const char* text)
 {
-    if (g_dropping)
-        return true;
-    // A caller that never ends its lines still stops a little past the bound.
-    constexpr std::size_t kOpenLineSlack = 64 * 1024;
-    if (g_written < kLogSizeLimit || (g_lineOpen && g_written < kLogSizeLimit + kOpenLineSlack))
-        return false;
-    g_dropping = true;
-    char notice[128];
-    std::snprintf(notice, sizeof notice, "ログが %zu バイトを超えたため、以降の行は書き込みません", kLogSizeLimit);
     WriteText(kRed.open);
-    WriteText(notice);
+    WriteText(text);
     WriteText(kRed.close);
     WriteText("<BR>\n");
+    g_lineOpen = false;
     std::fflush(g_file);
+}
+
+// A program that logs in a loop (a peer flooding the lobby, a failure on every frame) must not
+// fill the disk: once the file is past its bound, the next line says so and only red lines are
+// written after it, so that a failure that matters (a save that could not be written) is still
+// told. They have a smaller bound of their own. Only whole lines are dropped, so the file stays
+// well-formed; the lines before a red fragment on its line are among them.
+bool Dropping(bool red)
+{
+    // A caller that never ends its lines still stops a little past the bound.
+    constexpr std::size_t kOpenLineSlack = 64 * 1024;
+    if (!g_dropping) {
+        if (g_written < kLogSizeLimit || (g_lineOpen && g_written < kLogSizeLimit + kOpenLineSlack))
+            return false;
+        g_dropping = true;
+        char notice[160];
+        std::snprintf(
+            notice, sizeof notice, "ログが %zu バイトを超えたため、以降は赤い行だけを書き込みます", kLogSizeLimit);
+        WriteNotice(notice);
+    }
+    if (g_dark)
+        return true;
+    const std::size_t redBound = kLogSizeLimit + kLogRedSizeLimit;
+    if (g_redLine ? g_written < redBound + kOpenLineSlack : red && g_written < redBound) {
+        g_redLine = true;
+        return false;
+    }
+    if (!g_redLine && !red)
+        return true;
+    // A red line past the second bound: this is the last thing written before the count at close.
+    g_dark = true;
+    if (g_redLine)
+        WriteText("<BR>\n");
+    g_redLine = false;
+    char notice[160];
+    std::snprintf(notice, sizeof notice, "赤い行も %zu バイトを超えたため、以降の行は書き込みません", kLogRedSizeLimit);
+    WriteNotice(notice);
     return true;
 }
 
 [[gnu::format(printf, 2, 0)]] void WriteFragment(const FragmentKind& kind, const char* format, va_list args)
 {
     const std::lock_guard lock(g_mutex);
-    if (!g_file || DroppingLine())
+    const bool heading = kind.close.ends_with('\n'); // a heading is a whole line of its own
+    if (!g_file || Dropping(&kind == &kRed)) {
+        if (g_file && heading)
+            ++g_droppedLines;
         return;
+    }
     WriteText(kind.open);
     if (format)
         WriteFormatted(format, args);
     WriteText(kind.close);
-    g_lineOpen = !kind.close.ends_with('\n'); // a heading is a whole line of its own
+    g_lineOpen = !heading;
+    if (heading)
+        g_redLine = false;
     std::fflush(g_file);
 }
 
@@ -197,7 +233,8 @@ void LogOpen(const char* title)
     if (!g_file)
         return;
     g_written = 0;
-    g_lineOpen = g_dropping = false;
+    g_lineOpen = g_dropping = g_redLine = g_dark = false;
+    g_droppedLines = 0;
     const char* shown = title ? title : "";
     const int length = std::snprintf(nullptr, 0, kHeadFormat, shown);
     if (length > 0) {
@@ -214,6 +251,13 @@ void LogClose()
     const std::lock_guard lock(g_mutex);
     if (!g_file)
         return;
+    if (g_droppedLines > 0) {
+        char notice[160];
+        std::snprintf(notice, sizeof notice, "上限を超えたため書き込まなかった行 : %zu 行", g_droppedLines);
+        if (g_lineOpen)
+            WriteText("<BR>\n");
+        WriteNotice(notice);
+    }
     WriteText(kTail);
     std::fflush(g_file);
     std::fclose(g_file);
@@ -241,9 +285,13 @@ TESSALY_LOG_FRAGMENT(LogPrint, kPlain)
 void LogNewLine()
 {
     const std::lock_guard lock(g_mutex);
-    if (!g_file || g_dropping)
+    if (!g_file)
         return;
-    g_lineOpen = false;
+    if (g_dropping && !g_redLine) {
+        ++g_droppedLines;
+        return;
+    }
+    g_lineOpen = g_redLine = false;
     WriteText("<BR>\n");
     std::fflush(g_file);
 }

@@ -9,7 +9,8 @@
 // write is text, never markup: <, >, & and " reach the file as HTML entities.
 //
 // One run's log is bounded: once kLogSizeLimit bytes are written, the next line says that further
-// lines are dropped, and nothing more is written but the tail.
+// lines are dropped but red ones, which go on for kLogRedSizeLimit bytes more; after those only the
+// tail is written, led by a line giving how many lines were dropped.
 //
 // A line is built from fragments and ended by LogNewLine(); only the heading carries its own line
 // breaks. The coloured and bold kinds mark the operation being run (blue), success (green) and
@@ -18,6 +19,7 @@
 #include <cstddef>
 
 inline constexpr std::size_t kLogSizeLimit = 16u * 1024 * 1024;
+inline constexpr std::size_t kLogRedSizeLimit = 2u * 1024 * 1024;
 
 #if defined(__GNUC__)
 #define TESSALY_LOG_FORMAT __attribute__((format(printf, 1, 2)))

@@ -228,7 +228,7 @@ TEST_F(LogTest, ARunsLogStopsAtItsBoundWithOneLineSayingSo)
     const std::string line(1000, 'x');
     const std::size_t lines = kLogSizeLimit / line.size() + 100;
     for (std::size_t i = 0; i < lines; ++i) {
-        LogPrintRed("%s", line.c_str());
+        LogPrintBlue("%s", line.c_str());
         LogPrint("%s", "second fragment");
         LogNewLine();
     }
@@ -241,6 +241,60 @@ TEST_F(LogTest, ARunsLogStopsAtItsBoundWithOneLineSayingSo)
     EXPECT_EQ(text.find("ログが", notice + 1), std::string::npos);
     EXPECT_NE(text.find("second fragment<BR>\r\n<B><FONT color=\"RED\">ログが"), std::string::npos);
     EXPECT_TRUE(text.ends_with("</BODY>\r\n</HTML>\r\n"));
+}
+
+std::size_t Occurrences(const std::string& text, const std::string& what)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size()))
+        ++count;
+    return count;
+}
+
+// A flood of ordinary lines must not silence the failure that matters after it; a flood of red
+// lines is bounded all the same, and the close says how many lines were lost.
+TEST_F(LogTest, PastItsBoundRedLinesGoOnUpToASecondBoundAndTheDroppedLinesAreCounted)
+{
+    const std::string path = (dir_ / "log").string();
+    LogSetFile(path.c_str(), nullptr);
+    LogOpen("t");
+    const std::string line(1000, 'x');
+    const std::size_t plainLines = kLogSizeLimit / line.size() + 100;
+    for (std::size_t i = 0; i < plainLines; ++i) {
+        LogPrint("P:%s", line.c_str());
+        LogNewLine();
+    }
+    LogPrintHeading("dropped heading");
+    LogPrint("%s", "lead ");
+    LogPrintRed("%s", "Save/Char00.sav could not be written");
+    LogPrint("%s", " (disk full)");
+    LogNewLine();
+    LogPrint("%s", "plain after");
+    LogNewLine();
+    const std::size_t redLines = kLogRedSizeLimit / line.size() + 100;
+    for (std::size_t i = 0; i < redLines; ++i) {
+        LogPrintRed("R:%s", line.c_str());
+        LogNewLine();
+    }
+    LogClose();
+    const std::string text = ReadFile(path);
+    EXPECT_NE(text.find("<B><FONT color=\"RED\">Save/Char00.sav could not be written</FONT></B> (disk full)<BR>\r\n"),
+        std::string::npos);
+    EXPECT_EQ(text.find("lead "), std::string::npos);
+    EXPECT_EQ(text.find("plain after"), std::string::npos);
+    EXPECT_EQ(text.find("dropped heading"), std::string::npos);
+    EXPECT_LT(text.size(), kLogSizeLimit + kLogRedSizeLimit + 3 * line.size());
+    EXPECT_EQ(Occurrences(text, "赤い行も"), 1u);
+    const std::size_t plainWritten = Occurrences(text, "P:x");
+    const std::size_t redWritten = Occurrences(text, "R:x");
+    EXPECT_LT(plainWritten, plainLines);
+    EXPECT_GT(redWritten, 0u);
+    EXPECT_LT(redWritten, redLines);
+    // Every plain line past the bound, the heading, the line after the failure and the red ones
+    // past the second bound.
+    const std::size_t dropped = (plainLines - plainWritten) + 1 + 1 + (redLines - redWritten);
+    const std::string count = "書き込まなかった行 : " + std::to_string(dropped) + " 行</FONT></B><BR>\r\n</BODY>";
+    EXPECT_NE(text.find(count), std::string::npos) << text.substr(text.size() - 300);
 }
 
 } // namespace

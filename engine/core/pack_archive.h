@@ -23,6 +23,10 @@ inline constexpr std::size_t kPackNameSize = 64;
 inline constexpr std::size_t kPackCrcField = 64;
 inline constexpr std::size_t kPackOffsetField = 72;
 inline constexpr std::size_t kPackSizeField = 76;
+// Entries lie at u32 offsets with u32 sizes, so no byte of an archive past this belongs to one.
+// The archive is never read whole (only its directory and the entries asked for), so the bound
+// only keeps out what no directory could address.
+inline constexpr uint64_t kPackLargestFile = uint64_t { UINT32_MAX } * 2;
 
 struct PackEntryInfo {
     uint32_t offset = 0;

@@ -178,7 +178,7 @@ bool CBaseFontSheet::LoadFromFile(const char* lfdFile, const char* texturePath)
 {
     void* data = nullptr;
     uint32_t size = 0;
-    if (!lfdFile || !FileLoad(lfdFile, &data, &size))
+    if (!lfdFile || !FileLoad(lfdFile, &data, &size, kLfdLargestFile))
         return false;
     const bool ok = LoadFromMemory(static_cast<const uint8_t*>(data), size, texturePath);
     FileFree(data);

@@ -23,6 +23,10 @@ inline constexpr uint32_t kLfdHeaderSize = 12;
 inline constexpr uint32_t kLfdNamesOffset = kLfdHeaderSize + kFontIndexSize * 2; // 25700
 inline constexpr uint32_t kLfdSheetNameSize = 32;
 inline constexpr uint32_t kLfdRecordSize = 12;
+// A file with every sheet and every glyph a header can declare; nothing past that is ever read,
+// so a longer file is refused before it is.
+inline constexpr uint32_t kLfdLargestFile
+    = kLfdNamesOffset + kLfdSheetNameSize * kLfdMaxSheets + kLfdRecordSize * 0xFFFF;
 
 // One glyph: its sheet, its horizontal metrics and its cell on the sheet. The same 12 bytes in
 // memory and in the file.

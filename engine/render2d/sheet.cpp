@@ -104,7 +104,7 @@ bool CSheet::CreateFromFile(const char* file, TextureFormatKind kind, uint32_t c
     LogCreateFromFile("CSheet::CreateFromFile", file ? file : "");
     void* raw = nullptr;
     uint32_t size = 0;
-    if (!file || !FileLoad(file, &raw, &size)) {
+    if (!file || !FileLoad(file, &raw, &size, plat::gfx::kLargestImageFile)) {
         LogPrintRed("ファイルの読み込みに失敗しました");
         LogNewLine();
         return false;

@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/render2d/zoro3d_texts.h"
 #include "engine/render2d/zoro_device.h"
+#include "platform/gfx/image.h"
 
 #include <array>
 #include <cstdio>
@@ -132,7 +133,7 @@ bool CSurface::CreateFromFile(const char* file, TextureFormatKind kind)
     ReleaseSurfaces();
     void* raw = nullptr;
     uint32_t size = 0;
-    if (!file || !FileLoad(file, &raw, &size)) {
+    if (!file || !FileLoad(file, &raw, &size, plat::gfx::kLargestImageFile)) {
         LogPrintRed("ファイルがみつかりません");
         LogPrint(" : ");
         return false;

@@ -166,7 +166,7 @@ bool CTexture::LoadImageFromFile(const char* file, TextureFormatKind kind, uint3
     source_ = file ? file : "";
     void* raw = nullptr;
     uint32_t size = 0;
-    if (!file || !FileLoad(file, &raw, &size)) {
+    if (!file || !FileLoad(file, &raw, &size, plat::gfx::kLargestImageFile)) {
         LogPrintRed("ファイルがみつかりません");
         LogPrint(" : ");
         return false;

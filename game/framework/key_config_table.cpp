@@ -1,5 +1,6 @@
 #include "game/framework/key_config_table.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <span>
@@ -13,6 +14,13 @@
 #include "platform/paths/paths.h"
 
 KeyConfigTable KeyConfig;
+
+namespace {
+
+// A longer file is read for its first 320 bytes; one of kilobytes is no key table.
+constexpr size_t kLargestKeyConfigFile = 4096;
+
+} // namespace
 
 void KeyConfigTable::Reset()
 {
@@ -36,27 +44,31 @@ bool SaveKeyConfigFile(const KeyConfigTable& table, const std::string& path)
 
 bool ParseKeyConfig(std::span<const unsigned char> bytes, KeyConfigTable& table)
 {
-    if (bytes.size() != kKeyConfigFileSize) {
-        LogPrintRed("　エラー : %s の大きさが %u バイトではありません", kKeyConfigFileName, kKeyConfigFileSize);
+    // The game reads the table's 320 bytes from whatever file is there: a longer file for its
+    // first 320, a shorter one for the whole entries it holds, the rest of the table left as it was.
+    const size_t whole = std::min<size_t>(bytes.size(), kKeyConfigFileSize) / 4;
+    if (whole < kKeyConfigPads * kKeyConfigSlots) {
+        LogPrintRed(
+            "　エラー : %s が %u バイトしかありません", kKeyConfigFileName, static_cast<unsigned>(bytes.size()));
         LogNewLine();
-        return false;
+        if (whole == 0)
+            return false;
     }
-    KeyConfigTable loaded;
-    size_t at = 0;
-    for (uint32_t p = 0; p < kKeyConfigPads; ++p) {
-        for (uint32_t k = 0; k < kKeyConfigSlots; ++k) {
-            uint32_t v = 0;
-            for (int shift = 0; shift < 32; shift += 8)
-                v |= static_cast<uint32_t>(bytes[at++]) << shift;
-            // Entries become bit shifts and name-table indices, so one bad value spoils the file.
-            if (v < 1 || v > kKeyConfigSlots) {
-                LogPrintRed(
-                    "　エラー : %s の値が範囲外です ( パッド %u スロット %u : %u )", kKeyConfigFileName, p, k + 1, v);
-                LogNewLine();
-                return false;
-            }
-            loaded.entry[p][k] = v;
+    KeyConfigTable loaded = table;
+    for (size_t i = 0; i < whole; ++i) {
+        const uint32_t p = static_cast<uint32_t>(i / kKeyConfigSlots);
+        const uint32_t k = static_cast<uint32_t>(i % kKeyConfigSlots);
+        uint32_t v = 0;
+        for (int shift = 0; shift < 32; shift += 8)
+            v |= static_cast<uint32_t>(bytes[i * 4 + static_cast<size_t>(shift / 8)]) << shift;
+        // Entries become bit shifts and name-table indices, so one bad value spoils the file.
+        if (v < 1 || v > kKeyConfigSlots) {
+            LogPrintRed(
+                "　エラー : %s の値が範囲外です ( パッド %u スロット %u : %u )", kKeyConfigFileName, p, k + 1, v);
+            LogNewLine();
+            return false;
         }
+        loaded.entry[p][k] = v;
     }
     table = loaded;
     return true;
@@ -65,7 +77,7 @@ bool ParseKeyConfig(std::span<const unsigned char> bytes, KeyConfigTable& table)
 bool LoadKeyConfigFile(KeyConfigTable& table, const std::string& path)
 {
     std::string bytes;
-    if (FileReadWhole(path.c_str(), kKeyConfigFileSize, bytes).end != FileWholeEnd::Read)
+    if (FileReadWhole(path.c_str(), kLargestKeyConfigFile, bytes).end != FileWholeEnd::Read)
         return false;
     return ParseKeyConfig(std::span(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()), table);
 }

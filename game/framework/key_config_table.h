@@ -33,10 +33,12 @@ inline constexpr const char* kKeyConfigFileName = "key.cfg";
 // "key.cfg": the 320 bytes of the table, 80 u32 little-endian, pad 0 first. Written to a
 // temporary file and renamed; a failure to write is silent, as the game has nowhere to say it.
 void SaveKeyConfig(const KeyConfigTable* table);
-// A missing file leaves the table alone; a file of another size or with an entry outside
-// 1..10 is reported in the log and ignored.
+// A missing file leaves the table alone. A longer file is read for its first 320 bytes; a
+// shorter one fills the whole entries it holds, leaves the rest and is reported in the log. A file
+// with an entry outside 1..10 is reported and ignored.
 void LoadKeyConfig(KeyConfigTable* table);
-// The file's bytes into the table; false (and the table untouched) for a malformed file.
+// The file's bytes into the table as above; false (and the table untouched) for a file with a bad
+// entry or without a single whole one.
 bool ParseKeyConfig(std::span<const unsigned char> bytes, KeyConfigTable& table);
 // The same on a given path (tests).
 bool SaveKeyConfigFile(const KeyConfigTable& table, const std::string& path);

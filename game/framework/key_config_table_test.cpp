@@ -186,13 +186,8 @@ TEST_F(KeyConfigFile, MalformedFilesAreIgnored)
 {
     std::vector<std::vector<unsigned char>> bad;
     bad.push_back({});
+    bad.push_back({ 1, 0, 0 }); // not one whole entry
     auto b = IdentityBytes();
-    b.pop_back();
-    bad.push_back(b); // 319 bytes
-    b = IdentityBytes();
-    b.push_back(0);
-    bad.push_back(b); // 321 bytes
-    b = IdentityBytes();
     b[0] = 0;
     bad.push_back(b); // entry 0
     b = IdentityBytes();
@@ -213,6 +208,40 @@ TEST_F(KeyConfigFile, MalformedFilesAreIgnored)
     KeyConfigTable t;
     EXPECT_FALSE(LoadKeyConfigFile(t, (dir / "missing.cfg").string()));
     EXPECT_EQ(t.entry, KeyConfigTable {}.entry);
+}
+
+// A table of another size is read for its first 320 bytes: a longer one whole, whatever follows,
+// and a shorter one for the whole entries it holds, leaving the rest of the table as it was.
+TEST_F(KeyConfigFile, ALongerOrShorterFileIsReadForTheEntriesItHolds)
+{
+    auto swapped = IdentityBytes();
+    std::swap(swapped[0], swapped[4]); // pad 0: slots 1 and 2 on buttons 2 and 1
+    swapped[4 * 79] = 3; // pad 7 slot 10 on button 3
+    struct Case {
+        const char* what;
+        size_t size;
+        uint32_t lastRead; // entries 0..lastRead - 1 come from the file
+    };
+    const Case cases[] = {
+        { "longer by a byte", kKeyConfigFileSize + 1, 80 },
+        { "longer by a kilobyte", kKeyConfigFileSize + 1024, 80 },
+        { "shorter by a byte", kKeyConfigFileSize - 1, 79 },
+        { "one entry and a half", 6, 1 },
+    };
+    for (const Case& c : cases) {
+        auto bytes = swapped;
+        bytes.resize(c.size, 0); // what follows the table would be bad entries, were it read
+        WriteBytes(bytes);
+        KeyConfigTable t;
+        t.entry[0][0] = 7; // the file's entry wins where it has one
+        t.entry[0][1] = 7;
+        t.entry[7][9] = 7;
+        ASSERT_TRUE(LoadKeyConfigFile(t, path)) << c.what;
+        EXPECT_EQ(t.entry[0][0], 2u) << c.what;
+        EXPECT_EQ(t.entry[0][1], c.lastRead > 1 ? 1u : 7u) << c.what;
+        EXPECT_EQ(t.entry[7][9], c.lastRead == 80 ? 3u : 7u) << c.what;
+        EXPECT_EQ(t.entry[3][3], 4u) << c.what;
+    }
 }
 
 TEST_F(KeyConfigFile, SaveAndLoadUseKeyCfgInTheCurrentFolder)

@@ -9,6 +9,12 @@
 // Image files (PNG, JPEG, BMP, TGA, uncompressed 32-bit DDS) into surfaces.
 namespace plat::gfx {
 
+// The longest image file any reader takes: the largest picture they accept (16M pixels) stored
+// uncompressed at the widest pixel any of them reads (8 bytes, a 16-bit RGBA PNG), with a
+// sixteenth more for row filters and block, chunk and header bytes. Loaders refuse a longer file
+// before reading it.
+inline constexpr uint64_t kLargestImageFile = (uint64_t(1) << 24) * 8 / 16 * 17;
+
 // Size and kind of an image file held in memory; invalid_data when it cannot be read.
 Result get_image_info_from_memory(std::span<const uint8_t> file, ImageInfo* info);
 

@@ -92,7 +92,7 @@ TEST_F(PlantedFiles, EveryReaderRefusesAFifoAndAnOverlongFileAtOnceAndSaysSo)
     const Reader readers[] = {
         { "character save", "Save/Char00.sav", 1116,
             [] { return LoadCharacter(&SaveCharacters[0], 0) == kCharacterLoaded; } },
-        { "key table", "key.cfg", kKeyConfigFileSize, [&] { return LoadKeyConfigFile(keys, "key.cfg"); } },
+        { "key table", "key.cfg", 4096, [&] { return LoadKeyConfigFile(keys, "key.cfg"); } },
         { "options", "Save/OptinoData.bin", 4096, [&] { return ReadOptionFileAt(options, kOptionFileName); } },
         { "enemy table", "resource/Data/EnemyData.csv", 1 << 20,
             [&] { return enemies.Load("Resource/Data/EnemyData.csv"); } },
