@@ -14,7 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     Decoded header;
     const bool known = decode_png(file, header, true);
     // The whole-file check reads every chunk and inflates the pixels: it too must stay inside the
-    // bytes, and a file it vouches for must decode, as pictures it passes are decoded only later.
+    // bytes, and a file it vouches for must decode, as pictures it passes are decoded only later
+    // and a picture refused then has lost its chance to be replaced by another file. It may refuse
+    // what decodes (that is only read at once), never vouch for what does not.
     const bool whole = png_whole(file);
     Decoded full;
     if (!decode_png(file, full, false)) {

@@ -64,6 +64,39 @@ inline std::vector<uint8_t> SpoilPngPixels(std::vector<uint8_t> file)
     return file;
 }
 
+// The PNG with its pixel stream cut in two image chunks and a text chunk put between them, every
+// checksum right: readers take the pixels from one run of image chunks only.
+inline std::vector<uint8_t> SplitPngPixels(const std::vector<uint8_t>& file)
+{
+    auto be32 = [&](size_t at) {
+        return uint32_t(file[at]) << 24 | uint32_t(file[at + 1]) << 16 | uint32_t(file[at + 2]) << 8 | file[at + 3];
+    };
+    size_t at = 8;
+    while (at + 12 <= file.size() && std::memcmp(&file[at + 4], "IDAT", 4) != 0)
+        at += be32(at) + 12;
+    if (at + 12 > file.size() || be32(at) < 2)
+        return file;
+    const uint32_t length = be32(at);
+    const uint8_t* pixels = &file[at + 8];
+    std::vector<uint8_t> out(file.begin(), file.begin() + std::ptrdiff_t(at));
+    auto chunk = [&](const char* type, const uint8_t* data, uint32_t size) {
+        for (int i = 0; i < 4; ++i)
+            out.push_back(uint8_t(size >> (24 - 8 * i)));
+        const size_t start = out.size();
+        out.insert(out.end(), type, type + 4);
+        out.insert(out.end(), data, data + size);
+        const uint32_t crc = uint32_t(crc32(0, &out[start], uInt(out.size() - start)));
+        for (int i = 0; i < 4; ++i)
+            out.push_back(uint8_t(crc >> (24 - 8 * i)));
+    };
+    static constexpr uint8_t kText[] = { 'N', 'o', 't', 'e', 0, 'x' };
+    chunk("IDAT", pixels, length / 2);
+    chunk("tEXt", kText, sizeof kText);
+    chunk("IDAT", pixels + length / 2, length - length / 2);
+    out.insert(out.end(), file.begin() + std::ptrdiff_t(at + 12 + length), file.end());
+    return out;
+}
+
 // A 24-bit bottom-up BMP file (alpha dropped).
 inline std::vector<uint8_t> EncodeBmp(const Image& image)
 {

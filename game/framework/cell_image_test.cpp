@@ -70,13 +70,27 @@ TEST_F(CellImageTest, PngFirstThenBmpWhateverTheExtension)
     image.Load("only.txt", 1, 1, 0, 0, false);
     EXPECT_EQ(image.GetWidth(), 12);
     EXPECT_EQ(image.GetHeight(), 6);
-    // A PNG whose pixels cannot be decoded, though every checksum in it is right, gives way to
-    // the BMP too.
-    WriteFile("spoilt.png", SpoilPngPixels(EncodePng(Pattern(10, 10))));
-    WriteFile("spoilt.bmp", EncodeBmp(Pattern(14, 7)));
-    image.Load("spoilt.png", 1, 1, 0, 0, false);
-    EXPECT_EQ(image.GetWidth(), 14);
-    EXPECT_EQ(image.GetHeight(), 7);
+    // A PNG that cannot be read, though every checksum in it is right, gives way to the BMP too,
+    // and the picture drawn is the BMP's.
+    const struct {
+        const char* name;
+        std::vector<uint8_t> png;
+    } unreadable[] = {
+        { "spoilt", SpoilPngPixels(EncodePng(Pattern(10, 10))) },
+        { "split", SplitPngPixels(EncodePng(Pattern(10, 10))) },
+    };
+    for (const auto& c : unreadable) {
+        SCOPED_TRACE(c.name);
+        WriteFile(std::string(c.name) + ".png", c.png);
+        WriteFile(std::string(c.name) + ".bmp", EncodeBmp(Pattern(14, 7, 3)));
+        image.Load((std::string(c.name) + ".png").c_str(), 1, 1, 0, 0, false);
+        EXPECT_EQ(image.GetWidth(), 14);
+        EXPECT_EQ(image.GetHeight(), 7);
+        BeginFrame();
+        image.DrawCell(0, 0, 0, false, 0);
+        EndFrame();
+        EXPECT_EQ(Pixel(5, 3), Pattern(14, 7, 3).at(5, 3));
+    }
 
     // Neither form: no texture, cells from the given size, and draws do nothing.
     image.Load("none.png", 2, 1, 8, 8, false);

@@ -33,10 +33,12 @@ bool decode_tga(std::span<const uint8_t> file, Decoded& out, bool header_only);
 bool decode_dds(std::span<const uint8_t> file, Decoded& out, bool header_only);
 
 // True for a PNG that decoding cannot refuse: every chunk from the header to the end lies inside
-// the file with its checksum right, and the compressed pixels inflate to their end into exactly
-// the rows the header calls for, each with a known filter. The pixels are inflated through a small
-// window and not kept. False for anything it cannot vouch for (an interlaced picture among them),
-// which the caller then decodes at once.
+// the file with its checksum right and a name of letters, none is a critical chunk the reader does
+// not know, the header holds a depth its colour type comes in and the only compression and filter
+// methods there are, the image chunks follow one another with nothing between them, and the
+// compressed pixels inflate to their end into exactly the rows the header calls for, each with a
+// known filter. The pixels are inflated through a small window and not kept. False for anything it
+// cannot vouch for (an interlaced picture among them), which the caller then decodes at once.
 bool png_whole(std::span<const uint8_t> file);
 
 // True for an uncompressed TGA long enough for its colour map and every pixel: the only way

@@ -475,29 +475,61 @@ Bytes damaged_png(Bytes file, size_t chunk_data_offset, uint8_t value, bool fix_
     return file;
 }
 
-// The 3 x 2 picture of png(true) with its pixel stream made from these rows before compression
-// (a filter byte, then 12 bytes a row), under right checksums.
-Bytes png_with_rows(const Bytes& rows)
+struct Chunk {
+    std::string type;
+    Bytes data;
+};
+
+// A PNG made chunk by chunk under right checksums: the header of the 3 x 2 picture of png(true)
+// (8-bit RGBA) with `header_changes` made to its data (offset, value), then `chunks`.
+Bytes png_of_chunks(
+    const std::vector<Chunk>& chunks, std::initializer_list<std::pair<size_t, uint8_t>> header_changes = {})
 {
     const Bytes good = png(true);
-    Bytes out(good.begin(), good.begin() + 8 + 25); // signature and header chunk
-    uLongf packed_size = compressBound(uLong(rows.size()));
-    Bytes packed(packed_size);
-    EXPECT_EQ(compress(packed.data(), &packed_size, rows.data(), uLong(rows.size())), Z_OK);
-    packed.resize(packed_size);
-    auto chunk = [&](const char* type, const Bytes& data) {
+    Bytes out(good.begin(), good.begin() + 8); // the signature
+    auto chunk = [&](const std::string& type, const Bytes& data) {
         for (int i = 0; i < 4; ++i)
             out.push_back(uint8_t(data.size() >> (24 - 8 * i)));
         const size_t start = out.size();
-        out.insert(out.end(), type, type + 4);
+        out.insert(out.end(), type.begin(), type.end());
         out.insert(out.end(), data.begin(), data.end());
         const uint32_t crc = uint32_t(crc32(0, &out[start], uInt(out.size() - start)));
         for (int i = 0; i < 4; ++i)
             out.push_back(uint8_t(crc >> (24 - 8 * i)));
     };
-    chunk("IDAT", packed);
-    chunk("IEND", {});
+    Bytes header(good.begin() + 16, good.begin() + 29);
+    for (const auto& [offset, value] : header_changes)
+        header[offset] = value;
+    chunk("IHDR", header);
+    for (const Chunk& c : chunks)
+        chunk(c.type, c.data);
     return out;
+}
+
+// Rows before compression (a filter byte, then the row's bytes) as one zlib stream.
+Bytes packed_rows(const Bytes& rows)
+{
+    uLongf packed_size = compressBound(uLong(rows.size()));
+    Bytes packed(packed_size);
+    EXPECT_EQ(compress(packed.data(), &packed_size, rows.data(), uLong(rows.size())), Z_OK);
+    packed.resize(packed_size);
+    return packed;
+}
+
+// The 3 x 2 picture of png(true) with its pixel stream made from these rows before compression
+// (a filter byte, then 12 bytes a row), under right checksums.
+Bytes png_with_rows(const Bytes& rows) { return png_of_chunks({ { "IDAT", packed_rows(rows) }, { "IEND", {} } }); }
+
+// The pixel stream of 3 x 2 clear rows cut in two image chunks, with `between` between them.
+Bytes png_with_split_pixels(const std::vector<Chunk>& between)
+{
+    const Bytes packed = packed_rows(Bytes(26, 0));
+    const auto half = packed.begin() + std::ptrdiff_t(packed.size() / 2);
+    std::vector<Chunk> chunks { { "IDAT", Bytes(packed.begin(), half) } };
+    chunks.insert(chunks.end(), between.begin(), between.end());
+    chunks.push_back({ "IDAT", Bytes(half, packed.end()) });
+    chunks.push_back({ "IEND", {} });
+    return png_of_chunks(chunks);
 }
 
 } // namespace
@@ -556,9 +588,9 @@ TEST_F(ImageLoading, PicturesThatCannotBeDecodedAreRefusedWhenLoaded)
          }()),
             res::invalid_data, false },
         { "png a row short", png_with_rows(Bytes(13, 0)), res::invalid_data, false },
-        // Whole pixels with no end chunk after them still read, so they are read now.
-        { "png without its end chunk", Bytes(good.begin(), good.end() - 12), res::ok, false },
-        { "tga cut short", Bytes(raw_tga.begin(), raw_tga.end() - 1), res::invalid_data, false },
+        { "png pixels in two image chunks", png_with_split_pixels({}), res::ok, true },
+        { "png pixels split by another chunk", png_with_split_pixels({ { "tEXt", Bytes { 'a', 0, 'b' } } }),
+            res::invalid_data, false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -575,5 +607,38 @@ TEST_F(ImageLoading, PicturesThatCannotBeDecodedAreRefusedWhenLoaded)
         if (c.waits) {
             EXPECT_EQ(std::count(texels, texels + 6, 0u), 6); // every row filtered as nothing, all clear
         }
+    }
+}
+
+// The whole-file check vouches for a PNG only where the reader takes it: by the reader's rules for
+// the header and the chunks, which no checksum shows, as well as by the pixels.
+TEST(ImageReaders, PngCheckedWholeOnlyWhereTheReaderTakesIt)
+{
+    const Bytes rows = packed_rows(Bytes(26, 0));
+    const struct {
+        const char* name;
+        Bytes file;
+        bool reads;
+    } cases[] = {
+        { "pixels in two image chunks", png_with_split_pixels({}), true },
+        { "pixels split by another chunk", png_with_split_pixels({ { "tEXt", Bytes { 'a', 0, 'b' } } }), false },
+        { "unknown ancillary chunk first", png_of_chunks({ { "zzzz", Bytes(4, 0) }, { "IDAT", rows }, { "IEND", {} } }),
+            true },
+        { "unknown critical chunk first", png_of_chunks({ { "ZZZZ", Bytes(4, 0) }, { "IDAT", rows }, { "IEND", {} } }),
+            false },
+        { "chunk name not of letters", png_of_chunks({ { "zz1z", Bytes(4, 0) }, { "IDAT", rows }, { "IEND", {} } }),
+            false },
+        { "4-bit colour with alpha",
+            png_of_chunks({ { "IDAT", packed_rows(Bytes(14, 0)) }, { "IEND", {} } }, { { 8, 4 } }), false },
+        { "3-bit grey", png_of_chunks({ { "IDAT", packed_rows(Bytes(6, 0)) }, { "IEND", {} } }, { { 8, 3 }, { 9, 0 } }),
+            false },
+        { "unknown compression method", png_of_chunks({ { "IDAT", rows }, { "IEND", {} } }, { { 10, 1 } }), false },
+        { "unknown filter method", png_of_chunks({ { "IDAT", rows }, { "IEND", {} } }, { { 11, 1 } }), false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        image::Decoded d;
+        EXPECT_EQ(image::decode_png(c.file, d, false), c.reads);
+        EXPECT_EQ(image::png_whole(c.file), c.reads);
     }
 }

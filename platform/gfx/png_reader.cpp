@@ -3,6 +3,7 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <vector>
@@ -45,13 +46,35 @@ namespace {
         return uint32_t(file[at]) << 24 | uint32_t(file[at + 1]) << 16 | uint32_t(file[at + 2]) << 8 | file[at + 3];
     }
 
-    // The bytes of one row before filtering, its filter byte aside; 0 for a header no reader takes.
+    // The bytes of one row before filtering, its filter byte aside; 0 for a header no reader takes:
+    // grey comes in 1, 2, 4, 8 or 16 bits, a palette index in up to 8, every other kind in 8 or 16.
     size_t row_bytes(uint32_t width, uint8_t depth, uint8_t colour)
     {
         static constexpr uint8_t kChannels[7] = { 1, 0, 3, 1, 2, 0, 4 };
-        if (colour >= sizeof kChannels || kChannels[colour] == 0 || depth == 0 || depth > 16)
+        if (colour >= sizeof kChannels || kChannels[colour] == 0)
+            return 0;
+        const bool depth_known = depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
+        const bool depth_fits = colour == 0 || (colour == 3 ? depth <= 8 : depth >= 8);
+        if (!depth_known || !depth_fits)
             return 0;
         return (size_t(width) * kChannels[colour] * depth + 7) / 8;
+    }
+
+    // A chunk the reader must understand to read the picture (its name's first letter a capital)
+    // that is none of the four it knows: it refuses the file.
+    bool unknown_critical(const uint8_t* type)
+    {
+        if (type[0] & 0x20)
+            return false;
+        for (const char* known : { "IHDR", "PLTE", "IDAT", "IEND" })
+            if (std::memcmp(type, known, 4) == 0)
+                return false;
+        return true;
+    }
+
+    bool letters(const uint8_t* type)
+    {
+        return std::all_of(type, type + 4, [](uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
     }
 
     // Inflates the pixel stream to its end through a small window, keeping nothing: true when it
@@ -98,6 +121,7 @@ bool png_whole(std::span<const uint8_t> file)
     size_t at = sizeof kSignature;
     bool first = true;
     std::vector<std::span<const uint8_t>> pixels;
+    bool pixels_ended = false; // a chunk of another kind has come after the image chunks
     uint32_t width = 0, height = 0;
     uint8_t depth = 0, colour = 0, interlace = 1;
     // Length, type, data, then the checksum of type and data.
@@ -107,7 +131,7 @@ bool png_whole(std::span<const uint8_t> file)
             return false;
         const uint8_t* type = file.data() + at + 4;
         const uint32_t checksum = uint32_t(crc32(0, type, uInt(length + 4)));
-        if (checksum != be32(file, at + 8 + length))
+        if (checksum != be32(file, at + 8 + length) || !letters(type) || unknown_critical(type))
             return false;
         const bool header = std::memcmp(type, "IHDR", 4) == 0;
         if (first != header || (header && length != 13))
@@ -117,11 +141,21 @@ bool png_whole(std::span<const uint8_t> file)
             height = be32(file, at + 12);
             depth = file[at + 16];
             colour = file[at + 17];
+            // Deflate and the five row filters are the only methods a reader knows.
+            if (file[at + 18] != 0 || file[at + 19] != 0)
+                return false;
             interlace = file[at + 20];
         }
         first = false;
-        if (std::memcmp(type, "IDAT", 4) == 0)
+        // The reader takes the pixel stream from one run of image chunks: an image chunk after
+        // another kind of chunk that followed the first run ends the picture for it.
+        const bool image_chunk = std::memcmp(type, "IDAT", 4) == 0;
+        if (image_chunk && pixels_ended)
+            return false;
+        if (image_chunk)
             pixels.push_back(file.subspan(at + 8, length));
+        else if (!pixels.empty())
+            pixels_ended = true;
         if (std::memcmp(type, "IEND", 4) == 0) {
             // Interlaced and palette pictures are rare enough to be decoded at once rather than
             // followed here (a palette picture also fails on a missing or short palette).

@@ -4,6 +4,7 @@
 #include "platform/sjis/sjis.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/sdl_events.h"
+#include "platform/window/session_bus.h"
 
 #include <SDL.h>
 
@@ -58,6 +59,7 @@ namespace {
 
     bool open_sdl_window(WindowState& s, const CreateParams& params)
     {
+        keep_session_bus_from_starting();
         // SDL tries every video driver it has; none starting means no display could be reached.
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             s.error = SDL_GetError();
