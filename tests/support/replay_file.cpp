@@ -480,21 +480,49 @@ namespace {
             return Number<uint32_t>(token, out, 1, 255, "key");
         }
 
+        // FRAMES, or FIRST-LAST/EVERY for a press repeated every EVERY frames: down for the first
+        // half of each period (rounded up), up for the rest, within FIRST..LAST.
+        bool Presses(std::string_view token, std::vector<std::pair<uint64_t, uint64_t>>& out)
+        {
+            const size_t slash = token.find('/');
+            uint64_t first = 0, last = 0;
+            if (!Range(token.substr(0, slash), first, last))
+                return false;
+            if (slash == std::string_view::npos) {
+                out.emplace_back(first, last);
+                return true;
+            }
+            uint64_t every = 0;
+            if (!Number<uint64_t>(token.substr(slash + 1), every, 2, 1000, "the period"))
+                return false;
+            if (last == kReplayOpen || last == first)
+                return Fail("a repeated press " + Quoted(token) + " needs a range with an end: N-M/EVERY");
+            const uint64_t down = (every + 1) / 2;
+            for (uint64_t at = first; at <= last; at += every)
+                out.emplace_back(at, std::min(at + down - 1, last));
+            return true;
+        }
+
         bool Keys(const std::vector<std::string_view>& t)
         {
             if (!Count(t, 3, 64, "keys FRAMES KEY..."))
                 return false;
-            ReplayHold hold;
-            if (!Range(t[1], hold.first, hold.last))
+            std::vector<std::pair<uint64_t, uint64_t>> presses;
+            if (!Presses(t[1], presses))
                 return false;
-            const uint64_t span = (hold.last == kReplayOpen ? kReplayMaxFrame : hold.last) - hold.first + 1;
             for (size_t i = 2; i < t.size(); ++i) {
+                ReplayHold hold;
                 if (!KeyCode(t[i], hold.key))
                     return false;
-                held_ += span;
-                if (held_ > kReplayMaxHeldFrames)
-                    return Fail("the keys cover more than " + std::to_string(kReplayMaxHeldFrames) + " frames in all");
-                replay_.holds.push_back(hold);
+                for (const auto& [first, last] : presses) {
+                    hold.first = first;
+                    hold.last = last;
+                    held_ += (last == kReplayOpen ? kReplayMaxFrame : last) - first + 1;
+                    if (held_ > kReplayMaxHeldFrames)
+                        return Fail(
+                            "the keys cover more than " + std::to_string(kReplayMaxHeldFrames) + " frames in all");
+                    replay_.holds.push_back(hold);
+                }
             }
             return true;
         }
@@ -550,7 +578,8 @@ namespace {
             if (!Count(t, 4, 64, "pad FRAMES CONTROLLER ITEM..."))
                 return false;
             ReplayPad pad;
-            if (!Range(t[1], pad.first, pad.last))
+            std::vector<std::pair<uint64_t, uint64_t>> presses;
+            if (!Presses(t[1], presses))
                 return false;
             if (!Number(t[2], pad.index, 0, kReplayMaxControllers - 1, "controller"))
                 return false;
@@ -563,7 +592,11 @@ namespace {
                 if (!PadItem(t[i], pad.state))
                     return false;
             }
-            replay_.pads.push_back(pad);
+            for (const auto& [first, last] : presses) {
+                pad.first = first;
+                pad.last = last;
+                replay_.pads.push_back(pad);
+            }
             return true;
         }
 
