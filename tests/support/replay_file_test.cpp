@@ -133,16 +133,17 @@ TEST(ReplayFile, ARepeatedPressIsDownForTheFirstHalfOfEachPeriod)
                                                                       "expect boxes 0\n"),
         ".");
     const std::vector<in::ScriptStep> steps = script.InputSteps();
+    ASSERT_EQ(steps.size(), 13u) << "to the last press, and a last step letting go";
     std::string keys, pad;
     in::JoystickRaw raw;
-    for (size_t f = 1; f <= 14; ++f) {
+    for (size_t f = 1; f <= steps.size(); ++f) {
         keys += steps[f - 1].keys.empty() ? '.' : 'z';
         for (const auto& [index, state] : steps[f - 1].joysticks)
             raw = state;
         pad += raw.buttons[0] ? '0' : '.';
     }
-    EXPECT_EQ(keys, "..zz..zz..zz..");
-    EXPECT_EQ(pad, ".000..00......");
+    EXPECT_EQ(keys, "..zz..zz..zz.");
+    EXPECT_EQ(pad, ".000..00.....");
 }
 
 TEST(ReplayFile, FieldEntryAndFilesAreKept)
