@@ -498,6 +498,10 @@ namespace {
             if (last == kReplayOpen || last == first)
                 return Fail("a repeated press " + Quoted(token) + " needs a range with an end: N-M/EVERY");
             const uint64_t down = (every + 1) / 2;
+            repeated_ += (last - first) / every + 1;
+            if (repeated_ > kReplayMaxRepeatedPresses)
+                return Fail(
+                    "the repeated presses come to more than " + std::to_string(kReplayMaxRepeatedPresses) + " in all");
             for (uint64_t at = first; at <= last; at += every)
                 out.emplace_back(at, std::min(at + down - 1, last));
             return true;
@@ -510,6 +514,13 @@ namespace {
             std::vector<std::pair<uint64_t, uint64_t>> presses;
             if (!Presses(t[1], presses))
                 return false;
+            // Every further key of a repeated line repeats its presses too.
+            if (t[1].find('/') != std::string_view::npos) {
+                repeated_ += presses.size() * (t.size() - 3);
+                if (repeated_ > kReplayMaxRepeatedPresses)
+                    return Fail("the repeated presses come to more than " + std::to_string(kReplayMaxRepeatedPresses)
+                        + " in all");
+            }
             for (size_t i = 2; i < t.size(); ++i) {
                 ReplayHold hold;
                 if (!KeyCode(t[i], hold.key))
@@ -895,6 +906,7 @@ namespace {
         size_t line_ = 0;
         std::string error_;
         uint64_t held_ = 0;
+        uint64_t repeated_ = 0; // presses made by N-M/EVERY ranges, every line together
         std::vector<std::pair<size_t, uint64_t>> late_; // line, frame: frames that must lie within the limit
     };
 

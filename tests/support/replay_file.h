@@ -42,6 +42,8 @@ namespace scenario {
 inline constexpr uint64_t kReplayMaxFrame = 100000;
 // Frames covered by all key holds together, for the same reason.
 inline constexpr uint64_t kReplayMaxHeldFrames = 1000000;
+// Presses made by repeated ranges (N-M/EVERY), all lines together: each one is an entry of its own.
+inline constexpr uint64_t kReplayMaxRepeatedPresses = 100000;
 inline constexpr size_t kReplayMaxBytes = 1 << 20;
 inline constexpr int kReplayMaxControllers = 8;
 // The last frame of a range written "N-": it lasts to the end of the run.

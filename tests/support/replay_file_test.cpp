@@ -229,6 +229,8 @@ TEST(ReplayFile, ADamagedFileIsToldWhereAndWhy)
         { "keys 1 \x01\x7f\n", "key \"??\"" },
         { "expect end game\nkeys 3-/4 DIK_Z\n", "needs a range with an end: N-M/EVERY" },
         { "expect end game\nkeys 3-9/1 DIK_Z\n", "the period \"1\" is not a number from 2 to 1000" },
+        { "controllers 1\npad 1-100000/2 0 b0\npad 1-100000/2 0 b1\npad 1-100000/2 0 b2\nexpect end game\n",
+            "line 4: the repeated presses come to more than 100000 in all" },
     };
     for (const Case& c : cases) {
         const scenario::ReplayParse parse = ParseReplay(c.text);
