@@ -11,8 +11,10 @@ int32_t AppMsgBoxV(uint32_t type, const char* caption, const char* format, va_li
     if (format)
         std::vsnprintf(text, sizeof text, format, args);
     const bool yesNo = (type & 0x0F) == MB_YESNO;
-    const plat::os::BoxAnswer answer = plat::os::message_box(
-        text, caption ? caption : "", yesNo ? plat::os::BoxButtons::YesNo : plat::os::BoxButtons::Ok);
+    const bool noFirst = yesNo && (type & 0xF00) == MB_DEFBUTTON2;
+    const plat::os::BoxAnswer answer = plat::os::message_box(text, caption ? caption : "",
+        yesNo ? plat::os::BoxButtons::YesNo : plat::os::BoxButtons::Ok,
+        noFirst ? plat::os::BoxAnswer::No : plat::os::BoxAnswer::Yes);
     switch (answer) {
     case plat::os::BoxAnswer::Yes:
         return IDYES;

@@ -5,6 +5,7 @@
 
 #include "platform/os/os.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -31,6 +32,16 @@ void AppResetState()
 }
 
 void AppSetUseOption(uint32_t bits) { App().useOption = bits; }
+
+void AppSetBoxKeys(const AppBoxKey* ok, uint32_t okCount, const AppBoxKey* cancel, uint32_t cancelCount)
+{
+    auto take = [](AppState::BoxKeys& into, const AppBoxKey* keys, uint32_t count) {
+        into.count = keys ? std::min(count, APP_BOX_KEYS_MAX) : 0;
+        std::copy_n(keys, into.count, into.keys.begin());
+    };
+    take(App().boxOk, ok, okCount);
+    take(App().boxCancel, cancel, cancelCount);
+}
 
 void AppSetApplicationName(const char* name)
 {

@@ -39,6 +39,13 @@ struct AppState {
     // What the engine start got to, so that the stop releases exactly that.
     uint32_t managersAttempted = 0; // how many of the managers' creations were attempted
     uint32_t modulesAttempted = 0; // use-option bits whose module start was attempted
+
+    // The game's own OK and cancel for a box shown in the window (AppSetBoxKeys).
+    struct BoxKeys {
+        std::array<AppBoxKey, APP_BOX_KEYS_MAX> keys {};
+        uint32_t count = 0;
+    };
+    BoxKeys boxOk, boxCancel;
 };
 
 AppState& App();

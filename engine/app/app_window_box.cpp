@@ -69,7 +69,7 @@ private:
 // What a press does in the box: move the lit button, press it, or give an answer outright.
 struct BoxChoice {
     size_t count;
-    size_t lit = 0; // the first button (Yes, Ok) is the default, as Enter expects
+    size_t lit; // the button Enter takes: the first (Yes, Ok) unless the question asks otherwise
     std::optional<BoxAnswer> answer;
 
     BoxAnswer ButtonAnswer(size_t i) const
@@ -137,27 +137,37 @@ bool IsInputMessage(uint32_t message)
         || (message >= w::WM_MOUSEMOVE && message <= w::WM_MOUSEWHEEL);
 }
 
-// Controllers: the first button presses the lit one and the second cancels, as OK and cancel
-// do everywhere in the game by default; the stick or the hat moves left and right. Only what
-// changes while the box is up counts.
-class Controllers {
-public:
-    Controllers() { Read(previous_); }
+// The game's own OK and cancel (AppSetBoxKeys): keyboard keys and controllers' logical bits,
+// read from the engine's input as the game reads them, pushed or held.
+bool AnyBoxKey(const AppState::BoxKeys& list, bool pushed)
+{
+    for (uint32_t i = 0; i < list.count; ++i) {
+        const AppBoxKey& key = list.keys[i];
+        const bool on = key.record == APP_BOX_KEYBOARD
+            ? (pushed ? ZoroInput_IsKeyPush(key.code) : ZoroInput_IsKeyHold(key.code))
+            : ZoroInput_GetJoystickState(key.record, pushed ? kJoyWordPushed : kJoyWordHeld, key.code);
+        if (on)
+            return true;
+    }
+    return false;
+}
 
-    void Take(BoxChoice& choice)
+// Controllers' sticks and hats move the lit button left and right, whatever the game does with
+// them. Only what changes while the box is up counts.
+class Sticks {
+public:
+    Sticks() { Read(previous_); }
+
+    void Take(BoxChoice& choice, bool listening)
     {
         std::array<uint32_t, kZoroInputMaxJoysticks> now {};
         Read(now);
-        for (size_t r = 0; r < now.size(); ++r) {
+        for (size_t r = 0; r < now.size() && listening; ++r) {
             const uint32_t pushed = now[r] & ~previous_[r];
             if (pushed & kLeft)
                 choice.Move(-1);
             if (pushed & kRight)
                 choice.Move(1);
-            if (pushed & kOk)
-                choice.Press();
-            else if (pushed & kCancel)
-                choice.Cancel();
         }
         previous_ = now;
     }
@@ -168,7 +178,7 @@ public:
     }
 
 private:
-    static constexpr uint32_t kLeft = 1, kRight = 2, kOk = 4, kCancel = 8;
+    static constexpr uint32_t kLeft = 1, kRight = 2;
     static constexpr int32_t kHalfDeflection = 32768;
 
     static void Read(std::array<uint32_t, kZoroInputMaxJoysticks>& bits)
@@ -185,10 +195,6 @@ private:
                 bits[r] |= kLeft;
             if (s.axes[0] > kHalfDeflection || povRight)
                 bits[r] |= kRight;
-            if (s.buttons[0] != 0)
-                bits[r] |= kOk;
-            if (s.buttons[1] != 0)
-                bits[r] |= kCancel;
         }
     }
 
@@ -215,11 +221,21 @@ bool AnyKeyDown()
 
 constexpr int kMaxReleaseWait = 60;
 
+// Passes at the start in which the box takes no press at all: a box can come up in the middle of
+// play, and the attack a player was already pressing (or his next one) must not answer a
+// question he hasn't read. Half a second.
+uint32_t DeafPasses()
+{
+    const uint32_t rate = AppGetFrameRate();
+    return rate >= 2 ? rate / 2 : 30;
+}
+
 bool g_showing = false;
 
 } // namespace
 
-std::optional<BoxAnswer> AppShowBoxInWindow(std::string_view text, std::string_view caption, BoxButtons buttons)
+std::optional<BoxAnswer> AppShowBoxInWindow(
+    std::string_view text, std::string_view caption, BoxButtons buttons, BoxAnswer lit)
 {
     AppState& app = App();
     if (g_showing || !w::is_window(app.window) || !Zoro3D_GetDevice())
@@ -240,15 +256,20 @@ std::optional<BoxAnswer> AppShowBoxInWindow(std::string_view text, std::string_v
 
     g_showing = true;
     const BoxLayout layout = LayOutBox(text, caption, buttons, width, height, *fonts);
-    BoxChoice choice { layout.buttons.size(), 0, std::nullopt };
-    Controllers controllers;
+    const size_t litFirst = layout.buttons.size() == 2 && lit == BoxAnswer::No ? 1 : 0;
+    BoxChoice choice { layout.buttons.size(), litFirst, std::nullopt };
+    Sticks sticks;
     std::vector<uint32_t> picture(under.size());
     size_t drawn = layout.buttons.size(); // none yet
     int releaseWait = 0;
+    const uint32_t deafPasses = DeafPasses();
+    uint32_t passes = 0;
     // A modal loop inside the pump step that asked, as a system box runs one: the window's other
     // messages are still handled, its keys and mouse are the box's, and every pass is a paced
     // frame of its own that shows the box.
     for (;;) {
+        const bool listening = passes >= deafPasses;
+        ++passes;
         w::Message message;
         if (w::peek_message(message)) {
             if (message.message == w::WM_QUIT) {
@@ -257,9 +278,10 @@ std::optional<BoxAnswer> AppShowBoxInWindow(std::string_view text, std::string_v
                 choice.Cancel();
                 break;
             }
-            if (message.message == w::WM_KEYDOWN && (message.lparam & w::kKeyWasDown) == 0)
-                TakeKey(choice, static_cast<uint32_t>(message.wparam));
-            else if (!IsInputMessage(message.message))
+            if (message.message == w::WM_KEYDOWN && (message.lparam & w::kKeyWasDown) == 0) {
+                if (listening)
+                    TakeKey(choice, static_cast<uint32_t>(message.wparam));
+            } else if (!IsInputMessage(message.message))
                 w::dispatch_message(message);
         }
         if (!app.window) {
@@ -268,11 +290,17 @@ std::optional<BoxAnswer> AppShowBoxInWindow(std::string_view text, std::string_v
             break;
         }
         AppFrameChores();
-        controllers.Take(choice);
+        sticks.Take(choice, listening);
+        if (listening && AnyBoxKey(app.boxOk, true))
+            choice.Press();
+        else if (listening && AnyBoxKey(app.boxCancel, true))
+            choice.Cancel();
         // The game reads keys and controllers itself once the box is gone: what answered it is
         // let go first, so that the press doesn't reach the game too (a second at most, for a
         // key that sticks).
-        if (choice.answer && ((!controllers.AnyDown() && !AnyKeyDown()) || ++releaseWait > kMaxReleaseWait))
+        const bool anyDown
+            = sticks.AnyDown() || AnyKeyDown() || AnyBoxKey(app.boxOk, false) || AnyBoxKey(app.boxCancel, false);
+        if (choice.answer && (!anyDown || ++releaseWait > kMaxReleaseWait))
             break;
         if (drawn != choice.lit) {
             DrawBox(layout, *fonts, choice.lit, under, picture);

@@ -26,6 +26,7 @@ inline constexpr uint32_t MB_OK = 0x00;
 inline constexpr uint32_t MB_YESNO = 0x04;
 inline constexpr uint32_t MB_ICONHAND = 0x10;
 inline constexpr uint32_t MB_ICONQUESTION = 0x20;
+inline constexpr uint32_t MB_DEFBUTTON2 = 0x100; // a Yes/No box opens on No
 inline constexpr int32_t IDOK = 1;
 inline constexpr int32_t IDYES = 6;
 inline constexpr int32_t IDNO = 7;
@@ -46,6 +47,17 @@ void AppEnableFpsTitle();
 void AppExit();
 void AppSetFrameRate(uint32_t fps);
 void AppSetLogFile(const char* name, const char* ext);
+
+// A key or a controller bit that answers a message box shown in the window, besides Enter, Space
+// and Escape: the game's own OK and cancel, which the player sees on its screens.
+inline constexpr uint32_t APP_BOX_KEYBOARD = 0xFFFFFFFF; // AppBoxKey::record of a keyboard key
+inline constexpr uint32_t APP_BOX_KEYS_MAX = 32; // per list; keys beyond it are left out
+struct AppBoxKey {
+    uint32_t record; // a controller's record (ZoroInput), or APP_BOX_KEYBOARD
+    uint32_t code; // the key's scan code, or the controller's logical bit
+};
+// The lists replace those given before; either may be empty.
+void AppSetBoxKeys(const AppBoxKey* ok, uint32_t okCount, const AppBoxKey* cancel, uint32_t cancelCount);
 
 // ---- ZoroInput ----------------------------------------------------------------------------
 void ZoroInput_GetMouseData(MouseData* out);

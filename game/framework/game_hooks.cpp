@@ -7,7 +7,8 @@
 bool OnEscapeKey(uint32_t message, uint32_t wParam, uint32_t)
 {
     if (message == WM_KEYDOWN && wParam == VK_ESCAPE && !SceneTakesEscapeAsCancel(CurrentScene)) {
-        if (AppMsgBoxYesNo("確認", "終了しますか？"))
+        // Opens on No: Escape can come from one player while another is still fighting.
+        if (AppMsgBox(MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, "確認", "%s", "終了しますか？") == IDYES)
             AppExit();
     }
     return true;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <span>
 #include <vector>
 
 // One player's pad: keyboard keys and controller bits sampled every frame into a button mask
@@ -48,6 +49,8 @@ public:
     void SetDebounceWindow(uint32_t frames);
     uint32_t GetDebounceWindow() const { return window_; }
     uint32_t GetController() const { return controller_; }
+    std::span<const KeyMapping> GetKeyMappings() const { return keys_; }
+    std::span<const JoyMapping> GetJoyMappings() const { return joys_; }
 
     void Update();
     // mode kPadPushed, kPadReleased, kPadHeld or kPadNotHeld; every bit of buttons must match.

@@ -1,6 +1,7 @@
 #include "game/scenes/game_entry.h"
 
 #include "game/field/interface/result_screen.h"
+#include "game/framework/box_answer_keys.h"
 #include "game/framework/game_callbacks.h"
 #include "game/framework/window_config.h"
 #include "game/frontend/net_session.h"
@@ -34,6 +35,7 @@ void GameRunFrame()
     FontSprite2DClear(TextWriter::largeFont, 0);
     Line2DClear(TextWriter::lineList);
     GetGameInput()->Update();
+    HandBoxKeysToEngine();
     PreviousMouse = CurrentMouse;
     ZoroInput_GetMouseData(&CurrentMouse);
     g_soundManager->Update();

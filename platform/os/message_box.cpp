@@ -27,7 +27,8 @@ namespace {
     BoxAnswer as_yes_no(BoxAnswer answer) { return answer == BoxAnswer::No ? BoxAnswer::No : BoxAnswer::Yes; }
 
     // Returns false when SDL can't show a box (no display, no video driver).
-    bool show_with_sdl(const std::string& text, const std::string& caption, BoxButtons buttons, BoxAnswer& answer)
+    bool show_with_sdl(
+        const std::string& text, const std::string& caption, BoxButtons buttons, BoxAnswer lit, BoxAnswer& answer)
     {
         if (buttons == BoxButtons::Ok) {
             answer = BoxAnswer::Ok;
@@ -35,9 +36,12 @@ namespace {
         }
         enum { kYes = 1, kNo = 2 };
         // Button labels are UTF-8 already: u8 literals bypass the CP932 execution charset.
+        const Uint32 enter = SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+        const Uint32 escape = SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+        const bool noLit = lit == BoxAnswer::No;
         const std::array<SDL_MessageBoxButtonData, 2> button_data { {
-            { SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, kYes, reinterpret_cast<const char*>(u8"はい") },
-            { SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kNo, reinterpret_cast<const char*>(u8"いいえ") },
+            { noLit ? 0 : enter, kYes, reinterpret_cast<const char*>(u8"はい") },
+            { noLit ? escape | enter : escape, kNo, reinterpret_cast<const char*>(u8"いいえ") },
         } };
         SDL_MessageBoxData data {};
         data.flags = SDL_MESSAGEBOX_INFORMATION;
@@ -56,7 +60,7 @@ namespace {
 
 } // namespace
 
-BoxAnswer message_box(std::string_view text, std::string_view caption, BoxButtons buttons)
+BoxAnswer message_box(std::string_view text, std::string_view caption, BoxButtons buttons, BoxAnswer lit)
 {
     BoxAnswer fallback;
     WindowBox window_box;
@@ -80,7 +84,7 @@ BoxAnswer message_box(std::string_view text, std::string_view caption, BoxButton
     }
     // The handler runs unlocked: its modal loop may dispatch messages whose handlers ask again.
     if (window_box) {
-        if (const std::optional<BoxAnswer> answer = window_box(text, caption, buttons))
+        if (const std::optional<BoxAnswer> answer = window_box(text, caption, buttons, lit))
             return buttons == BoxButtons::Ok ? BoxAnswer::Ok : as_yes_no(*answer);
         if (headless())
             return fallback;
@@ -88,7 +92,7 @@ BoxAnswer message_box(std::string_view text, std::string_view caption, BoxButton
     std::string utf8_text = sjis::to_utf8(text);
     std::string utf8_caption = sjis::to_utf8(caption);
     BoxAnswer answer = fallback;
-    if (show_with_sdl(utf8_text, utf8_caption, buttons, answer))
+    if (show_with_sdl(utf8_text, utf8_caption, buttons, lit, answer))
         return answer;
     std::fprintf(stderr, "[%s] %s\n", utf8_caption.c_str(), utf8_text.c_str());
     return fallback;

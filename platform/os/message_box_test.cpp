@@ -91,7 +91,7 @@ TEST_F(MessageBoxTest, TheWindowShowsBoxesWhileItCan)
         os::script_box_answers(c.script);
         int calls = 0;
         std::string asked;
-        os::set_window_box([&](std::string_view text, std::string_view, BoxButtons) {
+        os::set_window_box([&](std::string_view text, std::string_view, BoxButtons, BoxAnswer) {
             ++calls;
             asked = std::string(text);
             return c.window_answer;

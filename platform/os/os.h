@@ -26,14 +26,17 @@ enum class BoxAnswer { Ok, Yes, No, ByPlayer };
 // text and caption are Shift-JIS (CP932) bytes. While the program's window is up the box is shown
 // in it (see set_window_box); otherwise, and when the window can't show one, SDL's box is used
 // (converted to UTF-8 inside). An Ok box always answers Ok. A Yes/No box that can't be shown at
-// all (no display, SDL failure) prints itself to stderr and gives the default answer.
-BoxAnswer message_box(std::string_view text, std::string_view caption, BoxButtons buttons);
+// all (no display, SDL failure) prints itself to stderr and gives the default answer. `lit` is
+// the button a Yes/No box opens on, the one Enter takes: No for a question whose Yes can't be
+// taken back.
+BoxAnswer message_box(
+    std::string_view text, std::string_view caption, BoxButtons buttons, BoxAnswer lit = BoxAnswer::Yes);
 
 // Who draws the program's window shows boxes in it, with the program's own fonts: a system box
 // cannot draw Japanese on every desktop. The handler answers nullopt when it can't show one now
 // (no device yet, a box already open); an empty handler ends this.
-using WindowBox
-    = std::function<std::optional<BoxAnswer>(std::string_view text, std::string_view caption, BoxButtons buttons)>;
+using WindowBox = std::function<std::optional<BoxAnswer>(
+    std::string_view text, std::string_view caption, BoxButtons buttons, BoxAnswer lit)>;
 void set_window_box(WindowBox box);
 
 // Headless: Yes/No boxes take their answers from this queue, then the default (Yes unless set;

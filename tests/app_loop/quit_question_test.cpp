@@ -1,10 +1,14 @@
 // The quit question that Escape asks, shown in the game's window with the engine's own Japanese
-// face and answered there as a player does: with keys, or with a controller. No goes on with the
-// game as it was (the press that answered never reaches the scene under the box), Yes ends it.
+// face and answered there as a player does: with keys, the game's own OK and cancel, or a
+// controller. It opens on No and takes no press in its first half second, since Escape may come
+// from one player while another is still pressing attack. No goes on with the game as it was
+// (the press that answered never reaches the scene under the box), Yes ends it.
 #include "tests/support/golden.h"
 #include "tests/support/scenario.h"
 
 #include "game/framework/scene_globals.h"
+
+#include "platform/input/dik_codes.h"
 
 #include "platform/window/window.h"
 
@@ -17,10 +21,12 @@ namespace {
 
 namespace w = plat::window;
 namespace in = plat::input;
+using namespace plat::input::dik;
 
 constexpr uint64_t kAsk = 40; // Escape comes in this frame
-constexpr uint64_t kAnswer = kAsk + 4; // the first frame of the answer
-constexpr uint64_t kLimit = 120;
+constexpr uint64_t kEarly = kAsk + 4; // within the box's first half second
+constexpr uint64_t kAnswer = kAsk + 40; // the first frame of the answer
+constexpr uint64_t kLimit = 160;
 constexpr int64_t kTitle = 1;
 
 in::JoystickRaw Buttons(std::initializer_list<int> down, int32_t x = 0)
@@ -60,30 +66,56 @@ TEST(QuitQuestion, IsDrawnInTheWindowAndAnsweredByKeysAndControllers)
         bool quits;
     };
     const std::vector<Case> cases {
-        { "Enter takes Yes, lit first", [](scenario::Script& s) { s.key_message(kAnswer, w::VK_RETURN); }, true },
-        { "right, then Enter",
+        { "Enter takes the lit answer, No first", [](scenario::Script& s) { s.key_message(kAnswer, w::VK_RETURN); },
+            false },
+        { "left, then Enter",
             [](scenario::Script& s) {
-                s.key_message(kAnswer, w::VK_RIGHT);
+                s.key_message(kAnswer, w::VK_LEFT);
                 s.key_message(kAnswer + 4, w::VK_RETURN);
             },
-            false },
+            true },
         { "Tab, then Space",
             [](scenario::Script& s) {
                 s.key_message(kAnswer, w::VK_TAB);
                 s.key_message(kAnswer + 4, w::VK_SPACE);
             },
-            false },
+            true },
         { "Y", [](scenario::Script& s) { s.key_message(kAnswer, 'Y'); }, true },
         { "N", [](scenario::Script& s) { s.key_message(kAnswer, 'N'); }, false },
         { "Escape again", [](scenario::Script& s) { s.key_message(kAnswer, w::VK_ESCAPE); }, false },
-        { "first button", [](scenario::Script& s) { Hold(s, kAnswer, Buttons({ 0 })); }, true },
-        { "stick right, then the first button",
+        { "left, then Z, the game's OK",
             [](scenario::Script& s) {
-                Hold(s, kAnswer, Buttons({}, 32767));
-                Hold(s, kAnswer + 6, Buttons({ 0 }));
+                s.key_message(kAnswer, w::VK_LEFT);
+                s.hold(kAnswer + 4, kAnswer + 6, DIK_Z);
+            },
+            true },
+        { "left, then X, the game's cancel",
+            [](scenario::Script& s) {
+                s.key_message(kAnswer, w::VK_LEFT);
+                s.hold(kAnswer + 4, kAnswer + 6, DIK_X);
             },
             false },
+        { "first button takes the lit No", [](scenario::Script& s) { Hold(s, kAnswer, Buttons({ 0 })); }, false },
+        { "stick left, then the first button",
+            [](scenario::Script& s) {
+                Hold(s, kAnswer, Buttons({}, -32767));
+                Hold(s, kAnswer + 6, Buttons({ 0 }));
+            },
+            true },
         { "second button", [](scenario::Script& s) { Hold(s, kAnswer, Buttons({ 1 })); }, false },
+        { "Y in its first half second is not taken", [](scenario::Script& s) { s.key_message(kEarly, 'Y'); }, false },
+        { "nor left and Enter",
+            [](scenario::Script& s) {
+                s.key_message(kEarly, w::VK_LEFT);
+                s.key_message(kEarly + 4, w::VK_RETURN);
+            },
+            false },
+        { "nor left and the first button",
+            [](scenario::Script& s) {
+                Hold(s, kEarly, Buttons({}, -32767));
+                Hold(s, kEarly + 6, Buttons({ 0 }));
+            },
+            false },
         { "nobody answers: the window closes under the box", [](scenario::Script&) {}, false },
     };
     for (const Case& c : cases) {
@@ -99,7 +131,7 @@ TEST(QuitQuestion, IsDrawnInTheWindowAndAnsweredByKeysAndControllers)
         EXPECT_EQ(result.exit_code, 0);
         EXPECT_EQ(result.hit_frame_limit, !c.quits);
         if (c.quits) {
-            EXPECT_LT(result.frames, kAnswer + 10);
+            EXPECT_LT(result.frames, kAnswer + 20);
         } else {
             EXPECT_GE(result.frames, kLimit);
         }

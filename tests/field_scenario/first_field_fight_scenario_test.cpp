@@ -1,13 +1,14 @@
-// A new sordman meets the hares of stage 1's first field where he enters, 70 pixels from its left
-// end: for a while he only looks on, then he mashes the attack button as a new player does. The
-// hares' blows throw him back against the end; the guide's question there ("back to the map?",
-// whose first answer leaves the stage and is taken by the next attack press) must wait until he
-// walks there himself.
+// A new sordman meets hares where he enters stage 1's first field, 70 pixels from its left end:
+// for a while he only looks on, then he mashes the attack button as a new player does. The
+// hares' blows throw him back against the end; the guide's question there ("back to the map?")
+// must wait until he walks there himself. Our sample field keeps its hares further right, so this
+// run has a part file of its own with the guide and the hares close to the end.
 #include "tests/support/scenario.h"
 
 #include "game/field/interface/conversation.h"
 #include "game/field/records/object_tables.h"
 #include "game/field/stage/field_state.h"
+#include "game/field/stage/map_parts.h"
 #include "game/framework/scene_globals.h"
 
 #include "platform/input/dik_codes.h"
@@ -15,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <fstream>
 
 namespace {
 
@@ -41,6 +44,19 @@ TEST(FirstFieldFight, BlowsAgainstTheLeftEndNeverAskToLeaveTheStage)
     script.watch("scene", [] { return int64_t(CurrentScene); });
     script.watch("playerX", [] { return int64_t(PartyObjects[0] != nullptr ? PartyObjects[0]->x : -1); });
     scenario::Scenario game(script);
+    {
+        constexpr std::array<MapPart, 9> kParts = { { { 28, 260, 0, 280 }, { 33, 470, 0, 250 }, { 33, 560, 0, 390 },
+            { 33, 650, 0, 310 }, { 33, 830, 0, 440 }, { 33, 900, 0, 270 }, { 33, 990, 0, 360 }, { 33, 1120, 0, 300 },
+            { 33, 1170, 0, 430 } } };
+        MapPartImage field;
+        field.width = 1280;
+        field.height = 960;
+        field.count = int32_t(kParts.size());
+        std::copy(kParts.begin(), kParts.end(), field.parts.begin());
+        const auto bytes = SerializeMapParts(field);
+        std::ofstream(game.path_of("resource\\MAPDATA\\stage01\\field00_00P.pat"), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
     const scenario::Result& result = game.run();
 
     const auto& x = result.watch("playerX");

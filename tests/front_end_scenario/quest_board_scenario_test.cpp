@@ -128,7 +128,8 @@ struct Driver {
                 }
             } else if (fieldLeft && (toEnding || (ConvActive != 0 && FieldSubState == kFieldPlay))) {
                 plat::input::set_key(DIK_LEFT, false);
-                pusher.Push(DIK_Z); // pages a result screen, or answers yes to leaving
+                // Pages a result screen; the leave question opens on staying: up onto yes, then OK.
+                pusher.Push(!toEnding && ConvChoice != 0 ? DIK_UP : DIK_Z);
             }
             break;
         case kSceneEnding:

@@ -480,21 +480,60 @@ namespace {
             return Number<uint32_t>(token, out, 1, 255, "key");
         }
 
+        // FRAMES, or FIRST-LAST/EVERY for a press repeated every EVERY frames: down for the first
+        // half of each period (rounded up), up for the rest, within FIRST..LAST.
+        bool Presses(std::string_view token, std::vector<std::pair<uint64_t, uint64_t>>& out)
+        {
+            const size_t slash = token.find('/');
+            uint64_t first = 0, last = 0;
+            if (!Range(token.substr(0, slash), first, last))
+                return false;
+            if (slash == std::string_view::npos) {
+                out.emplace_back(first, last);
+                return true;
+            }
+            uint64_t every = 0;
+            if (!Number<uint64_t>(token.substr(slash + 1), every, 2, 1000, "the period"))
+                return false;
+            if (last == kReplayOpen || last == first)
+                return Fail("a repeated press " + Quoted(token) + " needs a range with an end: N-M/EVERY");
+            const uint64_t down = (every + 1) / 2;
+            repeated_ += (last - first) / every + 1;
+            if (repeated_ > kReplayMaxRepeatedPresses)
+                return Fail(
+                    "the repeated presses come to more than " + std::to_string(kReplayMaxRepeatedPresses) + " in all");
+            for (uint64_t at = first; at <= last; at += every)
+                out.emplace_back(at, std::min(at + down - 1, last));
+            return true;
+        }
+
         bool Keys(const std::vector<std::string_view>& t)
         {
             if (!Count(t, 3, 64, "keys FRAMES KEY..."))
                 return false;
-            ReplayHold hold;
-            if (!Range(t[1], hold.first, hold.last))
+            std::vector<std::pair<uint64_t, uint64_t>> presses;
+            if (!Presses(t[1], presses))
                 return false;
-            const uint64_t span = (hold.last == kReplayOpen ? kReplayMaxFrame : hold.last) - hold.first + 1;
+            // Every further key of a repeated line repeats its presses too.
+            if (t[1].find('/') != std::string_view::npos) {
+                repeated_ += presses.size() * (t.size() - 3);
+                if (repeated_ > kReplayMaxRepeatedPresses)
+                    return Fail("the repeated presses come to more than " + std::to_string(kReplayMaxRepeatedPresses)
+                        + " in all");
+            }
             for (size_t i = 2; i < t.size(); ++i) {
+                ReplayHold hold;
                 if (!KeyCode(t[i], hold.key))
                     return false;
-                held_ += span;
-                if (held_ > kReplayMaxHeldFrames)
-                    return Fail("the keys cover more than " + std::to_string(kReplayMaxHeldFrames) + " frames in all");
-                replay_.holds.push_back(hold);
+                for (const auto& [first, last] : presses) {
+                    hold.first = first;
+                    hold.last = last;
+                    held_ += (last == kReplayOpen ? kReplayMaxFrame : last) - first + 1;
+                    if (held_ > kReplayMaxHeldFrames)
+                        return Fail(
+                            "the keys cover more than " + std::to_string(kReplayMaxHeldFrames) + " frames in all");
+                    replay_.holds.push_back(hold);
+                }
             }
             return true;
         }
@@ -550,7 +589,8 @@ namespace {
             if (!Count(t, 4, 64, "pad FRAMES CONTROLLER ITEM..."))
                 return false;
             ReplayPad pad;
-            if (!Range(t[1], pad.first, pad.last))
+            std::vector<std::pair<uint64_t, uint64_t>> presses;
+            if (!Presses(t[1], presses))
                 return false;
             if (!Number(t[2], pad.index, 0, kReplayMaxControllers - 1, "controller"))
                 return false;
@@ -563,7 +603,11 @@ namespace {
                 if (!PadItem(t[i], pad.state))
                     return false;
             }
-            replay_.pads.push_back(pad);
+            for (const auto& [first, last] : presses) {
+                pad.first = first;
+                pad.last = last;
+                replay_.pads.push_back(pad);
+            }
             return true;
         }
 
@@ -862,6 +906,7 @@ namespace {
         size_t line_ = 0;
         std::string error_;
         uint64_t held_ = 0;
+        uint64_t repeated_ = 0; // presses made by N-M/EVERY ranges, every line together
         std::vector<std::pair<size_t, uint64_t>> late_; // line, frame: frames that must lie within the limit
     };
 

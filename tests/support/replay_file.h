@@ -10,6 +10,7 @@
 //     start-scene 11                  # the scene of the first frame (the opening, 0, otherwise)
 //     controllers 4                   # scripted controllers attached before the start
 //     keys 21-24 DIK_W                # keys down during those frames
+//     keys 30-89/6 DIK_Z              # pressed every 6 frames: down 3, up 3, from 30 to 89
 //     pad 29-32 2 b0 up               # controller 2: button 0 and stick up, at rest after 32
 //     mouse 5- 100 50 left            # position and buttons, kept until the next mouse line
 //     wheel 7 -120                    # wheel turn (or: double 7 left)
@@ -41,6 +42,8 @@ namespace scenario {
 inline constexpr uint64_t kReplayMaxFrame = 100000;
 // Frames covered by all key holds together, for the same reason.
 inline constexpr uint64_t kReplayMaxHeldFrames = 1000000;
+// Presses made by repeated ranges (N-M/EVERY), all lines together: each one is an entry of its own.
+inline constexpr uint64_t kReplayMaxRepeatedPresses = 100000;
 inline constexpr size_t kReplayMaxBytes = 1 << 20;
 inline constexpr int kReplayMaxControllers = 8;
 // The last frame of a range written "N-": it lasts to the end of the run.

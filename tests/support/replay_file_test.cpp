@@ -122,6 +122,30 @@ TEST(ReplayFile, AtOneFrameTheLaterLineWins)
     EXPECT_EQ(buttons(9), "2");
 }
 
+// A press repeated every few frames, as a player mashing a button: down for the first half of
+// each period, up for the rest, the last one cut at the range's end.
+TEST(ReplayFile, ARepeatedPressIsDownForTheFirstHalfOfEachPeriod)
+{
+    const scenario::Script script = scenario::ScriptFromReplay(Parsed("frames 20\n"
+                                                                      "controllers 1\n"
+                                                                      "keys 3-12/4 DIK_Z\n"
+                                                                      "pad 2-8/5 0 b0\n"
+                                                                      "expect boxes 0\n"),
+        ".");
+    const std::vector<in::ScriptStep> steps = script.InputSteps();
+    ASSERT_EQ(steps.size(), 13u) << "to the last press, and a last step letting go";
+    std::string keys, pad;
+    in::JoystickRaw raw;
+    for (size_t f = 1; f <= steps.size(); ++f) {
+        keys += steps[f - 1].keys.empty() ? '.' : 'z';
+        for (const auto& [index, state] : steps[f - 1].joysticks)
+            raw = state;
+        pad += raw.buttons[0] ? '0' : '.';
+    }
+    EXPECT_EQ(keys, "..zz..zz..zz.");
+    EXPECT_EQ(pad, ".000..00.....");
+}
+
 TEST(ReplayFile, FieldEntryAndFilesAreKept)
 {
     const scenario::Replay replay = Parsed("frames 30\n"
@@ -203,6 +227,10 @@ TEST(ReplayFile, ADamagedFileIsToldWhereAndWhy)
         { "expect end soon\n", "expect end takes: limit or game" },
         { "expect colour 3\n", "unknown check \"colour\"" },
         { "keys 1 \x01\x7f\n", "key \"??\"" },
+        { "expect end game\nkeys 3-/4 DIK_Z\n", "needs a range with an end: N-M/EVERY" },
+        { "expect end game\nkeys 3-9/1 DIK_Z\n", "the period \"1\" is not a number from 2 to 1000" },
+        { "controllers 1\npad 1-100000/2 0 b0\npad 1-100000/2 0 b1\npad 1-100000/2 0 b2\nexpect end game\n",
+            "line 4: the repeated presses come to more than 100000 in all" },
     };
     for (const Case& c : cases) {
         const scenario::ReplayParse parse = ParseReplay(c.text);

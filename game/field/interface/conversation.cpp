@@ -40,6 +40,13 @@ constexpr uint32_t kSoundSaved = 44;
 constexpr uint32_t kSoundRefused = 15;
 constexpr int32_t kTown = 0;
 constexpr int32_t kAllClearStage = 9;
+constexpr int32_t kLeaveScript = 2; // its first choice leaves the stage for the map
+
+// The leave question comes up by itself, in the middle of a fight at a field's left end, so for
+// its first half second it takes no press: the attack a player was already pressing, or his next
+// one, must not answer a question he hasn't read.
+constexpr int32_t kLeaveQuestionDeafFrames = 30;
+int32_t PageFrames = 0; // frames the current page has been up
 
 constexpr const char* kMessageFolder = "resource\\Message\\";
 
@@ -173,9 +180,12 @@ void SaveParty()
     ShowSaveFailure(failure);
 }
 
+bool IsLeaveQuestion(const MessagePage& page) { return ConvScript == kLeaveScript && page.choices >= 2; }
+
 void Advance()
 {
     ConvPageIndex += 1;
+    PageFrames = 0;
     MessageBlinkCounter = 0;
     if (const MessagePage* page = CurrentPage(); page != nullptr && page->sound >= 0)
         SeBank::Play(SeBank::kFirstCueEffect + static_cast<uint32_t>(page->sound));
@@ -192,6 +202,7 @@ void GoOnWith(int32_t script)
     LoadScript(CurrentStage, script);
     ConvActive = 1;
     ConvPageIndex = 0;
+    PageFrames = 0;
 }
 
 void EndTownTalk()
@@ -321,6 +332,11 @@ void StartConversation(GameObject* npc, GameObject* player, int32_t mode, int32_
         LoadScript(kAllClearStage, 0);
     else
         LoadScript(stage, ConvScript);
+    PageFrames = 0;
+    // The leave question opens on its last answer, the one that stays: whoever bumped into the
+    // field's end was most likely fighting, not asking to go.
+    if (const MessagePage* first = CurrentPage(); first != nullptr && IsLeaveQuestion(*first))
+        ConvChoice = first->choices - 1;
 }
 
 bool UpdateConversation()
@@ -332,6 +348,9 @@ bool UpdateConversation()
         EndConversation();
         return false;
     }
+    PageFrames += 1;
+    if (IsLeaveQuestion(*page) && PageFrames <= kLeaveQuestionDeafFrames)
+        return true;
     const bool skip = page->choices == 0 && ZoroInput_IsKeyHold(kKeyLeftControl);
     if (IsButtonPushed(kButtonOk, -1) || skip) {
         Advance();
@@ -397,6 +416,7 @@ void ResetConversation()
     ConvScript = 0;
     ConvMode = 0;
     MessageBlinkCounter = 0;
+    PageFrames = 0;
     Renew(MessagePictures.window);
     Renew(MessagePictures.cursor);
     for (CellImage& image : MessagePictures.backgrounds)

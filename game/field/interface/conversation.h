@@ -10,7 +10,9 @@ struct GameObject;
 // message window. While one runs the field's other updates wait.
 extern int32_t ConvActive;
 extern int32_t ConvPageIndex;
-extern int32_t ConvChoice; // cursor 0..choices-1; kept from page to page and script to script
+// Cursor 0..choices-1; kept from page to page and script to script. A talk starts on choice 0,
+// the leave question on its last choice (stay).
+extern int32_t ConvChoice;
 extern GameObject* ConvNpc; // may be null (quest board, all-clear, field intros)
 extern GameObject* ConvPlayer; // may be null
 extern int32_t ConvScript;

@@ -306,8 +306,60 @@ TEST_F(ConversationTest, LeavingByTheFirstChoiceGoesToTheStageSelect)
     QuestState[1] = kQuestCleared;
     StartConversation(nullptr, nullptr, 0, 0);
     ASSERT_EQ(ConvScript, 2);
+    for (int i = 0; i < 30; ++i) {
+        Frame();
+        Update();
+    }
+    Press(DIK_UP, Update);
+    ASSERT_EQ(ConvChoice, 0);
     PressOk();
     EXPECT_EQ(FieldSubState, kFieldToStageSelect);
+}
+
+// The leave question comes up when a player reaches the first field's left end, mostly in the
+// middle of a fight: it opens on staying, and no press answers it or moves its cursor in its
+// first half second, the attack that was already on its way included.
+TEST_F(ConversationTest, TheLeaveQuestionOpensOnStayingAndTakesNoPressInItsFirstHalfSecond)
+{
+    struct Case {
+        const char* name;
+        int waitFrames; // before the presses
+        uint32_t move; // 0: none
+        int32_t choice; // then
+        int32_t subState;
+        int32_t page;
+    };
+    const Case cases[] = {
+        { "OK at once is not taken", 0, 0, 1, kFieldSetUp, 0 },
+        { "nor up and OK at once", 0, DIK_UP, 1, kFieldSetUp, 0 },
+        { "OK after half a second stays", 30, 0, 1, kFieldSetUp, 1 },
+        { "up and OK after half a second leaves", 30, DIK_UP, 0, kFieldToStageSelect, 1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fieldtest::ResetField();
+        CurrentStage = 1;
+        QuestState[1] = kQuestRunning;
+        GameObject* player = fieldtest::PlacePlayer(0, 60, 300);
+        // Z held down as the question comes up, as by a player attacking.
+        plat::input::set_key(DIK_Z, true);
+        Frame();
+        StartConversation(Npc(28, 340), player, 1, 0);
+        ASSERT_EQ(ConvScript, 2);
+        EXPECT_EQ(ConvChoice, 1) << "it opens on the answer that stays";
+        Update();
+        plat::input::set_key(DIK_Z, false);
+        for (int i = 0; i < c.waitFrames; ++i) {
+            Frame();
+            Update();
+        }
+        if (c.move != 0)
+            Press(c.move, Update);
+        Press(DIK_Z, Update);
+        EXPECT_EQ(ConvChoice, c.choice);
+        EXPECT_EQ(FieldSubState, c.subState);
+        EXPECT_EQ(ConvPageIndex, c.page);
+    }
 }
 
 struct EndCase {
