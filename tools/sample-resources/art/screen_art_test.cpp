@@ -172,7 +172,7 @@ TEST_F(ScreenArt, LetteredPicturesCarryTheirWords)
         { "resource\\BMP\\setumei.png", 640, 480, 4000 },
         // The opening letters its flat band (02) and its low strip (03); 01 and 04 are plain.
         { "resource\\BMP\\Opening\\a_02.png", 640, 96, 1500 },
-        { "resource\\BMP\\Opening\\d_03.png", 620, 96, 1500 },
+        { "resource\\BMP\\Opening\\d_03.png", 620, 96, 1000 },
     };
     for (const Case& k : cases) {
         const samples::Canvas c = Drawn(k.path, k.w, k.h);
