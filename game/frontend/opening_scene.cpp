@@ -176,12 +176,9 @@ void DrawLayers(int32_t g)
         int32_t& pos = Opening.layers[i];
         // C++'s remainder keeps the dividend's sign, as the scroll expects.
         pos = (w + 2 * (static_cast<int32_t>(i) + 5) * d + pos) % w;
-        const int32_t k = kLayerSlope[i] * kLayerSign[i] * d;
-        const int32_t y = (pos * k) / w + kLayerHeight[i] + 150;
         CellImage& layer = images.layers[static_cast<size_t>(g) * kOpeningLayers + i];
-        layer.DrawCell(pos, y, 0, false, 0);
-        layer.DrawCell(pos - w, y - k, 0, false, 0);
-        layer.DrawCell(pos + w, y + k, 0, false, 0);
+        for (const OpeningLayerSpot& spot : OpeningLayerSpots(g, i, pos))
+            layer.DrawCell(spot.x, spot.y, 0, false, 0);
     }
 }
 
@@ -246,6 +243,21 @@ OpeningImages& GetOpeningImages()
 {
     static OpeningImages images;
     return images;
+}
+
+std::array<OpeningLayerSpot, 3> OpeningLayerSpots(int32_t group, size_t layer, int32_t pos)
+{
+    const int32_t d = kLayerDirection[static_cast<size_t>(std::clamp(group, 0, kOpeningGroups - 1))];
+    const size_t i = std::min(layer, static_cast<size_t>(kOpeningLayers - 1));
+    const int32_t w = kLayerPeriod[i];
+    const int32_t k = kLayerSlope[i] * kLayerSign[i] * d;
+    const int32_t y = (pos * k) / w + kLayerHeight[i] + 150;
+    return { { { pos, y }, { pos - w, y - k }, { pos + w, y + k } } };
+}
+
+int32_t OpeningLayerPeriod(size_t layer)
+{
+    return kLayerPeriod[std::min(layer, static_cast<size_t>(kOpeningLayers - 1))];
 }
 
 void SpawnOpeningParticles(int32_t group)

@@ -50,6 +50,15 @@ struct OpeningImages {
 };
 OpeningImages& GetOpeningImages();
 
+// Where a group's layer picture is drawn while its scroll stands at `pos` (0 up to the layer's
+// period): three times, one period apart along the layer's slope.
+struct OpeningLayerSpot {
+    int32_t x, y;
+};
+std::array<OpeningLayerSpot, 3> OpeningLayerSpots(int32_t group, size_t layer, int32_t pos);
+// The layer's period: how far its picture moves before it looks the same again.
+int32_t OpeningLayerPeriod(size_t layer);
+
 // Spawns the burst of a group over the whole particle pool.
 void SpawnOpeningParticles(int32_t group);
 

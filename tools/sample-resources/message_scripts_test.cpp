@@ -266,4 +266,24 @@ TEST_F(ShippedScripts, TheRequestNamesWhatToHunt)
     }
 }
 
+// The record keeper's way back to the title drops whatever the party has not recorded: he says so
+// when he first explains his records, and again in the question above the choice. The choice stays
+// the record menu's first and only page, since passing any page of that script while its cursor
+// is on the first choice records the party.
+TEST_F(ShippedScripts, TheRecordKeeperWarnsThatTheTitleDropsWhatIsNotRecorded)
+{
+    const Script* menu = Find(kTown, 3);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->pages.size(), 1u);
+    const MessagePage& page = *menu->pages.front();
+    ASSERT_EQ(page.choices, 3);
+    EXPECT_STREQ(page.text[2].data(), "タイトルに戻る");
+    const std::string question = page.text[0].data();
+    EXPECT_NE(question.find("記録していない"), std::string::npos);
+    EXPECT_NE(question.find("消え"), std::string::npos);
+    const Script* first = Find(kTown, 5);
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(first->sjis.find("消え"), std::string::npos);
+}
+
 } // namespace

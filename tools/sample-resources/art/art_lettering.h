@@ -28,6 +28,12 @@ bool UseGameFont(cairo_t* cr, double size, bool bold = false);
 double TextWidth(cairo_t* cr, std::string_view utf8, double size, bool bold = false);
 // Letters UTF-8 text with its baseline at `at`, aligned about at.x.
 void Letter(cairo_t* cr, Pt at, std::string_view utf8, const TextStyle& style, Align align = Align::Left);
+// Letters UTF-8 text glyph by glyph, each glyph's ink `gap` pixels after the ink of the one before,
+// aligned about at.x by its ink. The game's face gives every Latin letter the same width, so a
+// narrow letter such as "l" stands in a wide gap: display lettering (a title) sets its letters by
+// their ink instead. A space keeps its width.
+void LetterEvenly(
+    cairo_t* cr, Pt at, std::string_view utf8, const TextStyle& style, double gap, Align align = Align::Left);
 // The same for u8"" literals. The project compiles plain literals to Shift-JIS, so Japanese in
 // code must be written u8"..." to reach cairo as UTF-8.
 void Letter(cairo_t* cr, Pt at, std::u8string_view utf8, const TextStyle& style, Align align = Align::Left);

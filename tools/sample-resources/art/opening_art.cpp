@@ -54,23 +54,44 @@ namespace {
         return layer >= 1 && layer <= 4 ? layer : 1;
     }
 
-    // The story the strips tell, a line in English with its Japanese beneath, by group and layer.
+    // The story the strips tell: two lines per group, each in English with its Japanese beneath.
+    // Only two of a group's four layers can carry words. The scene draws the layers in order
+    // (01 first) and each of them again and again along its slope, so the sloped 01 and 03 cross
+    // on the screen, and as the opening loops they meet at every pair of places: whatever 01
+    // lettered would sooner or later lie under 02 and 03. 04 runs above the screen, only its foot
+    // showing at the top. So the words go on 02, the flat band, high in its strip, and on 03,
+    // low in its strip, so that 03 passes below 02's words wherever the two meet on the screen;
+    // 01 and 04 are plain ribbons.
     struct StoryLine {
         std::string_view english;
         std::u8string_view japanese;
     };
-    constexpr std::array<std::array<StoryLine, 4>, kGroups> kStory = { {
+    constexpr std::array<std::array<StoryLine, 2>, kGroups> kStory = { {
         { { { "A TOWN AT THE EDGE OF THE MAP", u8"地図の果ての街" },
-            { "WHERE ADVENTURERS GATHER", u8"冒険者たちが集う場所" },
-            { "THE BOARD IS FULL OF REQUESTS", u8"掲示板にあふれる依頼" },
-            { "BUT WHO WILL ANSWER?", u8"応える者は誰だ" } } },
-        { { { "MONSTERS ON THE OLD ROAD", u8"街道に魔物があらわれた" }, { "THE FOREST HAS GROWN DARK", u8"森は暗く" },
-            { "THE RIVER RUNS WILD", u8"川は荒れ" }, { "AND THE CAVES HAVE WOKEN", u8"洞窟が目を覚ます" } } },
-        { { { "BLADE, BOW AND SPELL", u8"剣と、弓と、魔法と" }, { "UP TO FOUR TOGETHER", u8"仲間は四人まで" },
-            { "ONE PARTY", u8"ひとつのパーティ" }, { "ONE ROAD", u8"ひとつの道" } } },
-        { { { "ACROSS SAND AND SNOW", u8"砂を越え、雪を越え" }, { "THROUGH THE FALLEN RUINS", u8"崩れた遺跡を抜けて" },
-            { "TO THE LAST FORTRESS", u8"最後の砦へ" }, { "THE JOURNEY BEGINS", u8"冒険が、いま始まる" } } },
+            { "WHERE ADVENTURERS GATHER", u8"冒険者たちが集う場所" } } },
+        { { { "MONSTERS ON THE OLD ROAD", u8"街道に魔物があらわれた" },
+            { "THE FOREST HAS GROWN DARK", u8"森は暗く、川は荒れ" } } },
+        { { { "BLADE, BOW AND SPELL", u8"剣と、弓と、魔法と" }, { "UP TO FOUR TOGETHER", u8"仲間は四人まで" } } },
+        { { { "ACROSS SAND AND SNOW", u8"砂を越え、雪を越え" }, { "THE JOURNEY BEGINS", u8"冒険が、いま始まる" } } },
     } };
+
+    // Where a layer's ribbon and words lie in its strip (rows), by layer 1-4.
+    struct StripLayout {
+        double top, bottom; // the ribbon
+        int line; // the story line it carries, -1 none
+        double english_baseline, english_size, japanese_baseline, japanese_size;
+    };
+    StripLayout LayoutOf(int layer, double h)
+    {
+        switch (layer) {
+        case 2:
+            return { 2, 66, 0, 31, 27, 56, 16 };
+        case 3:
+            return { 36, h - 2, 1, 64, 25, 87, 15 };
+        default:
+            return { 18, h - 12, -1, 0, 0, 0, 0 };
+        }
+    }
 
     // The largest size up to `size` at which the text fits `width`.
     double FitSize(cairo_t* cr, std::string_view text, double size, double width, bool bold)
@@ -330,18 +351,20 @@ void DrawCutInBackdrop(ArtSheet& sheet, const SheetJob& job)
 }
 
 // A line of the story on a ribbon. The scene slides each strip along a slope and draws it three
-// times one period apart (the period is the picture's width), so the flat middle layer (02) is a
-// ribbon without ends and its copies join into one band; the sloped ones are separate banners.
+// times one period apart (the period is the picture's width), so the flat layer (02) is a ribbon
+// without ends and its copies join into one band; the sloped ones are separate banners. What a
+// layer letters stays clear of the layers drawn after it (see the story above); the plain
+// ribbons carry a row of the group's tokens, faint, since everything else passes over them.
 void DrawStoryStrip(ArtSheet& sheet, const SheetJob& job)
 {
     sheet.finish = Finish::Alpha;
     const int g = GroupOfJob(job), layer = LayerOfJob(job);
     const GroupColours& gc = Groups()[static_cast<size_t>(g)];
-    const StoryLine& line = kStory[static_cast<size_t>(g)][static_cast<size_t>(layer - 1)];
     cairo_t* cr = sheet.cr();
     const double w = sheet.width(), h = sheet.height();
+    const StripLayout at = LayoutOf(layer, h);
     const bool endless = layer == 2;
-    const double top = 18, bottom = h - 12, slant = endless ? 0 : 24;
+    const double top = at.top, bottom = at.bottom, slant = endless ? 0 : 24;
     // The ribbon.
     cairo_move_to(cr, slant, top);
     cairo_line_to(cr, w, top);
@@ -360,23 +383,35 @@ void DrawStoryStrip(ArtSheet& sheet, const SheetJob& job)
     cairo_rectangle(cr, endless ? 0 : slant, top, endless ? w : w - slant, 2);
     cairo_rectangle(cr, 0, bottom - 2, endless ? w : w - slant, 2);
     cairo_fill(cr);
+    if (at.line < 0) {
+        // A plain ribbon: the group's tokens along it, see-through.
+        const double mid = (top + bottom) / 2;
+        for (double x = slant + 40; x < w - slant - 20; x += 72) {
+            cairo_push_group(cr);
+            Token(cr, g, { x, mid }, gc);
+            cairo_pop_group_to_source(cr);
+            cairo_paint_with_alpha(cr, 0.45);
+        }
+        return;
+    }
+    const StoryLine& line = kStory[static_cast<size_t>(g)][static_cast<size_t>(at.line)];
     // The words: English large, the Japanese under it, both leaning forward with the motion.
     cairo_save(cr);
     cairo_matrix_t lean;
-    cairo_matrix_init(&lean, 1, 0, -0.18, 1, 0.18 * 56, 0);
+    cairo_matrix_init(&lean, 1, 0, -0.18, 1, 0.18 * at.english_baseline, 0);
     cairo_transform(cr, &lean);
     TextStyle big;
     big.bold = true;
-    big.size = FitSize(cr, line.english, 34, w - 80, true);
+    big.size = FitSize(cr, line.english, at.english_size, w - 80, true);
     big.outline = Hex(0x0A0A14);
     big.outline_width = 2;
-    Letter(cr, { w / 2, 50 }, line.english, big, Align::Centre);
+    Letter(cr, { w / 2, at.english_baseline }, line.english, big, Align::Centre);
     TextStyle small;
-    small.size = FitSize(cr, line.japanese, 18, w - 120, false);
+    small.size = FitSize(cr, line.japanese, at.japanese_size, w - 120, false);
     small.fill = gc.spark;
     small.outline = Hex(0x0A0A14);
     small.outline_width = 1.5;
-    Letter(cr, { w / 2, 76 }, line.japanese, small, Align::Centre);
+    Letter(cr, { w / 2, at.japanese_baseline }, line.japanese, small, Align::Centre);
     cairo_restore(cr);
 }
 

@@ -170,8 +170,9 @@ TEST_F(ScreenArt, LetteredPicturesCarryTheirWords)
     const std::vector<Case> cases = {
         { "resource\\BMP\\TITLE\\TITLE02.png", 256, 32, 300 },
         { "resource\\BMP\\setumei.png", 640, 480, 4000 },
-        { "resource\\BMP\\Opening\\a_01.png", 601, 96, 1500 },
-        { "resource\\BMP\\Opening\\d_04.png", 629, 96, 1500 },
+        // The opening letters its flat band (02) and its low strip (03); 01 and 04 are plain.
+        { "resource\\BMP\\Opening\\a_02.png", 640, 96, 1500 },
+        { "resource\\BMP\\Opening\\d_03.png", 620, 96, 1000 },
     };
     for (const Case& k : cases) {
         const samples::Canvas c = Drawn(k.path, k.w, k.h);
@@ -179,14 +180,15 @@ TEST_F(ScreenArt, LetteredPicturesCarryTheirWords)
     }
 }
 
-// The flat middle strip (02) is drawn three times side by side: its ribbon runs from its first
-// column to its last so the copies join into one band, while the words stay inside.
+// The flat middle strip (02) is drawn three times side by side: its ribbon (high in the strip, from
+// row 2 to 66) runs from its first column to its last so the copies join into one band, while the
+// words stay inside.
 TEST_F(ScreenArt, TheFlatStoryStripJoinsItsCopies)
 {
     for (const char g : { 'a', 'b', 'c', 'd' }) {
         const std::string path = std::string("resource\\BMP\\Opening\\") + g + "_02.png";
         const samples::Canvas c = Drawn(path, 640, 96);
-        for (uint32_t y = 24; y < 80; y += 4) {
+        for (uint32_t y = 4; y < 64; y += 4) {
             EXPECT_EQ(At(c, 0, y), At(c, 639, y)) << path << " row " << y;
             EXPECT_NE(At(c, 0, y) >> 24, 0u) << path << " row " << y;
         }

@@ -5,16 +5,20 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "game/field/records/player_sprite_set.h"
+#include "game/framework/anim_object.h"
 #include "game/frontend/character_card_layout.h"
 #include "game/frontend/new_char_texts.h"
 #include "tools/sample-resources/art/art_lettering.h"
 #include "tools/sample-resources/art/art_test_drawing.h"
+#include "tools/sample-resources/generator.h"
 #include "tools/sample-resources/placeholder_picture.h"
 
 namespace {
@@ -326,6 +330,135 @@ TEST_F(ScreenLayout, TheFileSelectsFootIsPlainUnderTheLoadingLine)
     for (uint32_t y = 448; y < 480; ++y)
         for (uint32_t x = 200; x < 460; ++x)
             ASSERT_LT(Brightness(hall.At(0, x, y)), 0x50u) << x << "," << y;
+}
+
+// The points page's OK entry is lettered inside the box its cursor draws there (the value box at
+// the entry's place), and nowhere else along its row.
+TEST_F(ScreenLayout, ThePointsPagesOkSitsInItsHighlight)
+{
+    const Picture page = DrawShipped("resource\\BMP\\newchar\\statas.png");
+    const Picture cursors = DrawShipped("resource\\BMP\\newchar\\newcher_select.png");
+    ASSERT_GE(cursors.CellCount(), 3u);
+    int left = INT_MAX, right = -1;
+    for (uint32_t y = 0; y < cursors.cell.h; ++y)
+        for (uint32_t x = 0; x < cursors.cell.w; ++x)
+            if (cursors.Shown(2, x, y)) {
+                left = std::min(left, int(x));
+                right = std::max(right, int(x));
+            }
+    ASSERT_GE(right, left) << "the value box draws nothing";
+    const int dx = kPointsDoneX - kPointsPageX, dy = kPointsDoneY - kPointsPageY;
+    const int top = dy + 2, bottom = dy + int(cursors.cell.h) - 4;
+    EXPECT_GT(page.Light(0, dx + left + 3, top, dx + right - 2, bottom), 20) << "nothing lettered in the box";
+    EXPECT_EQ(page.Light(0, 8, top, dx + left, bottom), 0) << "lettered left of the box";
+    EXPECT_EQ(page.Light(0, dx + right + 1, top, int(page.cell.w) - 8, bottom), 0) << "lettered right of the box";
+}
+
+// The file select blinks its end choice (GO ON, BACK) at (500 + 50 x choice, 18), over the top
+// of player 2's card at (320, 36), whose first row of numbers is centred 13 below the card's top
+// and 16 high: each choice ends above those numbers, stays on the screen and is lettered.
+TEST_F(ScreenLayout, TheFileSelectsEndChoiceStaysAboveTheSecondCardsNumbers)
+{
+    constexpr int kChoiceY = 18, kNumbersTop = 36 + kCardFirstRow - 8;
+    const Picture choice = DrawShipped("resource\\BMP\\login\\login05.bmp");
+    ASSERT_EQ(choice.CellCount(), 2u);
+    for (uint32_t c = 0; c < 2; ++c) {
+        const int left = 500 + 50 * int(c);
+        int over_numbers = 0, off_screen = 0;
+        for (uint32_t y = 0; y < choice.cell.h; ++y)
+            for (uint32_t x = 0; x < choice.cell.w; ++x)
+                if (choice.Shown(c, x, y)) {
+                    over_numbers += kChoiceY + int(y) >= kNumbersTop ? 1 : 0;
+                    off_screen += left + int(x) >= 640 ? 1 : 0;
+                }
+        EXPECT_EQ(over_numbers, 0) << "choice " << c;
+        EXPECT_EQ(off_screen, 0) << "choice " << c;
+        EXPECT_GT(choice.Light(c, 0, 0, int(choice.cell.w), int(choice.cell.h)), 20) << "choice " << c;
+    }
+}
+
+// The title's name is set by its letters' ink: each letter stands as far from the next as any
+// other (the game's face gives "l" as wide a place as "a").
+TEST_F(ScreenLayout, TheTitlesLettersStandEvenlyApart)
+{
+    const Picture logo = DrawShipped("resource\\BMP\\title\\TITLE01_rogo.bmp");
+    ASSERT_EQ(logo.cell.w, 640u);
+    // The letters' cream face, on the rows of the name.
+    std::vector<bool> column(logo.cell.w, false);
+    for (uint32_t y = 80; y < 180; ++y)
+        for (uint32_t x = 0; x < logo.cell.w; ++x) {
+            const uint32_t p = logo.At(0, x, y);
+            const uint32_t r = p >> 16 & 0xFF, g = p >> 8 & 0xFF, b = p & 0xFF;
+            if (logo.Shown(0, x, y) && r >= 0xF4 && g >= 0xE6 && b >= 0xC0 && b + 0x10 <= r)
+                column[x] = true;
+        }
+    std::vector<int> gaps;
+    int run_end = -1;
+    for (int x = 0; x < int(column.size()); ++x) {
+        if (!column[size_t(x)])
+            continue;
+        if (run_end >= 0 && x > run_end + 1)
+            gaps.push_back(x - run_end - 1);
+        run_end = x;
+    }
+    ASSERT_EQ(gaps.size(), 6u) << "the name's seven letters are not found apart";
+    const auto [lo, hi] = std::minmax_element(gaps.begin(), gaps.end());
+    EXPECT_LE(*hi - *lo, 3) << "letter gaps from " << *lo << " to " << *hi;
+}
+
+// The result screen's banner (the animation's "Banner", cut from cell 1 of the parts sheet) shows
+// below the players' panels, whose texts reach down to y 95, and clear of what the screen writes:
+// "[Result]" at (120, 120) and its lines from y 170, at every frame of its entrance and after.
+TEST_F(ScreenLayout, TheResultBannerStaysClearOfThePanelsAndTheTexts)
+{
+    const samples::ManifestEntry* data = art::ShippedLine("Resource/BMP/Result/Result.dat");
+    ASSERT_NE(data, nullptr);
+    const char* root = std::getenv("TESSALY_SOURCE_DIR");
+    std::string error;
+    const auto text
+        = samples::MakeText(std::string(root ? root : ".") + "/tools/sample-resources/manifest.txt", *data, error);
+    ASSERT_TRUE(text.has_value()) << error;
+    AnimObjectSet set;
+    AnimObject* top = set.LoadText(*text, nullptr);
+    ASSERT_NE(top, nullptr);
+    std::vector<AnimObject*> tree;
+    top->CollectTree(tree);
+    AnimObject* banner = nullptr;
+    for (AnimObject* o : tree) {
+        banner = o->name == "Banner" ? o : banner;
+        o->texturePath.clear(); // no engine here: the places are what counts
+    }
+    ASSERT_NE(banner, nullptr);
+    top->Init(true);
+    ASSERT_TRUE(top->Play("FadeIn", true, false));
+
+    // The banner's ink inside the part of the sheet it is cut from.
+    const Picture parts = DrawShipped("Resource/BMP/Result/result_parts.png");
+    int ink_l = INT_MAX, ink_t = INT_MAX, ink_r = -1, ink_b = -1;
+    for (int y = banner->srcY; y < banner->srcY + banner->srcHeight; ++y)
+        for (int x = banner->srcX; x < banner->srcX + banner->srcWidth; ++x) {
+            const uint32_t p = parts.canvas.pixels[size_t(y) * parts.canvas.width + size_t(x)];
+            if ((p >> 24) == 0 || p == samples::kColourKey)
+                continue;
+            ink_l = std::min(ink_l, x - banner->srcX);
+            ink_r = std::max(ink_r, x - banner->srcX + 1);
+            ink_t = std::min(ink_t, y - banner->srcY);
+            ink_b = std::max(ink_b, y - banner->srcY + 1);
+        }
+    ASSERT_GE(ink_r, 0) << "the banner's part of the sheet is empty";
+    for (int frame = 1; frame <= 130; ++frame) {
+        set.Update(1.0f);
+        const AnimValues& v = banner->composed;
+        if (v.alpha <= 0)
+            continue;
+        const float left = v.x + float(ink_l - banner->centreX) * v.scaleX;
+        const float top_y = v.y + float(ink_t - banner->centreY) * v.scaleY;
+        const float bottom = v.y + float(ink_b - banner->centreY) * v.scaleY;
+        EXPECT_GE(top_y, 96.0f) << "frame " << frame << ": under the players' panels";
+        EXPECT_LE(bottom, 168.0f) << "frame " << frame << ": over the screen's lines";
+        EXPECT_GE(left, 234.0f) << "frame " << frame << ": over \"[Result]\"";
+        EXPECT_GT(640.0f, left) << "frame " << frame;
+    }
 }
 
 } // namespace

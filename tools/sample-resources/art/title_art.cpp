@@ -62,20 +62,21 @@ void DrawTitleLogo(ArtSheet& sheet, const SheetJob& /*job*/)
     for (const Pt j : { Pt { x - 4, y - 4 }, Pt { x + w + 4, y - 4 } })
         Ellipse(cr, j, 9, 9, 0, MakeRamp(Hex(0x3A7AD8)), 2);
     Ellipse(cr, { x + w / 2, y + h + 22 }, 11, 11, 0, MakeRamp(Hex(0xD83A4A)), 2);
-    // The name, large: cream letters, a gold rim and a dark outline, its baseline low in the frame.
-    const double size = 92;
+    // The name, large: cream letters, a gold rim and a dark outline, its baseline low in the frame,
+    // set by the letters' ink so that each stands the same distance from the next.
+    const double size = 92, gap = 8;
     TextStyle rim;
     rim.bold = true;
     rim.size = size;
     rim.fill = Hex(0xC8902A);
     rim.outline = Hex(0x2A1A10);
     rim.outline_width = 5;
-    Letter(cr, { 320 + 2, y + h - 30 + 3 }, "Tessaly", rim, Align::Centre);
+    LetterEvenly(cr, { 320 + 2, y + h - 30 + 3 }, "Tessaly", rim, gap, Align::Centre);
     TextStyle face = rim;
     face.fill = Hex(0xFFF4D8);
     face.outline = Hex(0xD8A83A);
     face.outline_width = 1.5;
-    Letter(cr, { 320, y + h - 30 }, "Tessaly", face, Align::Centre);
+    LetterEvenly(cr, { 320, y + h - 30 }, "Tessaly", face, gap, Align::Centre);
     // A glint on the first letter.
     SoftGlow(cr, { 190, y + h - 100 }, 14, Hex(0xFFFFFF), 0.9);
 }

@@ -98,10 +98,11 @@ namespace {
             TextStyle points = kLabel;
             points.size = 13;
             Letter(cr, { kPointsLeftX - kPointsPageX - 10.0, left_y + 15 }, "POINTS LEFT", points, Align::Right);
-            // The done entry under the cursor's place.
+            // The done entry inside the box its cursor draws (the value box, 32 high).
             const double done_x = kPointsDoneX - kPointsPageX, done_y = kPointsDoneY - kPointsPageY;
             if (done_y + 32 <= h)
-                Letter(cr, { done_x + 80, done_y + 22 }, MenuWord("OK"), MenuStyle(18, false), Align::Centre);
+                Letter(cr, { done_x + kValueBoxX + kValueBoxW / 2, done_y + 22 }, MenuWord("OK"), MenuStyle(18, false),
+                    Align::Centre);
         });
     }
 

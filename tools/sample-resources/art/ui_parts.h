@@ -31,6 +31,10 @@ TextStyle MenuStyle(double size, bool selected);
 // vector), `length` long and `width` wide at its base.
 void Pointer(cairo_t* cr, double tip_x, double tip_y, double dx, double dy, double length, double width, Rgb colour);
 
+// The new character's value box (its cursor sheet's cell 2): the box about a status value, from
+// this x of its cell and this wide. The points page's OK entry is lettered inside it too.
+inline constexpr double kValueBoxX = 12, kValueBoxW = 50;
+
 // A road of the quest board's map: one per pair of stages the board's graph joins, from < to.
 struct BoardRoad {
     int from, to;

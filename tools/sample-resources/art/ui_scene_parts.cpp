@@ -3,6 +3,7 @@
 // name grid window.
 #include <cairo.h>
 
+#include <algorithm>
 #include <string>
 
 #include "tools/sample-resources/art/art_shapes.h"
@@ -33,6 +34,9 @@ namespace {
         cairo_fill(cr);
     }
 
+    // The width of the result banner's picture: the result animation loads that much of cell 1.
+    constexpr double kBannerWidth = 384;
+
     // art=result-parts: cell 0 the panel behind the figures (the screen stretches it five times
     // in height, so it is drawn as a band with no corners to stretch), 1 the banner over it,
     // 2 the prompt under it that pulses while the screen waits for the button.
@@ -50,13 +54,16 @@ namespace {
             }
         });
         sheet.DrawCell(1, [&](cairo_t* cr) {
-            // A ribbon: a gold band with folded tails.
-            const Pt tail_l[] = { { 6, 14 }, { 60, 14 }, { 60, 56 }, { 6, 56 }, { 22, 35 } };
-            const Pt tail_r[] = { { w - 6, 14 }, { w - 60, 14 }, { w - 60, 56 }, { w - 6, 56 }, { w - 22, 35 } };
+            // A ribbon: a gold band with folded tails, in the cell's left kBannerWidth pixels (the
+            // part the animation loads). It stands on the heading's row beside "[Result]", below
+            // the players' panels.
+            const double bw = std::min(w, kBannerWidth);
+            const Pt tail_l[] = { { 12, 14 }, { 62, 14 }, { 62, 56 }, { 12, 56 }, { 28, 35 } };
+            const Pt tail_r[] = { { bw - 12, 14 }, { bw - 62, 14 }, { bw - 62, 56 }, { bw - 12, 56 }, { bw - 28, 35 } };
             Polygon(cr, tail_l, MakeRamp(0xA8782A), 2);
             Polygon(cr, tail_r, MakeRamp(0xA8782A), 2);
-            DrawFrame(cr, 44, 6, w - 88, 48, FrameLook::Selected);
-            Letter(cr, { w / 2, 41 }, u8"Quest Clear!", MenuStyle(30, true), Align::Centre);
+            DrawFrame(cr, 44, 6, bw - 88, 48, FrameLook::Selected);
+            Letter(cr, { bw / 2, 41 }, u8"Quest Clear!", MenuStyle(30, true), Align::Centre);
         });
         sheet.DrawCell(2, [&](cairo_t* cr) {
             DrawFrame(cr, w / 2 - 130, 14, 260, 36);
@@ -154,7 +161,7 @@ namespace {
         const double w = sheet.cell_w(), h = sheet.cell_h();
         sheet.DrawCell(0, [&](cairo_t* cr) { Highlight(cr, 0, 0, w, h); });
         sheet.DrawCell(1, [&](cairo_t* cr) { Pointer(cr, 4, h / 2, -1, 0, 20, 18, Hex(0xF2C84B)); });
-        sheet.DrawCell(2, [&](cairo_t* cr) { Highlight(cr, 12, 1, 50, h - 2); });
+        sheet.DrawCell(2, [&](cairo_t* cr) { Highlight(cr, kValueBoxX, 1, kValueBoxW, h - 2); });
         sheet.DrawCell(3, [&](cairo_t* cr) { Highlight(cr, 16, 0, 31, 31); });
     }
 
