@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -532,6 +533,34 @@ Bytes png_with_split_pixels(const std::vector<Chunk>& between)
     return png_of_chunks(chunks);
 }
 
+// A 300 x 40 picture with alpha whose rows, every filter in turn under changing bytes, inflate to
+// many times the check's window and its sum's block; `change` alters the packed stream, and the
+// stream is cut in two image chunks `split` bytes before its end (0: one chunk).
+Bytes large_png(const std::function<void(Bytes&)>& change, size_t split)
+{
+    constexpr uint32_t kWidth = 300, kHeight = 40;
+    Bytes rows;
+    for (uint32_t y = 0; y < kHeight; ++y) {
+        rows.push_back(uint8_t(y % 5));
+        for (uint32_t x = 0; x < kWidth * 4; ++x)
+            rows.push_back(uint8_t((x * 7 + y * 13 + (x * y) % 11) & 0xFF));
+    }
+    Bytes packed = packed_rows(rows);
+    change(packed);
+    std::vector<Chunk> chunks;
+    if (split == 0) {
+        chunks.push_back({ "IDAT", packed });
+    } else {
+        const auto cut = packed.end() - std::ptrdiff_t(split);
+        chunks.push_back({ "IDAT", Bytes(packed.begin(), cut) });
+        chunks.push_back({ "IDAT", Bytes(cut, packed.end()) });
+    }
+    chunks.push_back({ "IEND", {} });
+    return png_of_chunks(chunks,
+        { { 0, 0 }, { 1, 0 }, { 2, uint8_t(kWidth >> 8) }, { 3, uint8_t(kWidth) }, { 4, 0 }, { 5, 0 }, { 6, 0 },
+            { 7, uint8_t(kHeight) }, { 8, 8 }, { 9, 6 } });
+}
+
 } // namespace
 
 // Pictures that can be checked whole without decoding wait for their first reader and then hold
@@ -634,6 +663,10 @@ TEST(ImageReaders, PngCheckedWholeOnlyWhereTheReaderTakesIt)
             false },
         { "unknown compression method", png_of_chunks({ { "IDAT", rows }, { "IEND", {} } }, { { 10, 1 } }), false },
         { "unknown filter method", png_of_chunks({ { "IDAT", rows }, { "IEND", {} } }, { { 11, 1 } }), false },
+        // The stream's closing sum of its pixels, which the reader checks, whichever chunk holds it.
+        { "large pixels", large_png([](Bytes&) {}, 0), true },
+        { "large pixels with their sum in two image chunks", large_png([](Bytes&) {}, 2), true },
+        { "large pixels with their sum wrong", large_png([](Bytes& packed) { packed.back() ^= 0x01; }, 0), false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

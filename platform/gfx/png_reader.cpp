@@ -77,27 +77,68 @@ namespace {
         return std::all_of(type, type + 4, [](uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
     }
 
+    // The zlib sum of the inflated bytes (the check value at the stream's end), kept here rather
+    // than by zlib: its own loop takes a byte at a time and was as dear as the inflating itself,
+    // where this one's sums over a block vectorise. A block of 4096 keeps the weighted sum inside
+    // 32 bits (4096 * 4097 / 2 * 255 < 2^32).
+    class PixelSum {
+    public:
+        void add(std::span<const uint8_t> bytes)
+        {
+            constexpr uint32_t kBase = 65521;
+            constexpr size_t kBlock = 4096;
+            for (size_t from = 0; from < bytes.size(); from += kBlock) {
+                const size_t n = std::min(kBlock, bytes.size() - from);
+                const uint8_t* b = bytes.data() + from;
+                uint32_t plain = 0, weighted = 0;
+                for (size_t i = 0; i < n; ++i) {
+                    plain += b[i];
+                    weighted += uint32_t(n - i) * b[i];
+                }
+                high_ = uint32_t((high_ + uint64_t(n) * low_ + weighted) % kBase);
+                low_ = (low_ + plain) % kBase;
+            }
+        }
+        uint32_t value() const { return high_ << 16 | low_; }
+
+    private:
+        uint32_t low_ = 1, high_ = 0;
+    };
+
     // Inflates the pixel stream to its end through a small window, keeping nothing: true when it
-    // ends where it should, holds the rows the header calls for and every row's filter is one a
-    // reader knows. This is all that can still fail once the chunks are whole.
+    // ends where it should with the sum it carries, holds the rows the header calls for and every
+    // row's filter is one a reader knows. This is all that can still fail once the chunks are whole.
     bool pixels_inflate(const std::vector<std::span<const uint8_t>>& stream, size_t row, uint32_t rows)
     {
         z_stream z {};
         if (inflateInit(&z) != Z_OK)
             return false;
+        // zlib still reads the sum at the end of the stream, but leaves comparing it to us.
+        if (inflateValidate(&z, 0) != Z_OK) {
+            inflateEnd(&z);
+            return false;
+        }
         const uint64_t expected = uint64_t(row + 1) * rows;
         uint64_t at = 0; // position in the inflated rows
         std::array<uint8_t, 16384> window;
+        PixelSum sum;
+        std::array<uint8_t, 4> last_in {}; // the last four bytes read: the sum, once the stream ends
         int status = Z_OK;
         bool filters_known = true;
         for (size_t part = 0; part < stream.size() && status == Z_OK && filters_known; ++part) {
             z.next_in = const_cast<Bytef*>(stream[part].data());
             z.avail_in = uInt(stream[part].size());
             while (z.avail_in > 0 && status == Z_OK && filters_known) {
+                const uint8_t* from = z.next_in;
                 z.next_out = window.data();
                 z.avail_out = uInt(window.size());
                 status = inflate(&z, Z_NO_FLUSH);
                 const size_t got = window.size() - z.avail_out;
+                sum.add(std::span<const uint8_t>(window.data(), got));
+                const size_t read = size_t(z.next_in - from);
+                const size_t keep = std::min<size_t>(read, last_in.size());
+                std::move(last_in.begin() + keep, last_in.end(), last_in.begin());
+                std::copy(z.next_in - keep, z.next_in, last_in.end() - keep);
                 // Each row starts with its filter byte, 0 to 4.
                 for (uint64_t next = at % (row + 1) == 0 ? at : at + (row + 1) - at % (row + 1);
                      next < at + got && next < expected; next += row + 1)
@@ -108,7 +149,8 @@ namespace {
             }
         }
         inflateEnd(&z);
-        return status == Z_STREAM_END && filters_known && at == expected;
+        const uint32_t carried = be32(last_in, 0);
+        return status == Z_STREAM_END && filters_known && at == expected && carried == sum.value();
     }
 
 } // namespace
