@@ -3,6 +3,10 @@
 #include <png.h>
 #include <zlib.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -78,30 +82,70 @@ namespace {
     }
 
     // The zlib sum of the inflated bytes (the check value at the stream's end), kept here rather
-    // than by zlib: its own loop takes a byte at a time and was as dear as the inflating itself,
-    // where this one's sums over a block vectorise. A block of 4096 keeps the weighted sum inside
-    // 32 bits (4096 * 4097 / 2 * 255 < 2^32).
+    // than by zlib: its own loop takes a byte at a time and was as dear as the inflating itself.
+    // Here sixteen lanes run side by side over a block: each keeps the sum of its bytes and the
+    // running total of that sum, from which the block's weighted sum follows (a byte i places
+    // before the block's end weighs i + 1).
     class PixelSum {
     public:
         void add(std::span<const uint8_t> bytes)
         {
-            constexpr uint32_t kBase = 65521;
-            constexpr size_t kBlock = 4096;
-            for (size_t from = 0; from < bytes.size(); from += kBlock) {
-                const size_t n = std::min(kBlock, bytes.size() - from);
-                const uint8_t* b = bytes.data() + from;
-                uint32_t plain = 0, weighted = 0;
-                for (size_t i = 0; i < n; ++i) {
-                    plain += b[i];
-                    weighted += uint32_t(n - i) * b[i];
+            size_t at = 0;
+            while (bytes.size() - at >= kLanes) {
+                const size_t n = std::min(kBlock, (bytes.size() - at) / kLanes * kLanes);
+                std::array<uint32_t, kLanes> lane {}, running {};
+                add_lanes(bytes.subspan(at, n), lane, running);
+                uint64_t plain = 0, weighted = 0;
+                for (size_t k = 0; k < kLanes; ++k) {
+                    plain += lane[k];
+                    weighted += kLanes * uint64_t(running[k]) - k * uint64_t(lane[k]);
                 }
                 high_ = uint32_t((high_ + uint64_t(n) * low_ + weighted) % kBase);
-                low_ = (low_ + plain) % kBase;
+                low_ = uint32_t((low_ + plain) % kBase);
+                at += n;
+            }
+            for (; at < bytes.size(); ++at) {
+                low_ = (low_ + bytes[at]) % kBase;
+                high_ = (high_ + low_) % kBase;
             }
         }
         uint32_t value() const { return high_ << 16 | low_; }
 
     private:
+        static constexpr uint32_t kBase = 65521;
+        static constexpr size_t kLanes = 16;
+        static constexpr size_t kBlock = 4096; // keeps every lane's running total far inside 32 bits
+
+        using Lanes = std::array<uint32_t, kLanes>;
+        // `bytes` holds whole groups of sixteen.
+        static void add_lanes(std::span<const uint8_t> bytes, Lanes& lane, Lanes& running)
+        {
+#if defined(__SSE2__)
+            const __m128i zero = _mm_setzero_si128();
+            __m128i l[4] = { zero, zero, zero, zero }, r[4] = { zero, zero, zero, zero };
+            for (size_t group = 0; group < bytes.size(); group += kLanes) {
+                const __m128i octets = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + group));
+                const __m128i low = _mm_unpacklo_epi8(octets, zero), high = _mm_unpackhi_epi8(octets, zero);
+                l[0] = _mm_add_epi32(l[0], _mm_unpacklo_epi16(low, zero));
+                l[1] = _mm_add_epi32(l[1], _mm_unpackhi_epi16(low, zero));
+                l[2] = _mm_add_epi32(l[2], _mm_unpacklo_epi16(high, zero));
+                l[3] = _mm_add_epi32(l[3], _mm_unpackhi_epi16(high, zero));
+                for (int q = 0; q < 4; ++q)
+                    r[q] = _mm_add_epi32(r[q], l[q]);
+            }
+            for (int q = 0; q < 4; ++q) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(lane.data() + 4 * q), l[q]);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(running.data() + 4 * q), r[q]);
+            }
+#else
+            for (size_t group = 0; group < bytes.size(); group += kLanes)
+                for (size_t k = 0; k < kLanes; ++k) {
+                    lane[k] += bytes[group + k];
+                    running[k] += lane[k];
+                }
+#endif
+        }
+
         uint32_t low_ = 1, high_ = 0;
     };
 
