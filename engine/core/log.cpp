@@ -21,9 +21,10 @@ std::string g_path;
 // lines, which go on up to kLogRedSizeLimit more.
 std::size_t g_written = 0;
 bool g_lineOpen = false; // a fragment has been written since the last line break
-bool g_dropping = false; // past the bound: only red lines are written
+// Past the first bound only red lines are written; past the second, nothing but the count at close.
+enum class Bound { Within, RedOnly, Dark };
+Bound g_bound = Bound::Within;
 bool g_redLine = false; // past the bound, the open line began with a red fragment and is kept
-bool g_dark = false; // past both bounds: nothing more but the count at the end
 std::size_t g_droppedLines = 0;
 
 // Each line of the head ends in a line break; "%s" is the title.
@@ -154,16 +155,16 @@ bool Dropping(bool red)
 {
     // A caller that never ends its lines still stops a little past the bound.
     constexpr std::size_t kOpenLineSlack = 64 * 1024;
-    if (!g_dropping) {
+    if (g_bound == Bound::Within) {
         if (g_written < kLogSizeLimit || (g_lineOpen && g_written < kLogSizeLimit + kOpenLineSlack))
             return false;
-        g_dropping = true;
+        g_bound = Bound::RedOnly;
         char notice[160];
         std::snprintf(
             notice, sizeof notice, "ログが %zu バイトを超えたため、以降は赤い行だけを書き込みます", kLogSizeLimit);
         WriteNotice(notice);
     }
-    if (g_dark)
+    if (g_bound == Bound::Dark)
         return true;
     const std::size_t redBound = kLogSizeLimit + kLogRedSizeLimit;
     if (g_redLine ? g_written < redBound + kOpenLineSlack : red && g_written < redBound) {
@@ -173,7 +174,7 @@ bool Dropping(bool red)
     if (!g_redLine && !red)
         return true;
     // A red line past the second bound: this is the last thing written before the count at close.
-    g_dark = true;
+    g_bound = Bound::Dark;
     if (g_redLine)
         WriteText("<BR>\n");
     g_redLine = false;
@@ -233,7 +234,8 @@ void LogOpen(const char* title)
     if (!g_file)
         return;
     g_written = 0;
-    g_lineOpen = g_dropping = g_redLine = g_dark = false;
+    g_lineOpen = g_redLine = false;
+    g_bound = Bound::Within;
     g_droppedLines = 0;
     const char* shown = title ? title : "";
     const int length = std::snprintf(nullptr, 0, kHeadFormat, shown);
@@ -287,7 +289,7 @@ void LogNewLine()
     const std::lock_guard lock(g_mutex);
     if (!g_file)
         return;
-    if (g_dropping && !g_redLine) {
+    if (g_bound != Bound::Within && !g_redLine) {
         ++g_droppedLines;
         return;
     }
