@@ -7,6 +7,8 @@
 #include "platform/os/clock.h"
 #include "platform/os/os.h"
 
+#include <string>
+
 namespace {
 
 int g_holders = 0;
@@ -40,7 +42,13 @@ void AudioOutputUpdate()
 {
     if (g_holders == 0)
         return;
+    if (const std::string outcome = plat::audio::update_output(); !outcome.empty()) {
+        LogPrint("　■ %s", outcome.c_str());
+        LogNewLine();
+    }
     plat::audio::Mixer& mixer = plat::audio::shared_mixer();
+    // While the device opens nothing runs: the null sink's clock, should it come to that, starts
+    // from the update after.
     if (plat::audio::output_sink() == plat::audio::Sink::Null) {
         const double now = plat::clock::now_ms();
         if (g_lastUpdateMs >= 0.0 && now > g_lastUpdateMs)

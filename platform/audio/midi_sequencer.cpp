@@ -51,16 +51,20 @@ void MidiSequencer::play(uint32_t repeats, MidiTarget* target)
     remainder_ = 0;
     tempo_ = song_->tempo_at(start_point_);
     next_event_ = song_->first_event_at(start_point_);
-    if (target) {
-        target->reset(*song_);
-        // Programs and controllers set before the start point still hold when playing from it.
-        for (size_t i = 0; i < next_event_; ++i) {
-            const MidiEvent& e = song_->events[i];
-            const uint8_t kind = e.status & 0xF0;
-            if (e.kind == MidiEvent::Kind::SysEx
-                || (e.kind == MidiEvent::Kind::Channel && kind != 0x80 && kind != 0x90 && kind != 0xA0))
-                target->send(e, *song_);
-        }
+    if (target)
+        join(*target);
+}
+
+void MidiSequencer::join(MidiTarget& target)
+{
+    target.reset(*song_);
+    // Programs and controllers set before the start point still hold when playing from it.
+    for (size_t i = 0; i < next_event_; ++i) {
+        const MidiEvent& e = song_->events[i];
+        const uint8_t kind = e.status & 0xF0;
+        if (e.kind == MidiEvent::Kind::SysEx
+            || (e.kind == MidiEvent::Kind::Channel && kind != 0x80 && kind != 0x90 && kind != 0xA0))
+            target.send(e, *song_);
     }
 }
 

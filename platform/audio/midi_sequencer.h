@@ -36,6 +36,9 @@ public:
     // Restarts when already playing.
     void play(uint32_t repeats, MidiTarget* target);
     void stop(MidiTarget* target);
+    // Hands a target that was not there at play() the state the song sets up before where it is
+    // now: a reset, then the programs, controllers and system-exclusive messages up to there.
+    void join(MidiTarget& target);
     bool started() const { return started_; }
     bool sounding() const { return sounding_; }
 

@@ -165,31 +165,23 @@ VoiceId Mixer::create_midi(std::shared_ptr<const MidiSong> song)
     if (!song)
         return kNoVoice;
     std::string soundfont;
-    bool need_synth = false;
-    std::future<std::unique_ptr<Synth>> prepared;
-    std::string prepared_soundfont;
+    bool load_here = false;
     {
         std::lock_guard guard(lock_);
-        need_synth = !synth_;
+        adopt_prepared_synth();
+        // A synth being prepared is not waited for: the song holds its clock until it arrives.
+        load_here = !synth_ && !preparing_.valid();
         soundfont = soundfont_;
-        prepared = std::move(preparing_);
-        prepared_soundfont = std::move(preparing_soundfont_);
     }
-    // Loading the soundfont takes a while: done (or waited for) outside the lock so the device never
-    // waits on it.
+    // Loading the soundfont takes a while: done outside the lock so the device never waits on it.
     std::unique_ptr<Synth> loaded;
-    if (prepared.valid()) {
-        loaded = prepared.get();
-        if (prepared_soundfont != soundfont)
-            loaded.reset(); // the soundfont was changed after the preparation started
-    }
-    if (need_synth && !loaded)
+    if (load_here)
         loaded = Synth::create(soundfont, kMixRate);
     auto voice = std::make_unique<Voice>();
     voice->kind = Kind::Midi;
     voice->sequencer = std::make_unique<MidiSequencer>(std::move(song), kMixRate);
     std::lock_guard guard(lock_);
-    if (!synth_)
+    if (!synth_ && !preparing_.valid())
         synth_ = std::move(loaded);
     const VoiceId id = next_id_++;
     voices_.emplace(id, std::move(voice));
@@ -429,28 +421,65 @@ int32_t Mixer::midi_length(VoiceId id) const
 
 void Mixer::set_soundfont(std::string path)
 {
+    std::shared_future<std::shared_ptr<Synth>> forgotten;
     std::lock_guard guard(lock_);
+    if (path != soundfont_ && synth_pending())
+        forgotten = std::move(preparing_); // its loading ends (and is waited for) outside the lock
     soundfont_ = std::move(path);
 }
 
 void Mixer::prepare_synth()
 {
+    prepare_synth([](const std::string& soundfont) { return Synth::create(soundfont, kMixRate); });
+}
+
+void Mixer::prepare_synth(std::function<std::unique_ptr<Synth>(const std::string& soundfont)> load)
+{
     std::lock_guard guard(lock_);
     if (synth_ || preparing_.valid())
         return;
     try {
-        preparing_ = std::async(std::launch::async, [soundfont = soundfont_] {
-            std::unique_ptr<Synth> synth = Synth::create(soundfont, kMixRate);
-            // Parsing the soundfont frees megabytes of temporaries into this thread's own heap, where
-            // no other thread would reuse them: handed back, the preparation costs no more resident
-            // memory than loading on the caller's thread.
-            malloc_trim(0);
-            return synth;
-        });
-        preparing_soundfont_ = soundfont_;
+        preparing_ = std::async(
+            std::launch::async, [load = std::move(load), soundfont = soundfont_]() -> std::shared_ptr<Synth> {
+                std::unique_ptr<Synth> synth = load(soundfont);
+                if (!synth)
+                    synth = Synth::create(soundfont, kMixRate); // a silent one that says why
+                // Parsing the soundfont frees megabytes of temporaries into this thread's own heap,
+                // where no other thread would reuse them: handed back, the preparation costs no
+                // more resident memory than loading on the caller's thread.
+                malloc_trim(0);
+                return synth;
+            }).share();
     } catch (const std::system_error&) {
         // No thread to be had: the first MIDI voice loads the synth itself, as it would unprepared.
     }
+}
+
+void Mixer::adopt_prepared_synth()
+{
+    if (!synth_pending() || preparing_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return;
+    // The finished preparation is kept: letting it go here would join its thread on the device's.
+    synth_ = preparing_.get();
+    // The song that was started while the synth loaded begins now, set up as if it had it then.
+    if (Voice* owner = find(synth_owner_); owner && owner->sequencer->sounding())
+        owner->sequencer->join(*synth_);
+}
+
+void Mixer::wait_for_synth_a_song_needs()
+{
+    std::shared_future<std::shared_ptr<Synth>> pending;
+    {
+        std::lock_guard guard(lock_);
+        if (!synth_pending())
+            return;
+        const bool a_song_started = std::any_of(voices_.begin(), voices_.end(),
+            [](const auto& entry) { return entry.second->kind == Kind::Midi && entry.second->sequencer->started(); });
+        if (!a_song_started)
+            return;
+        pending = preparing_;
+    }
+    pending.wait(); // taken by the next block mixed
 }
 
 bool Mixer::synth_loaded() const
@@ -585,6 +614,9 @@ void Mixer::mix_stream(Voice& v, float* out, size_t frames)
 
 void Mixer::mix_midi(float* out, size_t frames)
 {
+    adopt_prepared_synth();
+    if (synth_pending())
+        return; // the songs' clocks start when their synth arrives
     Voice* owner = find(synth_owner_);
     if (owner) {
         synth_left_ = owner->gain.left;
@@ -648,6 +680,10 @@ void Mixer::render(float* out, size_t frames)
 
 void Mixer::advance(size_t frames)
 {
+    // Time here is the caller's: a song waiting for its synth would otherwise start later in it
+    // by however long the loading took on this run.
+    if (frames > 0)
+        wait_for_synth_a_song_needs();
     while (frames > 0) {
         const size_t n = std::min(frames, kBlockFrames);
         std::lock_guard guard(lock_);

@@ -78,14 +78,21 @@ public:
     void midi_set_loop_points(VoiceId id, int32_t start, int32_t end);
     int32_t midi_length(VoiceId id) const;
 
-    // The soundfont used when the synth loads (before the first MIDI voice).
+    // The soundfont used when the synth loads (before the first MIDI voice). Naming another one
+    // while a synth is being prepared forgets that preparation (waiting for it to end).
     void set_soundfont(std::string path);
     // Starts loading the synth on a worker thread, so that the soundfont (a tenth of a second or
-    // more) is read while the program goes on starting; the first MIDI voice waits for it only if
-    // it has not finished. The synth is the same as one loaded by that voice, and starts to play
-    // only from it, so what a song sounds like does not depend on when the loading ran. Does
-    // nothing once the synth is loaded or loading.
+    // more) is read while the program goes on starting. Nothing waits for it on the device's
+    // thread: songs created and started meanwhile hold their clocks at their start and begin,
+    // with every program and controller they set there, on the block in which the synth arrives.
+    // A caller that runs the mixer by its own clock (advance) waits for the synth once a song is
+    // started, so that time counted in samples stays exact. The synth is the same as one loaded
+    // by the first voice, and starts to play only from a song, so what a song sounds like does
+    // not depend on when the loading ran. Does nothing once the synth is loaded or loading.
     void prepare_synth();
+    // The same, with `load` making the synth from the soundfont's path on the worker (tests hold
+    // it back to see what plays meanwhile).
+    void prepare_synth(std::function<std::unique_ptr<Synth>(const std::string& soundfont)> load);
     bool synth_loaded() const;
     bool synth_has_sound() const;
     std::string synth_message() const;
@@ -115,14 +122,18 @@ private:
     void mix_stream(Voice& v, float* out, size_t frames);
     void mix_midi(float* out, size_t frames);
     void take_synth(VoiceId owner);
+    bool synth_pending() const { return !synth_ && preparing_.valid(); }
+    void adopt_prepared_synth();
+    void wait_for_synth_a_song_needs();
 
     mutable std::mutex lock_;
     std::map<VoiceId, std::unique_ptr<Voice>> voices_;
     VoiceId next_id_ = 1;
-    std::unique_ptr<Synth> synth_;
+    std::shared_ptr<Synth> synth_;
     std::string soundfont_;
-    std::future<std::unique_ptr<Synth>> preparing_; // valid from prepare_synth() to the first MIDI voice
-    std::string preparing_soundfont_;
+    // Valid from prepare_synth() on. Shared so that a caller can wait for it outside the lock
+    // while the device's thread only looks whether it is ready.
+    std::shared_future<std::shared_ptr<Synth>> preparing_;
     VoiceId synth_owner_ = kNoVoice;
     float synth_left_ = 1.0f; // the owner's gains, kept for the tails after it goes
     float synth_right_ = 1.0f;

@@ -6,7 +6,9 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <future>
 #include <span>
+#include <thread>
 
 #include "platform/audio/synth.h"
 #include "platform/audio/test_sounds.h"
@@ -382,6 +384,35 @@ std::vector<float> play_song(Mixer& mixer, const Bytes& song, size_t frames)
     return out;
 }
 
+// What the device hears of `frames` from the block in which the synth arrives, pulling blocks as
+// the device does (the same boundaries as one render of that length).
+std::vector<float> heard_once_the_synth_is_in(Mixer& mixer, size_t frames)
+{
+    std::vector<float> heard;
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (heard.size() < frames * 2 && std::chrono::steady_clock::now() < give_up) {
+        const size_t n = std::min<size_t>(512, frames - heard.size() / 2);
+        const std::vector<float> block = render(mixer, n);
+        if (mixer.synth_loaded())
+            heard.insert(heard.end(), block.begin(), block.end());
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return heard;
+}
+
+// A preparation held at a gate until the test opens it.
+struct HeldPreparation {
+    std::promise<void> gate;
+    void prepare(Mixer& mixer)
+    {
+        mixer.prepare_synth([opened = gate.get_future().share()](const std::string& soundfont) {
+            opened.wait();
+            return Synth::create(soundfont, kMixRate);
+        });
+    }
+};
+
 } // namespace
 
 TEST(Mixer, ASynthPreparedAheadPlaysTheFirstSongAsOneLoadedByIt)
@@ -395,11 +426,81 @@ TEST(Mixer, ASynthPreparedAheadPlaysTheFirstSongAsOneLoadedByIt)
     Mixer prepared;
     prepared.prepare_synth();
     prepared.prepare_synth(); // a second call neither waits nor loads again
-    EXPECT_FALSE(prepared.synth_loaded());
     // The device pulls sound before the first song: the synth does not run ahead meanwhile.
     (void)render(prepared, 4410);
-    EXPECT_TRUE(same_samples(play_song(prepared, notes_song(-1), 22050), expected));
+    std::string error;
+    prepared.midi_play(prepared.create_midi(parse_midi(notes_song(-1), error)), 0);
+    EXPECT_TRUE(same_samples(heard_once_the_synth_is_in(prepared, 22050), expected));
     EXPECT_TRUE(prepared.synth_has_sound());
+}
+
+TEST(Mixer, ASongStartedWhileItsSynthLoadsIsNotWaitedForAndBeginsWholeWhenItArrives)
+{
+    if (!have_soundfont())
+        GTEST_SKIP() << "no General MIDI soundfont installed";
+    // Played from its second note: the violin it chose at its first tick must still hold, where
+    // a synth handed only what follows the start would play the piano.
+    std::string error;
+    const auto start = [&](Mixer& mixer, int programs) {
+        const VoiceId id = mixer.create_midi(parse_midi(notes_song(programs), error));
+        mixer.midi_set_start_point(id, 48);
+        mixer.midi_play(id, 0);
+        return id;
+    };
+    Mixer loaded_by_song;
+    start(loaded_by_song, 40);
+    const std::vector<float> expected = render(loaded_by_song, 22050);
+    start(loaded_by_song, -1);
+    ASSERT_FALSE(same_samples(expected, render(loaded_by_song, 22050)));
+
+    Mixer mixer;
+    HeldPreparation held;
+    held.prepare(mixer);
+    const VoiceId id = start(mixer, 40); // the song's creation does not wait for the synth
+    // The device's thread keeps pulling while the soundfont loads: silence, the song at its start.
+    EXPECT_EQ(peak_of(render(mixer, 4410)), 0.0f);
+    int32_t position = -1;
+    EXPECT_TRUE(mixer.midi_status(id, &position, nullptr));
+    EXPECT_EQ(position, 48);
+    EXPECT_FALSE(mixer.synth_loaded());
+
+    held.gate.set_value();
+    EXPECT_TRUE(same_samples(heard_once_the_synth_is_in(mixer, 22050), expected));
+}
+
+TEST(Mixer, RunByTheCallersClockASongWaitsForItsSynthSoItsTimeStaysExact)
+{
+    Mixer loaded_by_song;
+    std::string error;
+    const VoiceId reference = loaded_by_song.create_midi(parse_midi(notes_song(40), error));
+    loaded_by_song.midi_play(reference, 0);
+    std::vector<float> expected;
+    loaded_by_song.set_listener(
+        [&](std::span<const float> block) { expected.insert(expected.end(), block.begin(), block.end()); });
+    loaded_by_song.advance(22050);
+    int32_t expected_position = 0;
+    ASSERT_TRUE(loaded_by_song.midi_status(reference, &expected_position, nullptr));
+
+    Mixer mixer;
+    HeldPreparation held;
+    held.prepare(mixer);
+    mixer.advance(4410); // no song started: nothing waits for the synth
+    EXPECT_FALSE(mixer.synth_loaded());
+    const VoiceId id = mixer.create_midi(parse_midi(notes_song(40), error));
+    mixer.midi_play(id, 0);
+    std::vector<float> heard;
+    mixer.set_listener([&](std::span<const float> block) { heard.insert(heard.end(), block.begin(), block.end()); });
+    std::thread opener([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        held.gate.set_value();
+    });
+    mixer.advance(22050);
+    opener.join();
+    EXPECT_TRUE(mixer.synth_loaded());
+    EXPECT_TRUE(same_samples(heard, expected));
+    int32_t position = 0;
+    EXPECT_TRUE(mixer.midi_status(id, &position, nullptr));
+    EXPECT_EQ(position, expected_position);
 }
 
 TEST(Mixer, TheSoundfontNamedLastIsTheOneLoadedEvenWhenAnotherWasBeingPrepared)

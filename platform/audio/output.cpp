@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <mutex>
+#include <string>
+#include <utility>
 
 namespace plat::audio {
 namespace {
@@ -11,8 +13,14 @@ namespace {
         std::mutex lock;
         int users = 0;
         Sink sink = Sink::Closed;
+        bool audio_system = false; // SDL's audio subsystem started by acquire_output
         SDL_AudioDeviceID device = 0;
         std::string device_name;
+        // Opens the device; waited for by the last release. An SDL thread, so that what SDL keeps
+        // for each thread that calls it (its error text) is freed when it ends.
+        SDL_Thread* opener = nullptr;
+        bool opener_begun = false;
+        std::string outcome; // what became of the opening, for update_output to hand on once
     };
 
     OutputState& state()
@@ -27,12 +35,9 @@ namespace {
         mixer->render(reinterpret_cast<float*>(stream), static_cast<size_t>(bytes) / (2 * sizeof(float)));
     }
 
-    bool open_device(OutputState& s, std::string& message)
+    // Runs on the opener thread: only the device's own calls, which SDL makes safe from any thread.
+    void open_device(OutputState& s)
     {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            message = std::string("no audio system (") + SDL_GetError() + "): sound goes to the null sink";
-            return false;
-        }
         SDL_AudioSpec want {};
         want.freq = static_cast<int>(kMixRate);
         want.format = AUDIO_F32SYS;
@@ -42,16 +47,27 @@ namespace {
         want.userdata = &shared_mixer();
         SDL_AudioSpec have {};
         // No changes allowed: SDL converts to whatever the device really takes.
-        s.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-        if (s.device == 0) {
-            message = std::string("no audio device (") + SDL_GetError() + "): sound goes to the null sink";
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
-            return false;
-        }
+        const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        const std::string error = device == 0 ? SDL_GetError() : "";
         const char* driver = SDL_GetCurrentAudioDriver();
+        std::lock_guard guard(s.lock);
+        if (device == 0) {
+            // The audio system stays up until the last release: stopping it waits for its
+            // device-watching thread, a tenth of a second, for nothing.
+            s.outcome = "no audio device (" + error + "): sound goes to the null sink";
+            s.sink = Sink::Null;
+            return;
+        }
+        s.device = device;
         s.device_name = driver ? driver : "";
-        SDL_PauseAudioDevice(s.device, 0);
-        return true;
+        s.sink = Sink::Device;
+        SDL_PauseAudioDevice(device, 0);
+    }
+
+    int run_opener(void* data)
+    {
+        open_device(*static_cast<OutputState*>(data));
+        return 0;
     }
 
 } // namespace
@@ -71,29 +87,61 @@ OutputStatus acquire_output(bool try_device)
         status.sink = s.sink;
         return status;
     }
-    if (try_device && open_device(s, status.message)) {
-        s.sink = Sink::Device;
-    } else {
-        if (!try_device)
-            status.message = "sound goes to the null sink";
+    s.outcome.clear();
+    s.opener_begun = false;
+    if (!try_device) {
+        status.message = "sound goes to the null sink";
         s.sink = Sink::Null;
+    } else if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        status.message = std::string("no audio system (") + SDL_GetError() + "): sound goes to the null sink";
+        s.sink = Sink::Null;
+    } else {
+        s.audio_system = true;
+        s.sink = Sink::Opening;
     }
     status.sink = s.sink;
     return status;
 }
 
+std::string update_output()
+{
+    OutputState& s = state();
+    std::unique_lock guard(s.lock);
+    if (s.sink == Sink::Opening && !s.opener_begun) {
+        s.opener_begun = true;
+        s.opener = SDL_CreateThread(run_opener, "audio-open", &s);
+        if (!s.opener) {
+            // No thread to be had: the device is opened here instead.
+            guard.unlock();
+            open_device(s);
+            guard.lock();
+        }
+    }
+    return std::exchange(s.outcome, std::string());
+}
+
 void release_output()
 {
     OutputState& s = state();
-    std::lock_guard guard(s.lock);
+    std::unique_lock guard(s.lock);
     if (s.users == 0 || --s.users > 0)
         return;
+    // An opening still under way ends first; the device it opened is then closed like any other.
+    if (SDL_Thread* opener = std::exchange(s.opener, nullptr)) {
+        guard.unlock();
+        SDL_WaitThread(opener, nullptr);
+        guard.lock();
+    }
     if (s.device != 0) {
         SDL_CloseAudioDevice(s.device);
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         s.device = 0;
     }
+    if (s.audio_system) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        s.audio_system = false;
+    }
     s.device_name.clear();
+    s.outcome.clear();
     s.sink = Sink::Closed;
 }
 
