@@ -52,8 +52,16 @@ probe() { # build, then the probe's arguments
     local build="$1"
     shift
     printf '%-28s ' "$build"
-    # No sound device is wanted for a measurement: the null sink keeps the mixer's cost in it.
+    # The idle figures want no sound device: SDL's dummy one keeps the mixer's cost in them alike
+    # on every machine.
     SDL_AUDIODRIVER=dummy "$build/bin/game-probe" "$@" 2>/dev/null | tail -n 1 || echo "(failed)"
+}
+
+probe_as_played() { # the same with the machine's own sound, as a player starts the game
+    local build="$1"
+    shift
+    printf '%-28s ' "$build"
+    "$build/bin/game-probe" "$@" 2>/dev/null | tail -n 1 || echo "(failed)"
 }
 
 for round in $(seq 1 "$rounds"); do
@@ -61,7 +69,7 @@ for round in $(seq 1 "$rounds"); do
     for build in "${builds[@]}"; do probe "$build" start; done
     for build in "${builds[@]}"; do probe "$build" idle --scene 1 --seconds "$idle_seconds"; done
     if [ "$window" -eq 1 ]; then
-        for build in "${builds[@]}"; do probe "$build" start --window; done
+        for build in "${builds[@]}"; do probe_as_played "$build" start --window; done
         for build in "${builds[@]}"; do probe "$build" idle --scene 1 --seconds "$idle_seconds" --window; done
     fi
     if [ "$bench" -eq 1 ]; then
