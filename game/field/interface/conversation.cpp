@@ -417,6 +417,7 @@ void ResetConversation()
     ConvMode = 0;
     MessageBlinkCounter = 0;
     PageFrames = 0;
+    TownSaveFailed = false;
     Renew(MessagePictures.window);
     Renew(MessagePictures.cursor);
     for (CellImage& image : MessagePictures.backgrounds)
