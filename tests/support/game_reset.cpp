@@ -26,6 +26,8 @@
 #include "game/framework/game_callbacks.h"
 #include "game/framework/key_config_table.h"
 #include "game/framework/scene_globals.h"
+#include "game/framework/se_bank.h"
+#include "game/framework/sound_data.h"
 #include "game/framework/window_config.h"
 #include "game/frontend/config_menu.h"
 #include "game/frontend/ending_scene.h"
@@ -98,6 +100,9 @@ void ResetGameState()
     KeyConfigPads = {};
     KeyConfig.Reset();
     Bgm::Reset();
+    // The engine's sound handles die with the run that made them: the next run loads afresh.
+    SoundCacheReset();
+    SeBank::Reset();
     GetWindowConfig().quitting = 0;
     CurrentMouse = {};
     PreviousMouse = {};
