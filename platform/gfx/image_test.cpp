@@ -6,6 +6,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -590,6 +591,64 @@ TEST_F(ImageLoading, PicturesCheckedWholeDecodeOnFirstUseExactlyAsAtOnce)
         EXPECT_EQ(got, std::vector<uint32_t>(now->level(0)->pixels(), now->level(0)->pixels() + 16));
         EXPECT_EQ(failures, 0);
     }
+}
+
+namespace {
+
+// The most this process has ever held resident, from its status.
+uint64_t peak_resident_kib()
+{
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status)
+        return 0;
+    uint64_t kib = 0;
+    char line[256];
+    while (std::fgets(line, sizeof line, status))
+        if (std::strncmp(line, "VmHWM:", 6) == 0)
+            kib = std::strtoull(line + 6, nullptr, 10);
+    std::fclose(status);
+    return kib;
+}
+
+// The 3 x 2 picture with a text chunk ahead of (or after) its pixels whose length says
+// 1,417,190,499 bytes where three follow.
+Bytes png_with_a_lying_text_chunk(bool before_the_pixels)
+{
+    const Bytes pixels = packed_rows(Bytes(26, 0));
+    std::vector<Chunk> chunks { { "IDAT", pixels }, { "IEND", {} } };
+    chunks.insert(before_the_pixels ? chunks.begin() : chunks.end() - 1, { "tEXt", Bytes { 'a', 0, 'b' } });
+    Bytes file = png_of_chunks(chunks);
+    const size_t text = size_t(std::search(file.begin(), file.end(), "tEXt", "tEXt" + 4) - file.begin()) - 4;
+    const uint8_t claimed[4] = { 0x54, 0x78, 0x9C, 0x63 };
+    std::copy(claimed, claimed + 4, file.begin() + std::ptrdiff_t(text));
+    return file;
+}
+
+} // namespace
+
+// A chunk ahead of the pixels whose length runs past the end of the file is refused before the
+// reader allocates that length; where it follows the pixels the reader never goes, and the
+// picture reads as before.
+TEST_F(ImageLoading, AChunkClaimingMoreThanTheFileHoldsIsRefusedWithoutMakingRoomForIt)
+{
+    const uint64_t peak_before = peak_resident_kib();
+    const Bytes lying = png_with_a_lying_text_chunk(true);
+    ImageInfo info;
+    EXPECT_EQ(get_image_info_from_memory(lying, &info), res::invalid_data);
+    Ref<Texture> tex;
+    ASSERT_EQ(dev().create_image_texture(4, 4, 3, 2, 0, Format::A8R8G8B8, Pool::Managed, tex.put()), res::ok);
+    EXPECT_EQ(load_surface_on_first_use(tex->level(0), lying, nullptr, 0, nullptr), res::invalid_data);
+    EXPECT_EQ(load_surface_from_memory(tex->level(0), nullptr, lying, nullptr, image_filter_none, 0, nullptr),
+        res::invalid_data);
+    image::Decoded decoded;
+    EXPECT_FALSE(image::decode_png(lying, decoded, false));
+    // Before, each refusal first made and cleared room for the 1.4 GB the chunk claimed.
+    EXPECT_LT(peak_resident_kib() - peak_before, 64u * 1024);
+
+    const Bytes trailing = png_with_a_lying_text_chunk(false);
+    EXPECT_EQ(get_image_info_from_memory(trailing, &info), res::ok);
+    EXPECT_EQ(
+        load_surface_from_memory(tex->level(0), nullptr, trailing, nullptr, image_filter_none, 0, nullptr), res::ok);
 }
 
 // A picture cut short or damaged on the way is refused when it is loaded, and so is one whose

@@ -14,8 +14,33 @@
 
 namespace plat::gfx::image {
 
+namespace {
+
+    // Whether every chunk ahead of the pixels lies within the file. The reader allocates (and
+    // clears) a chunk's stated length before it finds the bytes missing, and only warns when that
+    // length passes its limit: a header claiming a gigabyte cost a tiny file seconds and that
+    // much memory before its refusal.
+    bool chunks_before_pixels_within(std::span<const uint8_t> file)
+    {
+        for (size_t at = 8; file.size() - at >= 8;) {
+            const uint32_t length
+                = uint32_t(file[at]) << 24 | uint32_t(file[at + 1]) << 16 | uint32_t(file[at + 2]) << 8 | file[at + 3];
+            const uint8_t* type = file.data() + at + 4;
+            if (std::memcmp(type, "IDAT", 4) == 0 || std::memcmp(type, "IEND", 4) == 0)
+                return true; // the pixels are read as a stream, never held whole
+            if (length > file.size() - at - 8 || file.size() - at - 8 - length < 4)
+                return false;
+            at += 12 + size_t(length);
+        }
+        return true; // a header cut short: the reader refuses it before allocating anything
+    }
+
+} // namespace
+
 bool decode_png(std::span<const uint8_t> file, Decoded& out, bool header_only)
 {
+    if (file.size() < 8 || !chunks_before_pixels_within(file))
+        return false;
     png_image img {};
     img.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&img, file.data(), file.size()))
