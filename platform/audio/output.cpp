@@ -19,7 +19,6 @@ namespace {
         // Opens the device; waited for by the last release. An SDL thread, so that what SDL keeps
         // for each thread that calls it (its error text) is freed when it ends.
         SDL_Thread* opener = nullptr;
-        bool opener_begun = false;
         std::string outcome; // what became of the opening, for update_output to hand on once
     };
 
@@ -88,7 +87,6 @@ OutputStatus acquire_output(bool try_device)
         return status;
     }
     s.outcome.clear();
-    s.opener_begun = false;
     if (!try_device) {
         status.message = "sound goes to the null sink";
         s.sink = Sink::Null;
@@ -107,8 +105,9 @@ std::string update_output()
 {
     OutputState& s = state();
     std::unique_lock guard(s.lock);
-    if (s.sink == Sink::Opening && !s.opener_begun) {
-        s.opener_begun = true;
+    // Only the thread that runs the frames calls this: an opening under way has its thread, or
+    // (without one) has ended by the time this returns.
+    if (s.sink == Sink::Opening && !s.opener) {
         s.opener = SDL_CreateThread(run_opener, "audio-open", &s);
         if (!s.opener) {
             // No thread to be had: the device is opened here instead.

@@ -16,6 +16,11 @@ namespace plat::gfx::image {
 
 namespace {
 
+    uint32_t be32(std::span<const uint8_t> file, size_t at)
+    {
+        return uint32_t(file[at]) << 24 | uint32_t(file[at + 1]) << 16 | uint32_t(file[at + 2]) << 8 | file[at + 3];
+    }
+
     // Whether every chunk ahead of the pixels lies within the file. The reader allocates (and
     // clears) a chunk's stated length before it finds the bytes missing, and only warns when that
     // length passes its limit: a header claiming a gigabyte cost a tiny file seconds and that
@@ -23,8 +28,7 @@ namespace {
     bool chunks_before_pixels_within(std::span<const uint8_t> file)
     {
         for (size_t at = 8; file.size() - at >= 8;) {
-            const uint32_t length
-                = uint32_t(file[at]) << 24 | uint32_t(file[at + 1]) << 16 | uint32_t(file[at + 2]) << 8 | file[at + 3];
+            const uint32_t length = be32(file, at);
             const uint8_t* type = file.data() + at + 4;
             if (std::memcmp(type, "IDAT", 4) == 0 || std::memcmp(type, "IEND", 4) == 0)
                 return true; // the pixels are read as a stream, never held whole
@@ -69,11 +73,6 @@ bool decode_png(std::span<const uint8_t> file, Decoded& out, bool header_only)
 }
 
 namespace {
-
-    uint32_t be32(std::span<const uint8_t> file, size_t at)
-    {
-        return uint32_t(file[at]) << 24 | uint32_t(file[at + 1]) << 16 | uint32_t(file[at + 2]) << 8 | file[at + 3];
-    }
 
     // The bytes of one row before filtering, its filter byte aside; 0 for a header no reader takes:
     // grey comes in 1, 2, 4, 8 or 16 bits, a palette index in up to 8, every other kind in 8 or 16.
