@@ -6,6 +6,8 @@
 #include "engine/core/log.h"
 #include "engine/core/rand_seed.h"
 
+#include "platform/os/os.h"
+
 #include <ctime>
 
 namespace {
@@ -15,6 +17,11 @@ bool StartEverything()
     AppState& app = App();
     const AppModuleTable& modules = AppModules();
     app.started = 1;
+    // Copies a killed run left in its temporary folder (a packed song half copied) go now.
+    if (const int removed = plat::os::remove_abandoned_temp_dirs(); removed > 0) {
+        LogPrint("Removed %d temporary folders that earlier runs left behind", removed);
+        LogNewLine();
+    }
     if (!modules.zoro3dCreateDevice(app.window, AppScreen().windowed != 0)) {
         AppMsgBox(MB_ICONHAND, "ERROR", "３Ｄシステムの起動に失敗");
         return false;

@@ -27,14 +27,15 @@ bool FilePackLookup(int fd, const struct stat& st, const char* archivePath, cons
     uint32_t* offset, uint32_t* size);
 
 bool FileLoadLoose(const char* path, void** data, uint32_t* size, uint64_t maxBytes);
-bool FileLoadFromPack(const char* entryName, const char* packFile, void** data, uint32_t* size);
+// An entry longer than maxBytes is refused in red naming it and the archive, before it is read.
+bool FileLoadFromPack(const char* entryName, const char* packFile, void** data, uint32_t* size, uint64_t maxBytes);
 bool FileFindInPack(const char* entryName, const char* packFile);
 FileStream* FileOpenLoose(const char* path, bool readOnly);
 FileStream* FileOpenInPack(const char* entryName, const char* packFile, bool readOnly);
 
 // Takes a loaded block; an LZSS block is replaced by its expansion. False (block freed, logged with
-// source) when the LZSS data is damaged.
-bool FileDecodeLzss(const char* source, void** data, uint32_t* size);
+// source) when the LZSS data is damaged or would expand past maxBytes.
+bool FileDecodeLzss(const char* source, void** data, uint32_t* size, uint64_t maxBytes);
 
 // A directory is kept only once the archive's times are this many seconds old (2 by default), as
 // file times tick too coarsely to tell apart two writes close together. Tests set 0 to reach the

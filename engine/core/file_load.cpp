@@ -26,8 +26,9 @@ Block NewBlock(std::size_t size) { return Block(std::malloc(size == 0 ? 1 : size
 // eight two-byte references gives 144), so a header claiming more is damaged.
 constexpr uint64_t kLzssMaxExpansion = 9;
 
-// Reads size bytes at offset into a new block and hands it out, LZSS expanded.
-bool LoadBlock(int fd, uint64_t offset, uint32_t size, const char* source, void** data, uint32_t* outSize)
+// Reads size bytes at offset into a new block and hands it out, LZSS expanded to at most maxBytes.
+bool LoadBlock(
+    int fd, uint64_t offset, uint32_t size, const char* source, void** data, uint32_t* outSize, uint64_t maxBytes)
 {
     Block block = NewBlock(size);
     if (!block) {
@@ -42,7 +43,7 @@ bool LoadBlock(int fd, uint64_t offset, uint32_t size, const char* source, void*
     }
     void* loaded = block.release();
     uint32_t loadedSize = size;
-    if (!FileDecodeLzss(source, &loaded, &loadedSize))
+    if (!FileDecodeLzss(source, &loaded, &loadedSize, maxBytes))
         return false;
     *data = loaded;
     if (outSize)
@@ -54,7 +55,7 @@ bool LoadBlock(int fd, uint64_t offset, uint32_t size, const char* source, void*
 
 void FileFree(void* data) { std::free(data); }
 
-bool FileDecodeLzss(const char* source, void** data, uint32_t* size)
+bool FileDecodeLzss(const char* source, void** data, uint32_t* size, uint64_t maxBytes)
 {
     Block block(*data);
     *data = nullptr;
@@ -66,6 +67,13 @@ bool FileDecodeLzss(const char* source, void** data, uint32_t* size)
     const uint64_t streamSize = *size - kLzssHeaderSize;
     if (decoded < 0 || static_cast<uint64_t>(decoded) > streamSize * kLzssMaxExpansion) {
         LogPrintRed("LZSS data of \"%s\" is damaged: its header gives an impossible size", source);
+        LogNewLine();
+        return false;
+    }
+    // Checked before the room for it is made: a small block may claim nine times its length.
+    if (static_cast<uint64_t>(decoded) > maxBytes) {
+        LogPrintRed("\"%s\" expands to %d bytes, longer than %llu: not read", source, decoded,
+            static_cast<unsigned long long>(maxBytes));
         LogNewLine();
         return false;
     }
@@ -94,10 +102,10 @@ bool FileLoadLoose(const char* path, void** data, uint32_t* size, uint64_t maxBy
         return false;
     if (!data)
         return true;
-    return LoadBlock(fd.get(), 0, static_cast<uint32_t>(st.st_size), path, data, size);
+    return LoadBlock(fd.get(), 0, static_cast<uint32_t>(st.st_size), path, data, size, maxBytes);
 }
 
-bool FileLoadFromPack(const char* entryName, const char* packFile, void** data, uint32_t* size)
+bool FileLoadFromPack(const char* entryName, const char* packFile, void** data, uint32_t* size, uint64_t maxBytes)
 {
     std::array<char, kFilePathSize> normalised {};
     if (!NormalizeFileName(normalised, entryName))
@@ -110,9 +118,16 @@ bool FileLoadFromPack(const char* entryName, const char* packFile, void** data, 
     uint32_t entrySize = 0;
     if (!FilePackLookup(fd.get(), st, packFile, normalised.data(), &offset, &entrySize))
         return false;
+    // A packed file has the bound its kind has loose, checked from the directory alone.
+    if (entrySize > maxBytes) {
+        LogPrintRed("%s in \"%s\": longer than %llu bytes, not read", normalised.data(), packFile,
+            static_cast<unsigned long long>(maxBytes));
+        LogNewLine();
+        return false;
+    }
     if (!data)
         return true;
-    return LoadBlock(fd.get(), offset, entrySize, normalised.data(), data, size);
+    return LoadBlock(fd.get(), offset, entrySize, normalised.data(), data, size, maxBytes);
 }
 
 bool FileFindInPack(const char* entryName, const char* packFile)

@@ -131,7 +131,7 @@ bool FileLoad(const char* name, void** data, uint32_t* size, uint64_t maxBytes)
         *data = nullptr;
     return Search(
         name, [&](const char* path) { return FileLoadLoose(path, data, size, maxBytes); },
-        [&](const char* entry, const char* pack) { return FileLoadFromPack(entry, pack, data, size); });
+        [&](const char* entry, const char* pack) { return FileLoadFromPack(entry, pack, data, size, maxBytes); });
 }
 
 FileStream* FileOpen(const char* name, bool readOnly)

@@ -56,9 +56,10 @@ inline constexpr uint64_t kFileLoadMaxBytes = UINT32_MAX;
 
 // Loads a whole file into a new block that the caller releases with FileFree; an LZSS
 // block is expanded (size is then the decoded size). A damaged archive directory or LZSS block is
-// logged in red and counts as not found there. A loose file longer than maxBytes (the longest
-// file of its kind the caller can take) is refused in red, unread, and so is anything there that
-// is not a regular file. With data null it only tests that the file is there.
+// logged in red and counts as not found there. A file longer than maxBytes (the longest file of
+// its kind the caller can take), loose or packed, is refused in red naming it, unread, and so is an
+// LZSS block that would expand past it and anything there that is not a regular file. With data
+// null it only tests that the file is there.
 bool FileLoad(const char* name, void** data, uint32_t* size, uint64_t maxBytes = kFileLoadMaxBytes);
 void FileFree(void* data);
 // Owns a block FileLoad handed out, so every early return gives it back.
@@ -99,8 +100,10 @@ bool FileExistsInPack(const char* name);
 // Copies the file (as a stream, so LZSS data stays compressed) into a new file of the program's
 // private temporary folder and writes its real path into outPath (kFilePathSize bytes). The file is
 // named "NNNN_" + the last part of the name, NNNN counting extractions from 0000. The caller
-// deletes it when done; the folder goes at exit.
-bool FileExtractToTemp(const char* name, char* outPath);
+// deletes it when done; the folder goes at exit, or, after a run that never reached its exit, at
+// the next start (plat::os::remove_abandoned_temp_dirs). A file longer than maxBytes (the longest
+// of its kind) is refused in red naming it, before anything is copied.
+bool FileExtractToTemp(const char* name, char* outPath, uint64_t maxBytes = kFileLoadMaxBytes);
 
 uint32_t FileGetSize(const FileStream* stream); // 0 for null
 

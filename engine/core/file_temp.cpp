@@ -51,7 +51,7 @@ void RemoveTempFolder() { plat::os::remove_private_temp_dir(); }
 
 } // namespace
 
-bool FileExtractToTemp(const char* name, char* outPath)
+bool FileExtractToTemp(const char* name, char* outPath, uint64_t maxBytes)
 {
     if (!name || !outPath)
         return false;
@@ -60,6 +60,12 @@ bool FileExtractToTemp(const char* name, char* outPath)
     UniqueFileStream stream(FileOpen(name, true));
     if (!stream)
         return false;
+    // Checked before the copy is made: a copy costs the disk what the source is long.
+    if (FileGetSize(stream.get()) > maxBytes) {
+        LogPrintRed("%s: longer than %llu bytes, not copied", name, static_cast<unsigned long long>(maxBytes));
+        LogNewLine();
+        return false;
+    }
 
     const std::string folder = plat::os::private_temp_dir();
     if (folder.empty()) {

@@ -31,6 +31,12 @@ bool PackReadHeader(std::span<const uint8_t> header, uint64_t archiveSize, uint3
             "the header counts " + std::to_string(n) + " entries but the file holds at most " + std::to_string(fits));
         return false;
     }
+    if (n > kPackMostEntries) {
+        SetError(error,
+            "the header counts " + std::to_string(n) + " entries, more than the " + std::to_string(kPackMostEntries)
+                + " an archive may hold");
+        return false;
+    }
     *count = n;
     return true;
 }

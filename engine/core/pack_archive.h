@@ -28,6 +28,12 @@ inline constexpr std::size_t kPackSizeField = 76;
 // only keeps out what no directory could address.
 inline constexpr uint64_t kPackLargestFile = uint64_t { UINT32_MAX } * 2;
 
+// The most entries a directory may have. The game reaches its packed files by names made from
+// its own tables (pictures, sounds, songs, fonts and models by stage, character and scene), a few
+// thousand in all; 65,536 leaves room for many times that, while the directory (5 MiB) is still
+// read and indexed in milliseconds. A count past it is refused before the directory is read.
+inline constexpr uint32_t kPackMostEntries = 65536;
+
 struct PackEntryInfo {
     uint32_t offset = 0;
     uint32_t size = 0;
@@ -39,8 +45,8 @@ struct PackDirectory {
     std::unordered_map<uint32_t, uint32_t> firstByCrc; // CRC -> index of the first entry with it
 };
 
-// Checks the signature and that the count fits the archive ((size - 8) / 80 entries at most), and
-// gives the directory's length in bytes. False with a reason otherwise; a header shorter than 8
+// Checks the signature and that the count fits the archive ((size - 8) / 80 entries at most) and
+// kPackMostEntries, and gives the number of entries. False with a reason otherwise; a header shorter than 8
 // bytes is no archive.
 bool PackReadHeader(std::span<const uint8_t> header, uint64_t archiveSize, uint32_t* count, std::string* error);
 

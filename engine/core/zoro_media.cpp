@@ -9,6 +9,7 @@
 #include "platform/audio/byte_reader.h"
 #include "platform/audio/decoder.h"
 #include "platform/audio/output.h"
+#include "platform/audio/sound_file_bounds.h"
 #include "platform/audio/wav_reader.h"
 #include "platform/paths/paths.h"
 
@@ -65,10 +66,11 @@ uint32_t Fail(uint32_t handle, const char* message)
     return kZoroMediaNone;
 }
 
-bool IsRegularFile(const std::string& path)
+// The length of the regular file at path, or -1 when there is none.
+off_t RegularFileSize(const std::string& path)
 {
     struct stat info { };
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) ? info.st_size : -1;
 }
 
 enum class Content { Audio, Video, Unknown };
@@ -148,10 +150,18 @@ uint32_t ZoroMedia_CreateFromAudio(const char* name)
     std::string path;
     if (FileResolvePath(resolved.data(), name))
         path = plat::paths::resolve(resolved.data());
-    if (path.empty() || !IsRegularFile(path)) {
+    const off_t looseSize = path.empty() ? -1 : RegularFileSize(path);
+    // A song is streamed as it plays, but one longer than any song is no song: refused unread,
+    // loose as packed (where the copy refuses it before a byte is copied).
+    if (looseSize > static_cast<off_t>(plat::audio::kLargestStreamedSongFile)) {
+        LogPrintRed("%s: longer than %llu bytes, not read", name,
+            static_cast<unsigned long long>(plat::audio::kLargestStreamedSongFile));
+        return Fail(handle, "ファイル読み込みに失敗");
+    }
+    if (looseSize < 0) {
         path.clear();
         if (FileExistsInPack(name)) {
-            if (!FileExtractToTemp(name, slot.path.data()))
+            if (!FileExtractToTemp(name, slot.path.data(), plat::audio::kLargestStreamedSongFile))
                 return Fail(handle, "テンポラリファイルの生成に失敗");
             slot.temporary = true;
             path = slot.path.data();

@@ -8,19 +8,19 @@
 
 #include "platform/audio/midi_file.h"
 #include "platform/audio/output.h"
+#include "platform/audio/sound_file_bounds.h"
 
 #include <array>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <string>
-#include <vector>
 
 namespace {
 
 struct MusicSlot {
     std::array<char, kFilePathSize> name {};
     plat::audio::VoiceId voice = plat::audio::kNoVoice;
-    std::vector<uint8_t> data; // the MIDI file, owned by the slot alone
     bool playing = false;
 };
 
@@ -39,10 +39,16 @@ MusicSlot* FindSlot(uint32_t handle) { return Module().slots.Find(handle); }
 
 plat::audio::Mixer& Mixer() { return plat::audio::shared_mixer(); }
 
-// Takes the bytes over: on success they belong to the slot, on failure they are dropped here,
-// once. Logs the slot number or the failure; the caller ends the line.
-uint32_t CreateFromBytes(std::vector<uint8_t> data)
+// Makes a song of a MIDI file's bytes, which the caller keeps: the parsed song holds all it needs,
+// so the file is neither copied nor kept. Logs the slot number or the failure; the caller ends the
+// line.
+uint32_t CreateFromBytes(std::span<const uint8_t> data)
 {
+    if (data.size() > plat::audio::kLargestMidiFile) {
+        LogPrintRed("MIDIデータが長すぎます (%zu bytes, at most %llu)", data.size(),
+            static_cast<unsigned long long>(plat::audio::kLargestMidiFile));
+        return kZoroMusicNone;
+    }
     const uint32_t handle = ZoroMusic_AllocSlot();
     if (handle == kZoroMusicNone) {
         LogPrintRed("空きミュージックが見つかりませんでした");
@@ -64,7 +70,6 @@ uint32_t CreateFromBytes(std::vector<uint8_t> data)
         ZoroMusic_DestroySlot(handle);
         return kZoroMusicNone;
     }
-    slot.data = std::move(data);
     return handle;
 }
 
@@ -137,15 +142,14 @@ uint32_t ZoroMusic_CreateFromMidi(const char* name, uint32_t)
     }
     void* block = nullptr;
     uint32_t size = 0;
-    if (!FileLoad(name, &block, &size)) {
+    // A longer file, loose or packed, is refused unread in red naming it.
+    if (!FileLoad(name, &block, &size, plat::audio::kLargestMidiFile)) {
         LogPrintRed("ファイルの読み込みに失敗しました");
         LogNewLine();
         return kZoroMusicNone;
     }
-    const auto* bytes = static_cast<const uint8_t*>(block);
-    std::vector<uint8_t> data(bytes, bytes + size);
-    FileFree(block);
-    const uint32_t handle = CreateFromBytes(std::move(data));
+    const FileBlock owned(block);
+    const uint32_t handle = CreateFromBytes({ static_cast<const uint8_t*>(block), size });
     if (handle != kZoroMusicNone) {
         LogPrintGreen("Success!");
         MusicSlot& slot = *FindSlot(handle);
@@ -159,8 +163,7 @@ uint32_t ZoroMusic_CreateFromMemory(const void* data, uint32_t size, uint32_t)
 {
     if (!Module().started || (!data && size != 0))
         return kZoroMusicNone;
-    const auto* bytes = static_cast<const uint8_t*>(data);
-    const uint32_t handle = CreateFromBytes(std::vector<uint8_t>(bytes, bytes + size));
+    const uint32_t handle = CreateFromBytes({ static_cast<const uint8_t*>(data), data ? size : 0 });
     LogNewLine();
     return handle;
 }

@@ -10,6 +10,7 @@
 #include "platform/audio/oggdec_library.h"
 #include "platform/audio/output.h"
 #include "platform/audio/pcm.h"
+#include "platform/audio/sound_file_bounds.h"
 #include "platform/audio/volume.h"
 
 #include <array>
@@ -63,6 +64,23 @@ uint32_t Fail(uint32_t handle)
     LogNewLine();
     ZoroSound_DestroySlot(handle);
     return kZoroSoundNone;
+}
+
+// A sound is held whole, so its length is checked before it is read: a Vorbis stream (known by
+// its first four bytes) against the longest song, anything else, a WAV effect, against the longest
+// effect. Refused in red naming the file.
+bool WithinBound(FileStream& stream, const char* name)
+{
+    std::array<char, 4> magic {};
+    const bool vorbis = FileRead(&stream, magic.size(), magic.data()) == magic.size()
+        && std::memcmp(magic.data(), "OggS", magic.size()) == 0;
+    FileSeek(&stream, 0, kFileSeekBegin);
+    const uint64_t bound = vorbis ? plat::audio::kLargestHeldSongFile : plat::audio::kLargestEffectFile;
+    if (FileGetSize(&stream) <= bound)
+        return true;
+    LogPrintRed("%s: %u bytes, longer than any %s (%llu bytes), not read", name, FileGetSize(&stream),
+        vorbis ? "song" : "sound effect", static_cast<unsigned long long>(bound));
+    return false;
 }
 
 uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
@@ -176,6 +194,8 @@ uint32_t ZoroSound_CreateFromFile(const char* name, uint32_t decoderFlags, bool 
         LogPrintRed("ファイル読み込みに失敗しました");
         return Fail(handle);
     }
+    if (!WithinBound(*stream, name))
+        return Fail(handle);
     if (useDecoder && module.decoderLoaded) {
         // The library reads the bytes in place: the loose file, or the entry's region of the archive.
         slot.instance.reset(
@@ -190,7 +210,7 @@ uint32_t ZoroSound_CreateFromFile(const char* name, uint32_t decoderFlags, bool 
     } else {
         FileStreamReader reader(stream.release());
         std::vector<uint8_t> file;
-        if (!plat::audio::read_all(reader, file)) {
+        if (!plat::audio::read_all(reader, file, plat::audio::kLargestHeldSoundFile)) {
             LogPrintRed("メモリ確保に失敗しました [%dKB]", static_cast<int>(reader.size() / 1024));
             return Fail(handle);
         }

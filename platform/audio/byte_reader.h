@@ -68,8 +68,9 @@ private:
 // the start. Whether the reader can go there is left to seek.
 int64_t seek_target(const ByteReader& reader, int64_t offset, int whence);
 
-// Reads the whole remaining region of a reader (from position 0) into memory; empty on a short
-// read or when the region is larger than limit bytes.
-bool read_all(ByteReader& reader, std::vector<uint8_t>& out, uint64_t limit = 512u << 20);
+// Reads the whole region of a reader (from position 0) into memory; empty on a short read or when
+// the region is larger than limit bytes (the longest file of its kind, see sound_file_bounds.h),
+// which is refused before a byte is read.
+bool read_all(ByteReader& reader, std::vector<uint8_t>& out, uint64_t limit);
 
 } // namespace plat::audio

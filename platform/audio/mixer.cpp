@@ -32,9 +32,10 @@ struct Mixer::Voice {
     double fraction = 0.0; // between cursor and the frame after it
     uint32_t completions = 0;
 
-    // Buffer: the floats, or until the first play the integer samples they are made from.
+    // Buffer: the floats, or until the first play the integer samples they are made from (shared,
+    // so that play() can convert them outside the lock).
     std::shared_ptr<const PcmData> pcm;
-    std::unique_ptr<const PcmBytes> pcm_bytes;
+    std::shared_ptr<const PcmBytes> pcm_bytes;
 
     // Stream: the frame under the head and the one after it, fed from a small decoded chunk.
     std::unique_ptr<Decoder> decoder;
@@ -140,7 +141,7 @@ VoiceId Mixer::create_buffer(PcmBytes pcm)
     pcm.size -= pcm.size % pcm.format.frame_bytes();
     auto voice = std::make_unique<Voice>();
     voice->kind = Kind::Buffer;
-    voice->pcm_bytes = std::make_unique<const PcmBytes>(std::move(pcm));
+    voice->pcm_bytes = std::make_shared<const PcmBytes>(std::move(pcm));
     std::lock_guard guard(lock_);
     const VoiceId id = next_id_++;
     voices_.emplace(id, std::move(voice));
@@ -221,10 +222,29 @@ size_t Mixer::voice_count() const
 
 void Mixer::play(VoiceId id, bool loop)
 {
+    // A buffer still in integer samples becomes floats on its first play, here on the caller's
+    // thread and outside the lock: a long effect takes tens of milliseconds to convert, and the
+    // device's thread, which mixes a block every 12, must never wait for that.
+    std::shared_ptr<const PcmBytes> unconverted;
+    {
+        std::lock_guard guard(lock_);
+        const Voice* v = find(id);
+        if (!v || v->kind == Kind::Midi)
+            return;
+        if (v->kind == Kind::Buffer && !v->pcm)
+            unconverted = v->pcm_bytes;
+    }
+    std::shared_ptr<const PcmData> converted;
+    if (unconverted)
+        converted = std::make_shared<const PcmData>(pcm_to_float(unconverted->format, unconverted->samples()));
     std::lock_guard guard(lock_);
-    Voice* v = find(id);
-    if (!v || v->kind == Kind::Midi)
+    Voice* v = find(id); // it may have gone meanwhile
+    if (!v)
         return;
+    if (converted && !v->pcm) {
+        v->pcm = std::move(converted);
+        v->pcm_bytes.reset();
+    }
     v->loop = loop;
     v->playing = true;
 }
@@ -520,10 +540,8 @@ float Mixer::take_lowest_limiter_gain()
 
 void Mixer::mix_buffer(Voice& v, float* out, size_t frames)
 {
-    if (!v.pcm) {
-        v.pcm = std::make_shared<const PcmData>(pcm_to_float(v.pcm_bytes->format, v.pcm_bytes->samples()));
-        v.pcm_bytes.reset();
-    }
+    if (!v.pcm)
+        return; // only play() starts a buffer, and it makes the floats first
     const PcmData& pcm = *v.pcm;
     const uint64_t length = pcm.frames();
     const uint16_t ch = pcm.channels;

@@ -39,7 +39,8 @@ public:
     // Voices are created stopped at position 0, full volume, centred. Ids are never reused.
     VoiceId create_buffer(std::shared_ptr<const PcmData> pcm); // kNoVoice for empty data
     // Same, for integer PCM converted only when the buffer first plays (sounds loaded by the dozen
-    // at start, most of which wait a long time for their first play, or never play). It sounds
+    // at start, most of which wait a long time for their first play, or never play), by play() on
+    // its caller's thread, outside the lock. It sounds
     // the same as the floats pcm_to_float makes of it. kNoVoice when the region lies outside the
     // bytes or holds no whole frame.
     VoiceId create_buffer(PcmBytes pcm);

@@ -1,8 +1,10 @@
 #include "platform/audio/ogg_dec.h"
 
 #include <atomic>
+#include <string>
 
 #include "platform/audio/decoder.h"
+#include "platform/audio/sound_file_bounds.h"
 #include "platform/audio/volume.h"
 #include "platform/audio/wav_reader.h"
 
@@ -39,10 +41,21 @@ OggDec::OggDec(Mixer& mixer)
 {
 }
 
+bool OggDec::refuse_longer(uint64_t size)
+{
+    if (size <= kLargestHeldSoundFile)
+        return false;
+    last_error_ = std::to_string(size) + " bytes, longer than any effect or song of "
+        + std::to_string(kLargestHeldSoundFile) + " bytes: not read";
+    return true;
+}
+
 std::unique_ptr<OggDecInstance> OggDec::create_instance(ByteReader& reader, uint32_t)
 {
+    if (refuse_longer(reader.size()))
+        return nullptr;
     std::vector<uint8_t> bytes;
-    if (!read_all(reader, bytes)) {
+    if (!read_all(reader, bytes, kLargestHeldSoundFile)) {
         last_error_ = "the data could not be read";
         return nullptr;
     }
@@ -51,6 +64,8 @@ std::unique_ptr<OggDecInstance> OggDec::create_instance(ByteReader& reader, uint
 
 std::unique_ptr<OggDecInstance> OggDec::create_instance_from_memory(std::span<const uint8_t> bytes, uint32_t)
 {
+    if (refuse_longer(bytes.size()))
+        return nullptr;
     return create(std::vector<uint8_t>(bytes.begin(), bytes.end()));
 }
 

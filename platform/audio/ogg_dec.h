@@ -42,12 +42,14 @@ public:
     explicit OggDec(Mixer& mixer);
 
     // Reads the reader's whole region (so the mixer thread never touches the caller's stream).
-    // flags are accepted and not interpreted. Null on failure, with last_error() set.
+    // flags are accepted and not interpreted. Null on failure, with last_error() set; data longer
+    // than any effect or Vorbis song (kLargestHeldSoundFile) is refused before it is read or copied.
     std::unique_ptr<OggDecInstance> create_instance(ByteReader& reader, uint32_t flags);
     std::unique_ptr<OggDecInstance> create_instance_from_memory(std::span<const uint8_t> bytes, uint32_t flags);
     const std::string& last_error() const { return last_error_; }
 
 private:
+    bool refuse_longer(uint64_t size); // true, with last_error() set, past the bound
     std::unique_ptr<OggDecInstance> create(std::vector<uint8_t> bytes);
     Mixer& mixer_;
     std::string last_error_;

@@ -51,7 +51,13 @@ struct ShownBox {
 const std::vector<ShownBox>& shown_boxes();
 void clear_shown_boxes();
 
-std::string private_temp_dir(); // made once with mkdtemp (0700), lazily; "" if it can't be made
+// The run's private folder, made once with mkdtemp (0700), lazily, and locked while the run lives;
+// "" if it can't be made.
+std::string private_temp_dir();
 void remove_private_temp_dir(); // at shutdown; safe if never made
+// Removes the private folders of runs that ended without removing theirs (killed during a copy):
+// only folders of this user's named as ours, unlocked and at least ten seconds old, never following
+// a link. Run at start; returns the number removed.
+int remove_abandoned_temp_dirs();
 
 } // namespace plat::os

@@ -40,8 +40,10 @@ void PutName(uint8_t* field, const char* normalised)
 bool PackBuild(std::span<const PackSource> sources, std::vector<uint8_t>& archive, std::string* error)
 {
     archive.clear();
-    if (sources.size() > (UINT32_MAX - kPackHeaderSize) / kPackEntrySize) {
-        SetError(error, "too many entries");
+    // The game refuses a directory of more entries, so none is made.
+    if (sources.size() > kPackMostEntries) {
+        SetError(error,
+            "too many entries: " + std::to_string(sources.size()) + ", at most " + std::to_string(kPackMostEntries));
         return false;
     }
     const std::size_t directoryEnd = kPackHeaderSize + sources.size() * kPackEntrySize;
