@@ -19,7 +19,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <regex>
 #include <string>
 
 namespace {
@@ -179,7 +178,8 @@ TEST_F(PlantedSizes, EveryKindLooseOrPackedIsRefusedUnreadPastItsBoundAndNamed)
     };
     FileSetPackFile(0, "", kArchive);
     for (const Planted& planted : kinds) {
-        const std::string loose = std::regex_replace(planted.name, std::regex("\\\\"), "/");
+        std::string loose = planted.name;
+        std::replace(loose.begin(), loose.end(), '\\', '/');
         const std::string leaf = fs::path(loose).filename().string();
 
         PlantSparse(loose, planted.head, planted.bound + 1);
