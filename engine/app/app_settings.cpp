@@ -43,6 +43,15 @@ void AppSetBoxKeys(const AppBoxKey* ok, uint32_t okCount, const AppBoxKey* cance
     take(App().boxCancel, cancel, cancelCount);
 }
 
+void AppSetBoxPlayedKeys(const uint32_t* keys, uint32_t count)
+{
+    auto& played = App().boxPlayedKeys;
+    played.reset();
+    for (uint32_t i = 0; keys && i < count; ++i)
+        if (keys[i] < played.size())
+            played.set(keys[i]);
+}
+
 void AppSetApplicationName(const char* name)
 {
     auto& buffer = App().name;

@@ -4,6 +4,7 @@
 #include "platform/window/messages.h"
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <string>
 
@@ -46,6 +47,7 @@ struct AppState {
         uint32_t count = 0;
     };
     BoxKeys boxOk, boxCancel;
+    std::bitset<256> boxPlayedKeys; // by scan code (AppSetBoxPlayedKeys)
 };
 
 AppState& App();

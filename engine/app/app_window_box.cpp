@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <cstring>
 
 namespace w = plat::window;
@@ -70,6 +71,10 @@ private:
 struct BoxChoice {
     size_t count;
     size_t lit; // the button Enter takes: the first (Yes, Ok) unless the question asks otherwise
+    // A question that opens on No has a Yes that can't be taken back (quitting): presses meant
+    // for the game, which a player mashes in a fight while another asks it, may answer No but
+    // never Yes.
+    bool yesOnlyByFreeKeys;
     std::optional<BoxAnswer> answer;
 
     BoxAnswer ButtonAnswer(size_t i) const
@@ -83,11 +88,16 @@ struct BoxChoice {
         if (!answer)
             lit = (step < 0 ? lit + count - 1 : lit + 1) % count;
     }
-    // The first answer stands: presses while it is let go of change nothing.
-    void Press()
+    // The first answer stands: presses while it is let go of change nothing. `freeKey`: a key no
+    // player plays with.
+    void Press(bool freeKey)
     {
-        if (!answer)
-            answer = ButtonAnswer(lit);
+        if (answer)
+            return;
+        const BoxAnswer pressed = ButtonAnswer(lit);
+        if (pressed == BoxAnswer::Yes && yesOnlyByFreeKeys && !freeKey)
+            return;
+        answer = pressed;
     }
     // Cancel: the last button (No, or the only one).
     void Cancel()
@@ -97,9 +107,30 @@ struct BoxChoice {
     }
 };
 
+// Whether a key message's key is one no player plays with. A virtual key stands for every
+// scan code behind it: the Enter of the keypad is Enter too.
+bool IsFreeKey(uint32_t vk, const std::bitset<256>& played)
+{
+    std::array<uint32_t, 2> codes {};
+    switch (vk) {
+    case w::VK_RETURN:
+        codes = { DIK_RETURN, DIK_NUMPADENTER };
+        break;
+    case w::VK_SPACE:
+        codes = { DIK_SPACE, DIK_SPACE };
+        break;
+    case 'Y':
+        codes = { DIK_Y, DIK_Y };
+        break;
+    default:
+        return false; // no other key answers Yes
+    }
+    return std::none_of(codes.begin(), codes.end(), [&](uint32_t code) { return played.test(code); });
+}
+
 // Keys come as the window's key messages, as they reach a system box; a key held down (its
 // repeats) does nothing, so the Escape that asked the question can't also answer it.
-void TakeKey(BoxChoice& choice, uint32_t vk)
+void TakeKey(BoxChoice& choice, uint32_t vk, const std::bitset<256>& played)
 {
     switch (vk) {
     case w::VK_LEFT:
@@ -113,16 +144,22 @@ void TakeKey(BoxChoice& choice, uint32_t vk)
         break;
     case w::VK_RETURN:
     case w::VK_SPACE:
-        choice.Press();
+        choice.Press(IsFreeKey(vk, played));
         break;
     case w::VK_ESCAPE:
         choice.Cancel();
         break;
     case 'Y':
+        // Y is player 2's up on the shared keyboard: there it lights nothing and answers nothing.
+        if (choice.count == 2 && !choice.answer && IsFreeKey(vk, played)) {
+            choice.lit = 0;
+            choice.Press(true);
+        }
+        break;
     case 'N':
         if (choice.count == 2 && !choice.answer) {
-            choice.lit = vk == 'Y' ? 0 : 1;
-            choice.Press();
+            choice.lit = 1;
+            choice.Press(false);
         }
         break;
     default:
@@ -257,7 +294,7 @@ std::optional<BoxAnswer> AppShowBoxInWindow(
     g_showing = true;
     const BoxLayout layout = LayOutBox(text, caption, buttons, width, height, *fonts);
     const size_t litFirst = layout.buttons.size() == 2 && lit == BoxAnswer::No ? 1 : 0;
-    BoxChoice choice { layout.buttons.size(), litFirst, std::nullopt };
+    BoxChoice choice { layout.buttons.size(), litFirst, layout.buttons.size() == 2 && litFirst == 1, std::nullopt };
     Sticks sticks;
     std::vector<uint32_t> picture(under.size());
     size_t drawn = layout.buttons.size(); // none yet
@@ -280,7 +317,7 @@ std::optional<BoxAnswer> AppShowBoxInWindow(
             }
             if (message.message == w::WM_KEYDOWN && (message.lparam & w::kKeyWasDown) == 0) {
                 if (listening)
-                    TakeKey(choice, static_cast<uint32_t>(message.wparam));
+                    TakeKey(choice, static_cast<uint32_t>(message.wparam), app.boxPlayedKeys);
             } else if (!IsInputMessage(message.message))
                 w::dispatch_message(message);
         }
@@ -291,8 +328,9 @@ std::optional<BoxAnswer> AppShowBoxInWindow(
         }
         AppFrameChores();
         sticks.Take(choice, listening);
+        // The game's OK is a player's key, on the keyboard or a controller.
         if (listening && AnyBoxKey(app.boxOk, true))
-            choice.Press();
+            choice.Press(false);
         else if (listening && AnyBoxKey(app.boxCancel, true))
             choice.Cancel();
         // The game reads keys and controllers itself once the box is gone: what answered it is

@@ -39,7 +39,8 @@ intptr_t AppWindowProc(void* window, uint32_t message, uintptr_t wParam, intptr_
         app.active = wParam != 0 ? 1 : 0;
         break;
     case w::WM_SYSKEYDOWN:
-        if (wParam == w::VK_RETURN)
+        // Once a press: Alt+Enter held down repeats, and each switch rebuilds the device.
+        if (wParam == w::VK_RETURN && (lParam & w::kKeyWasDown) == 0)
             AppToggleFullScreen();
         else if (wParam == w::VK_F4)
             AppExit();

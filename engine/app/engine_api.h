@@ -58,6 +58,11 @@ struct AppBoxKey {
 };
 // The lists replace those given before; either may be empty.
 void AppSetBoxKeys(const AppBoxKey* ok, uint32_t okCount, const AppBoxKey* cancel, uint32_t cancelCount);
+// The keyboard keys (scan codes) any player plays with, directions and buttons alike. A box that
+// opens on No asks something whose Yes can't be taken back; a press meant for the game may answer
+// it No but never Yes, so these keys, the game's OK and every controller leave Yes to the keys
+// nobody plays with (Enter, Space). The list replaces the one given before.
+void AppSetBoxPlayedKeys(const uint32_t* keys, uint32_t count);
 
 // ---- ZoroInput ----------------------------------------------------------------------------
 void ZoroInput_GetMouseData(MouseData* out);

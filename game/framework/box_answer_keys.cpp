@@ -3,6 +3,8 @@
 #include "game/framework/game_input.h"
 #include "game/framework/key_config_table.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr uint32_t kPlayerPads = 4;
@@ -19,13 +21,23 @@ void AddKeysOf(const Pad& pad, uint32_t bit, BoxKeyList& into)
     }
 }
 
+void AddPlayedKeysOf(const Pad& pad, std::vector<uint32_t>& into)
+{
+    for (const KeyMapping& key : pad.GetKeyMappings())
+        if (std::find(into.begin(), into.end(), key.key) == into.end())
+            into.push_back(key.key);
+}
+
 } // namespace
 
 BoxKeyLists PlayersBoxKeys()
 {
     BoxKeyLists lists;
+    GameInput* input = GetGameInput();
+    for (uint32_t p = 0; p < input->GetPadCount(); ++p)
+        AddPlayedKeysOf(*input->GetPad(p), lists.played);
     for (uint32_t p = 0; p < kPlayerPads; ++p) {
-        const Pad* pad = GetGameInput()->GetPad(p);
+        const Pad* pad = input->GetPad(p);
         if (pad == nullptr)
             continue;
         const uint32_t ok = KeyConfig.entry[p][0];
@@ -43,4 +55,5 @@ void HandBoxKeysToEngine()
 {
     const BoxKeyLists lists = PlayersBoxKeys();
     AppSetBoxKeys(lists.ok.keys.data(), lists.ok.count, lists.cancel.keys.data(), lists.cancel.count);
+    AppSetBoxPlayedKeys(lists.played.data(), static_cast<uint32_t>(lists.played.size()));
 }

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "engine/app/engine_api.h"
 
@@ -21,6 +22,9 @@ struct BoxKeyList {
 };
 struct BoxKeyLists {
     BoxKeyList ok, cancel;
+    // Every keyboard key a player's pad reads, directions and buttons of all pads: presses
+    // meant for the game, which may answer a box's No but never a Yes that can't be taken back.
+    std::vector<uint32_t> played;
 };
 BoxKeyLists PlayersBoxKeys();
 

@@ -57,6 +57,20 @@ TEST_F(BoxAnswerKeysTest, FollowTheKeyTableOfEveryPlayer)
     KeyConfig.Reset();
 }
 
+TEST_F(BoxAnswerKeysTest, PlayedKeysAreEveryKeyOfEveryPlayersBlock)
+{
+    const BoxKeyLists lists = PlayersBoxKeys();
+    auto played
+        = [&](uint32_t dik) { return std::find(lists.played.begin(), lists.played.end(), dik) != lists.played.end(); };
+    // Directions and buttons of all four keyboard blocks; Y is player 2's up.
+    for (uint32_t dik : { DIK_UP, DIK_LEFT, DIK_Z, DIK_X, DIK_LCONTROL, DIK_F, DIK_Y, DIK_G, DIK_W, DIK_5, DIK_AT,
+             DIK_RBRACKET, DIK_L, DIK_SLASH })
+        EXPECT_TRUE(played(dik)) << dik;
+    // What is left to answer a question no press meant for the game may answer.
+    for (uint32_t dik : { DIK_RETURN, DIK_NUMPADENTER, DIK_SPACE, DIK_ESCAPE, DIK_N })
+        EXPECT_FALSE(played(dik)) << dik;
+}
+
 TEST_F(BoxAnswerKeysTest, AControllersBitIsThePressOfItsButton)
 {
     const BoxKeyLists lists = PlayersBoxKeys();

@@ -1,6 +1,7 @@
 #include "platform/input/input.h"
 
 #include <algorithm>
+#include <bitset>
 #include <deque>
 #include <optional>
 
@@ -19,12 +20,34 @@ namespace {
         MouseEvents pending;
         std::optional<bool> scripted;
         std::deque<ScriptStep> script;
+        // Enters that went down with Alt held: Alt+Enter switches full screen and is the
+        // window's, so the table shows them up until they are let go.
+        std::bitset<kKeyCount> window_enters;
     };
 
     State& state()
     {
         static State s;
         return s;
+    }
+
+    bool is_enter(uint32_t dik) { return dik == dik::DIK_RETURN || dik == dik::DIK_NUMPADENTER; }
+
+    bool alt_down(const State& s) { return s.keys[dik::DIK_LMENU] != 0 || s.keys[dik::DIK_RMENU] != 0; }
+
+    // `was_down`: the key was down before this change (a repeat, or a key still held).
+    void change_key(State& s, uint32_t dik, bool down, bool was_down, bool alt_held)
+    {
+        if (is_enter(dik)) {
+            if (!down) {
+                s.window_enters.reset(dik);
+            } else if (s.window_enters.test(dik) || (!was_down && (alt_held || alt_down(s)))) {
+                s.window_enters.set(dik);
+                s.keys[dik] = 0;
+                return;
+            }
+        }
+        s.keys[dik] = down ? kKeyDown : 0;
     }
 
 } // namespace
@@ -48,14 +71,20 @@ bool read_keyboard(std::span<uint8_t, kKeyCount> out)
 
 bool key_down(uint32_t dik) { return dik < kKeyCount && state().keys[dik] != 0; }
 
-void set_key(uint32_t dik, bool down)
+void set_key(uint32_t dik, bool down, bool alt_held)
 {
     if (dik == 0 || dik >= kKeyCount)
         return;
-    state().keys[dik] = down ? kKeyDown : 0;
+    auto& s = state();
+    change_key(s, dik, down, s.keys[dik] != 0, alt_held);
 }
 
-void clear_keys() { state().keys.fill(0); }
+void clear_keys()
+{
+    auto& s = state();
+    s.keys.fill(0);
+    s.window_enters.reset();
+}
 
 void set_focus(bool focused)
 {
@@ -63,8 +92,10 @@ void set_focus(bool focused)
     s.focused = focused;
     // Key releases that happen in another window never reach us, so a key held while focus
     // leaves would otherwise stay down for good.
-    if (!focused)
+    if (!focused) {
         s.keys.fill(0);
+        s.window_enters.reset();
+    }
 }
 
 MouseState mouse_state() { return state().mouse; }
@@ -126,9 +157,17 @@ void begin_frame()
         return;
     ScriptStep step = std::move(s.script.front());
     s.script.pop_front();
+    const std::array<uint8_t, kKeyCount> before = s.keys;
     s.keys.fill(0);
+    // Every other key first: an Enter that comes in the same step as Alt came after it, as a
+    // player presses Alt+Enter.
     for (uint32_t k : step.keys)
-        set_key(k, true);
+        if (k != 0 && k < kKeyCount && !is_enter(k))
+            s.keys[k] = kKeyDown;
+    for (uint32_t enter : { dik::DIK_RETURN, dik::DIK_NUMPADENTER }) {
+        const bool down = std::find(step.keys.begin(), step.keys.end(), enter) != step.keys.end();
+        change_key(s, enter, down, before[enter] != 0, false);
+    }
     s.mouse = step.mouse;
     add_mouse_wheel(step.mouse_events.wheel);
     if (step.mouse_events.left_double)
@@ -145,6 +184,7 @@ void reset_scripted()
 {
     auto& s = state();
     s.keys.fill(0);
+    s.window_enters.reset();
     s.focused = true;
     s.mouse = {};
     s.pending = {};

@@ -47,7 +47,9 @@ int keyboard_key_count(); // keys the table can report (the mapped scan codes)
 // another window are not ours, and the table was cleared when focus left.
 bool read_keyboard(std::span<uint8_t, kKeyCount> out);
 bool key_down(uint32_t dik); // the table right now, between refreshes too
-void set_key(uint32_t dik, bool down);
+// An Enter that goes down while Alt is held (in the table, or `alt_held` by the system's own
+// modifier state) is Alt+Enter, the window's: it stays up in the table until it is let go.
+void set_key(uint32_t dik, bool down, bool alt_held = false);
 void clear_keys();
 void set_focus(bool focused);
 // The DirectInput scan code for an SDL scancode, 0 when the key has none.
@@ -116,7 +118,8 @@ void set_scripted_joystick_state(int index, const JoystickRaw& state);
 void detach_scripted_joystick(int index); // reads fail from now on
 void reset_scripted(); // no controllers, no keys, mouse at rest
 
-// One frame of a script: what the next refresh sees. Keys listed are down, all others up.
+// One frame of a script: what the next refresh sees. Keys listed are down, all others up (an
+// Enter listed with Alt is Alt+Enter, as set_key has it).
 struct ScriptStep {
     std::vector<uint32_t> keys;
     MouseState mouse;

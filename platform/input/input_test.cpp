@@ -3,6 +3,8 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace plat::input;
 using namespace plat::input::dik;
 
@@ -52,6 +54,53 @@ TEST_F(PlatInput, KeyEventsReachTheScanCodeTable)
     for (uint8_t v : keys())
         EXPECT_EQ(v, 0);
     EXPECT_FALSE(key_down(0x1000));
+}
+
+// Alt+Enter switches full screen: its Enter is the window's and stays up in the table for as long
+// as it is held, whether it comes from SDL's events or from a script's steps.
+TEST_F(PlatInput, TheEnterOfAltEnterNeverShowsInTheTable)
+{
+    auto event = [](SDL_Scancode code, bool down, Uint16 mod = KMOD_NONE) {
+        SDL_Event e = key(code, down);
+        e.key.keysym.mod = mod;
+        handle_sdl_event(&e);
+    };
+    event(SDL_SCANCODE_LALT, true, KMOD_LALT);
+    event(SDL_SCANCODE_RETURN, true, KMOD_LALT);
+    EXPECT_FALSE(key_down(DIK_RETURN));
+    EXPECT_TRUE(key_down(DIK_LMENU));
+    // Alt let go first: the Enter's repeats are still the window's.
+    event(SDL_SCANCODE_LALT, false);
+    event(SDL_SCANCODE_RETURN, true);
+    EXPECT_FALSE(key_down(DIK_RETURN));
+    event(SDL_SCANCODE_RETURN, false);
+    // A press of its own is the game's again, and an Enter already held stays the game's when Alt
+    // comes.
+    event(SDL_SCANCODE_RETURN, true);
+    EXPECT_TRUE(key_down(DIK_RETURN));
+    event(SDL_SCANCODE_RALT, true, KMOD_RALT);
+    event(SDL_SCANCODE_RETURN, true, KMOD_RALT);
+    EXPECT_TRUE(key_down(DIK_RETURN));
+    event(SDL_SCANCODE_RALT, false);
+    event(SDL_SCANCODE_RETURN, false);
+    // Alt held while the window had no focus: the system's modifier state says so.
+    event(SDL_SCANCODE_KP_ENTER, true, KMOD_RALT);
+    EXPECT_FALSE(key_down(DIK_NUMPADENTER));
+    event(SDL_SCANCODE_KP_ENTER, false);
+
+    // A script's steps: Alt and Enter listed together are Alt+Enter, until Enter is let go.
+    std::vector<ScriptStep> steps(5);
+    steps[0].keys = { DIK_LMENU, DIK_RETURN };
+    steps[1].keys = { DIK_RETURN };
+    steps[3].keys = { DIK_RETURN };
+    steps[4].keys = { DIK_RETURN, DIK_LMENU };
+    queue_script(steps);
+    std::vector<bool> enter;
+    for (int i = 0; i < 5; ++i) {
+        begin_frame();
+        enter.push_back(key_down(DIK_RETURN));
+    }
+    EXPECT_EQ(enter, (std::vector<bool> { false, false, false, true, true }));
 }
 
 TEST_F(PlatInput, EveryDefaultBindingIsReachableOnAUsKeyboard)

@@ -44,7 +44,8 @@ void handle_sdl_event(const SDL_Event* sdl_event)
     switch (e.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-        set_key(dik_from_sdl_scancode(e.key.keysym.scancode), e.type == SDL_KEYDOWN);
+        set_key(
+            dik_from_sdl_scancode(e.key.keysym.scancode), e.type == SDL_KEYDOWN, (e.key.keysym.mod & KMOD_ALT) != 0);
         break;
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)

@@ -2,6 +2,8 @@
 
 #include "platform/sjis/sjis.h"
 
+#include <array>
+
 namespace plat::window {
 
 uint32_t virtual_key(SDL_Keycode key)
@@ -121,13 +123,31 @@ namespace {
         }
     }
 
+    // Whether each Enter (the main one, the keypad's) went down as Alt+Enter. That Enter stays
+    // a system key until it is let go, even when Alt goes up first: its repeats and its release
+    // are the window's too, never an Enter (or a typed '\r') for the game.
+    bool& enter_taken_by_window(SDL_Keycode key)
+    {
+        static std::array<bool, 2> taken {};
+        return taken[key == SDLK_KP_ENTER ? 1 : 0];
+    }
+
     void translate_key(const SDL_KeyboardEvent& key, Handle window, MessageQueue& queue)
     {
         const uint32_t vk = virtual_key(key.keysym.sym);
         if (vk == 0)
             return;
-        const bool alt = (key.keysym.mod & KMOD_ALT) != 0 || vk == VK_MENU;
+        bool alt = (key.keysym.mod & KMOD_ALT) != 0 || vk == VK_MENU;
         const bool down = key.type == SDL_KEYDOWN;
+        if (vk == VK_RETURN) {
+            bool& taken = enter_taken_by_window(key.keysym.sym);
+            // A fresh press decides; a release we never saw (focus lost) is forgotten with it.
+            if (down && !key.repeat)
+                taken = alt;
+            alt = alt || taken;
+            if (!down)
+                taken = false;
+        }
         // Alt turns keys into system keys; F10 is one on its own.
         const bool system = alt || vk == VK_F10;
         intptr_t lparam = 1;

@@ -64,6 +64,32 @@ TEST(SdlEvents, KeysBecomeKeyAndCharMessages)
     EXPECT_NE(repeat[0].lparam & w::kKeyWasDown, 0);
 }
 
+// Alt+Enter switches full screen: that Enter is the window's for as long as it is held, even once
+// Alt is let go first, so the game never takes it as its own Enter.
+TEST(SdlEvents, TheEnterOfAltEnterStaysASystemKeyUntilLetGo)
+{
+    const auto messages
+        = translate_all({ key_event(SDL_KEYDOWN, SDLK_LALT, KMOD_LALT), key_event(SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT),
+            key_event(SDL_KEYUP, SDLK_LALT), key_event(SDL_KEYDOWN, SDLK_RETURN, KMOD_NONE, 1),
+            key_event(SDL_KEYUP, SDLK_RETURN), key_event(SDL_KEYDOWN, SDLK_RETURN),
+            key_event(SDL_KEYDOWN, SDLK_KP_ENTER, KMOD_RALT), key_event(SDL_KEYUP, SDLK_KP_ENTER) });
+    const std::vector<std::pair<uint32_t, uintptr_t>> expected { { w::WM_SYSKEYDOWN, w::VK_MENU },
+        { w::WM_SYSKEYDOWN, w::VK_RETURN }, { w::WM_SYSKEYUP, w::VK_MENU }, { w::WM_SYSKEYDOWN, w::VK_RETURN },
+        { w::WM_SYSKEYUP, w::VK_RETURN },
+        // The next press, without Alt, is the game's again.
+        { w::WM_KEYDOWN, w::VK_RETURN }, { w::WM_CHAR, '\r' }, { w::WM_SYSKEYDOWN, w::VK_RETURN },
+        { w::WM_SYSKEYUP, w::VK_RETURN } };
+    ASSERT_EQ(messages.size(), expected.size());
+    for (size_t i = 0; i < messages.size(); ++i) {
+        EXPECT_EQ(messages[i].message, expected[i].first) << i;
+        EXPECT_EQ(messages[i].wparam, expected[i].second) << i;
+    }
+    // The repeat says it is one: it switches nothing again.
+    EXPECT_NE(messages[3].lparam & w::kKeyWasDown, 0);
+    // Let go of the plain Enter pressed above.
+    translate_all({ key_event(SDL_KEYUP, SDLK_RETURN) });
+}
+
 TEST(SdlEvents, TextArrivesAsShiftJisBytesOnePerMessage)
 {
     SDL_Event event {};

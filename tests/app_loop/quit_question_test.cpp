@@ -2,7 +2,9 @@
 // face and answered there as a player does: with keys, the game's own OK and cancel, or a
 // controller. It opens on No and takes no press in its first half second, since Escape may come
 // from one player while another is still pressing attack. No goes on with the game as it was
-// (the press that answered never reaches the scene under the box), Yes ends it.
+// (the press that answered never reaches the scene under the box), Yes ends it. Only a key no
+// player plays with (Enter, Space) answers Yes: a fight's keys and buttons may move the light
+// and answer No, never end everyone's game.
 #include "tests/support/golden.h"
 #include "tests/support/scenario.h"
 
@@ -15,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -80,15 +83,22 @@ TEST(QuitQuestion, IsDrawnInTheWindowAndAnsweredByKeysAndControllers)
                 s.key_message(kAnswer + 4, w::VK_SPACE);
             },
             true },
-        { "Y", [](scenario::Script& s) { s.key_message(kAnswer, 'Y'); }, true },
+        { "Y, player 2's up, answers nothing", [](scenario::Script& s) { s.key_message(kAnswer, 'Y'); }, false },
+        { "left, then Y",
+            [](scenario::Script& s) {
+                s.key_message(kAnswer, w::VK_LEFT);
+                s.key_message(kAnswer + 4, 'Y');
+            },
+            false },
         { "N", [](scenario::Script& s) { s.key_message(kAnswer, 'N'); }, false },
         { "Escape again", [](scenario::Script& s) { s.key_message(kAnswer, w::VK_ESCAPE); }, false },
-        { "left, then Z, the game's OK",
+        { "left, then Z, the game's OK, is no Yes",
             [](scenario::Script& s) {
                 s.key_message(kAnswer, w::VK_LEFT);
                 s.hold(kAnswer + 4, kAnswer + 6, DIK_Z);
             },
-            true },
+            false },
+        { "Z takes the lit No", [](scenario::Script& s) { s.hold(kAnswer, kAnswer + 2, DIK_Z); }, false },
         { "left, then X, the game's cancel",
             [](scenario::Script& s) {
                 s.key_message(kAnswer, w::VK_LEFT);
@@ -96,12 +106,12 @@ TEST(QuitQuestion, IsDrawnInTheWindowAndAnsweredByKeysAndControllers)
             },
             false },
         { "first button takes the lit No", [](scenario::Script& s) { Hold(s, kAnswer, Buttons({ 0 })); }, false },
-        { "stick left, then the first button",
+        { "stick left, then the first button: a controller never answers Yes",
             [](scenario::Script& s) {
                 Hold(s, kAnswer, Buttons({}, -32767));
                 Hold(s, kAnswer + 6, Buttons({ 0 }));
             },
-            true },
+            false },
         { "second button", [](scenario::Script& s) { Hold(s, kAnswer, Buttons({ 1 })); }, false },
         { "Y in its first half second is not taken", [](scenario::Script& s) { s.key_message(kEarly, 'Y'); }, false },
         { "nor left and Enter",
@@ -143,6 +153,36 @@ TEST(QuitQuestion, IsDrawnInTheWindowAndAnsweredByKeysAndControllers)
         const scenario::Image* asked = result.frame(kAsk + 2);
         ASSERT_NE(asked, nullptr);
         EXPECT_TRUE(scenario::MatchesGolden(*asked, "quit-question"));
+    }
+}
+
+// A fight goes on while another player asks: one player alternates left and his OK (on the
+// keyboard, Left and Z, each press a key message and a key down, as the keyboard gives them; or
+// a controller's stick and first button) from before Escape, through the deaf half second and
+// the listening box, until the end. Every timing keeps the game going.
+TEST(QuitQuestion, AFightsDirectionAndAttackNeverQuit)
+{
+    constexpr uint64_t kPeriod = 8; // left, then OK four frames later; each held three frames
+    for (const bool controller : { false, true }) {
+        for (uint64_t offset = 0; offset < kPeriod; ++offset) {
+            SCOPED_TRACE(std::string(controller ? "controller" : "keyboard") + ", offset " + std::to_string(offset));
+            scenario::Script script = TitleWithQuestion();
+            for (uint64_t at = kAsk - kPeriod + offset; at + kPeriod < kLimit; at += kPeriod) {
+                if (controller) {
+                    Hold(script, at, Buttons({}, -32767));
+                    Hold(script, at + 4, Buttons({ 0 }));
+                } else {
+                    script.key_message(at, w::VK_LEFT);
+                    script.hold(at, at + 2, DIK_LEFT);
+                    script.hold(at + 4, at + 6, DIK_Z);
+                }
+            }
+            scenario::Scenario game(script);
+            const scenario::Result& result = game.run();
+            EXPECT_EQ(result.boxes.size(), 1u);
+            EXPECT_TRUE(result.hit_frame_limit);
+            EXPECT_GE(result.frames, kLimit);
+        }
     }
 }
 

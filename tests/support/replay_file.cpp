@@ -701,8 +701,11 @@ namespace {
 
         bool KeyMessage(const std::vector<std::string_view>& t)
         {
-            if (!Count(t, 3, 3, "keymessage FRAME VK"))
+            if (!Count(t, 3, 4, "keymessage FRAME VK [alt]"))
                 return false;
+            const bool alt = t.size() == 4;
+            if (alt && t[3] != "alt")
+                return Fail("unknown key message item " + Quoted(t[3]) + " (alt)");
             uint64_t frame = 0;
             uint64_t vk = 0;
             if (!Frame(t[1], frame))
@@ -713,9 +716,12 @@ namespace {
                 vk = *named;
             else if (!ParseNumber(t[2], vk) || vk > 0xFF)
                 return Fail("virtual key " + Quoted(t[2]) + " is not a VK_ name or a number up to 255");
-            // The repeat count and the transition bits a keyboard would give.
-            replay_.messages.push_back({ frame, w::WM_KEYDOWN, vk, 1 });
-            replay_.messages.push_back({ frame + 1, w::WM_KEYUP, vk, static_cast<int64_t>(0xC0000001u) });
+            // The repeat count and the transition bits a keyboard would give; with Alt held the
+            // key is a system key, as Alt+Enter and Alt+F4 reach the window.
+            const int64_t altBit = alt ? int64_t { w::kKeyAltDown } : 0;
+            replay_.messages.push_back({ frame, alt ? w::WM_SYSKEYDOWN : w::WM_KEYDOWN, vk, 1 | altBit });
+            replay_.messages.push_back(
+                { frame + 1, alt ? w::WM_SYSKEYUP : w::WM_KEYUP, vk, static_cast<int64_t>(0xC0000001u) | altBit });
             return true;
         }
 

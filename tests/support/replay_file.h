@@ -16,6 +16,7 @@
 //     wheel 7 -120                    # wheel turn (or: double 7 left)
 //     message 198 WM_KEYDOWN VK_ESCAPE 1
 //     keymessage 40 VK_F1             # WM_KEYDOWN, and WM_KEYUP a frame later
+//     keymessage 50 VK_RETURN alt     # WM_SYSKEYDOWN with Alt, WM_SYSKEYUP a frame later
 //     answers yes no player           # Yes/No boxes in order; default-answer for the rest;
 //                                     # player: shown in the window, answered by keys and pads
 //     file key.cfg start-key.cfg      # a file beside the replay put in the game's folder

@@ -37,6 +37,7 @@ wheel 4 -120
 double 4 right
 keymessage 8 VK_ESCAPE
 message 9 0x400 7 -1
+keymessage 20 VK_RETURN alt
 answers no yes player
 default-answer no
 expect scene 11
@@ -90,6 +91,8 @@ expect scene 11
             { 8, { w::WM_KEYDOWN, w::VK_ESCAPE, 1 } },
             { 9, { w::WM_KEYUP, w::VK_ESCAPE, 0xC0000001u } },
             { 9, { w::WM_USER, 7, UINT64_MAX } },
+            { 20, { w::WM_SYSKEYDOWN, w::VK_RETURN, 0x20000001u } },
+            { 21, { w::WM_SYSKEYUP, w::VK_RETURN, 0xE0000001u } },
         }));
 }
 
@@ -206,6 +209,7 @@ TEST(ReplayFile, ADamagedFileIsToldWhereAndWhy)
         { "message 3 WM_NOTHING\nexpect end game\n", "unknown window message \"WM_NOTHING\"" },
         { "message 3 WM_KEYDOWN VK_NOTHING\n", "wparam \"VK_NOTHING\"" },
         { "keymessage 100000 VK_ESCAPE\n", "the key's release would come after frame 100000" },
+        { "keymessage 3 VK_RETURN ctrl\n", "unknown key message item \"ctrl\" (alt)" },
         { "answers maybe\n", "unknown answer \"maybe\"" },
         { "wheel 3 120000\nwheel 3 1\n", "line 2: the wheel turns of frame 3 add up to more than 120000" },
         { "seed -1\n", "seed \"-1\"" },
