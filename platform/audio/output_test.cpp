@@ -119,10 +119,10 @@ TEST(Output, ALastReleaseWhileTheDeviceOpensWaitsForItAndClosesIt)
 
 TEST(Output, StartingUpPlayingASongAndReleasingCallIntoSoundOnOneThreadAtATime)
 {
-    // As the engine starts its music: the audio system, the synth prepared on a worker, and the
-    // device opened on another by the first frames. Run under ThreadSanitizer, this is where two
-    // threads met in SDL's audio: the synth's settings listed its devices while the output
-    // started, opened and stopped it.
+    // As a short run of the engine goes: the audio system, the synth prepared on a worker, the
+    // device opened on another by the first frames, a song, and the release while the soundfont
+    // may still be loading. Under ThreadSanitizer this is where two threads met in SDL's audio: the
+    // synth's settings listed its devices while the output started, opened and stopped it.
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     ASSERT_EQ(acquire_output(true).sink, Sink::Opening);
     Mixer& mixer = shared_mixer();
@@ -133,18 +133,17 @@ TEST(Output, StartingUpPlayingASongAndReleasingCallIntoSoundOnOneThreadAtATime)
     const VoiceId song = mixer.create_midi(parse_midi(test::one_bar_song(), error));
     ASSERT_NE(song, kNoVoice) << error;
     mixer.midi_play(song, 0);
-    // The device plays the song a little once the synth is in.
+    const uint64_t started = mixer.frames_rendered();
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!mixer.synth_loaded() && std::chrono::steady_clock::now() < give_up)
+    while (mixer.frames_rendered() < started + 2048 && std::chrono::steady_clock::now() < give_up)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    const uint64_t synth_in = mixer.frames_rendered();
-    while (mixer.frames_rendered() < synth_in + 4096 && std::chrono::steady_clock::now() < give_up)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    EXPECT_TRUE(mixer.synth_loaded());
-    EXPECT_GE(mixer.frames_rendered(), synth_in + 4096);
-    mixer.destroy(song);
+    EXPECT_GE(mixer.frames_rendered(), started + 2048); // the device pulls the mixer
     release_output();
     EXPECT_EQ(output_sink(), Sink::Closed);
+    // With the device gone, the caller's clock waits for the synth the song needs.
+    mixer.advance(512);
+    EXPECT_TRUE(mixer.synth_loaded());
+    mixer.destroy(song);
 }
 
 TEST(Output, ALastReleaseWaitsOnlySoLongForADeviceThatDoesNotOpen)
