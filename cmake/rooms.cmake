@@ -33,6 +33,15 @@ if(TESSALY_CHECKED)
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)
 endif()
+# ThreadSanitizer cannot share a process with AddressSanitizer, so it is a configuration of its own
+# (docs/testing.md says which tests run in it).
+if(TESSALY_TSAN)
+    if(TESSALY_CHECKED OR TESSALY_FUZZ)
+        message(FATAL_ERROR "TESSALY_TSAN builds alone: ThreadSanitizer cannot run beside AddressSanitizer")
+    endif()
+    add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=thread)
+endif()
 
 function(tessaly_apply_flags target)
     target_compile_options(${target} PRIVATE ${TESSALY_CXX_FLAGS})

@@ -184,6 +184,7 @@ VoiceId Mixer::create_midi(std::shared_ptr<const MidiSong> song)
     std::lock_guard guard(lock_);
     if (!synth_ && !preparing_.valid())
         synth_ = std::move(loaded);
+    song_made_ = true;
     const VoiceId id = next_id_++;
     voices_.emplace(id, std::move(voice));
     return id;
@@ -441,11 +442,21 @@ int32_t Mixer::midi_length(VoiceId id) const
 
 void Mixer::set_soundfont(std::string path)
 {
+    // What is let go ends outside the lock: a preparation's thread is waited for, a synth freed.
     std::shared_future<std::shared_ptr<Synth>> forgotten;
+    std::shared_ptr<Synth> unused;
     std::lock_guard guard(lock_);
-    if (path != soundfont_ && synth_pending())
-        forgotten = std::move(preparing_); // its loading ends (and is waited for) outside the lock
+    if (path == soundfont_)
+        return;
     soundfont_ = std::move(path);
+    // Without a preparation the first song loads the synth with it. A synth that a song may have
+    // played through keeps its soundfont; one only prepared, or still being prepared (songs
+    // created meanwhile wait for it, silent), is prepared again with the new one.
+    if (!preparing_.valid() || (synth_ && song_made_))
+        return;
+    unused = std::move(synth_);
+    forgotten = std::move(preparing_);
+    start_preparation();
 }
 
 void Mixer::prepare_synth()
@@ -458,18 +469,23 @@ void Mixer::prepare_synth(std::function<std::unique_ptr<Synth>(const std::string
     std::lock_guard guard(lock_);
     if (synth_ || preparing_.valid())
         return;
+    load_ = std::move(load);
+    start_preparation();
+}
+
+void Mixer::start_preparation()
+{
     try {
-        preparing_ = std::async(
-            std::launch::async, [load = std::move(load), soundfont = soundfont_]() -> std::shared_ptr<Synth> {
-                std::unique_ptr<Synth> synth = load(soundfont);
-                if (!synth)
-                    synth = Synth::create(soundfont, kMixRate); // a silent one that says why
-                // Parsing the soundfont frees megabytes of temporaries into this thread's own heap,
-                // where no other thread would reuse them: handed back, the preparation costs no
-                // more resident memory than loading on the caller's thread.
-                malloc_trim(0);
-                return synth;
-            }).share();
+        preparing_ = std::async(std::launch::async, [load = load_, soundfont = soundfont_]() -> std::shared_ptr<Synth> {
+            std::unique_ptr<Synth> synth = load(soundfont);
+            if (!synth)
+                synth = Synth::create(soundfont, kMixRate); // a silent one that says why
+            // Parsing the soundfont frees megabytes of temporaries into this thread's own heap,
+            // where no other thread would reuse them: handed back, the preparation costs no
+            // more resident memory than loading on the caller's thread.
+            malloc_trim(0);
+            return synth;
+        }).share();
     } catch (const std::system_error&) {
         // No thread to be had: the first MIDI voice loads the synth itself, as it would unprepared.
     }
@@ -488,18 +504,22 @@ void Mixer::adopt_prepared_synth()
 
 void Mixer::wait_for_synth_a_song_needs()
 {
-    std::shared_future<std::shared_ptr<Synth>> pending;
-    {
-        std::lock_guard guard(lock_);
-        if (!synth_pending())
-            return;
-        const bool a_song_started = std::any_of(voices_.begin(), voices_.end(),
-            [](const auto& entry) { return entry.second->kind == Kind::Midi && entry.second->sequencer->started(); });
-        if (!a_song_started)
-            return;
-        pending = preparing_;
+    // Again after each wait: a new soundfont named meanwhile starts another preparation.
+    while (true) {
+        std::shared_future<std::shared_ptr<Synth>> pending;
+        {
+            std::lock_guard guard(lock_);
+            if (!synth_pending() || preparing_.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+                return;
+            const bool a_song_started = std::any_of(voices_.begin(), voices_.end(), [](const auto& entry) {
+                return entry.second->kind == Kind::Midi && entry.second->sequencer->started();
+            });
+            if (!a_song_started)
+                return;
+            pending = preparing_;
+        }
+        pending.wait(); // taken by the next block mixed
     }
-    pending.wait(); // taken by the next block mixed
 }
 
 bool Mixer::synth_loaded() const

@@ -80,7 +80,10 @@ public:
     int32_t midi_length(VoiceId id) const;
 
     // The soundfont used when the synth loads (before the first MIDI voice). Naming another one
-    // while a synth is being prepared forgets that preparation (waiting for it to end).
+    // while a synth is being prepared, or once one is prepared and no MIDI voice has been created
+    // yet, prepares it again with the new one (waiting for the old preparation to end); songs
+    // created meanwhile wait for that one. Once a song may have played through the synth, the synth
+    // keeps its soundfont.
     void set_soundfont(std::string path);
     // Starts loading the synth on a worker thread, so that the soundfont (a tenth of a second or
     // more) is read while the program goes on starting. Nothing waits for it on the device's
@@ -124,6 +127,7 @@ private:
     void mix_midi(float* out, size_t frames);
     void take_synth(VoiceId owner);
     bool synth_pending() const { return !synth_ && preparing_.valid(); }
+    void start_preparation();
     void adopt_prepared_synth();
     void wait_for_synth_a_song_needs();
 
@@ -135,6 +139,8 @@ private:
     // Valid from prepare_synth() on. Shared so that a caller can wait for it outside the lock
     // while the device's thread only looks whether it is ready.
     std::shared_future<std::shared_ptr<Synth>> preparing_;
+    std::function<std::unique_ptr<Synth>(const std::string& soundfont)> load_; // the preparation's
+    bool song_made_ = false; // a MIDI voice has been created
     VoiceId synth_owner_ = kNoVoice;
     float synth_left_ = 1.0f; // the owner's gains, kept for the tails after it goes
     float synth_right_ = 1.0f;

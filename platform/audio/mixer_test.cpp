@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 #include <future>
+#include <mutex>
 #include <span>
 #include <thread>
 
@@ -533,4 +534,121 @@ TEST(Mixer, ASongStartsEveryChannelOnItsDefaultProgramWhateverTheSongBeforeChose
     EXPECT_GT(peak_of(by_default), 0.01f);
     EXPECT_TRUE(same_samples(by_default, chosen));
     EXPECT_FALSE(same_samples(by_default, after_violin(notes_song(40))));
+}
+
+namespace {
+
+// Samples the listener heard, with the caller's clock running the mixer.
+struct Heard {
+    std::vector<float> samples;
+    explicit Heard(Mixer& mixer)
+    {
+        mixer.set_listener(
+            [this](std::span<const float> block) { samples.insert(samples.end(), block.begin(), block.end()); });
+    }
+};
+
+// The default soundfont under another name, so that naming it is a change of soundfont.
+std::string default_soundfont_by_another_name()
+{
+    const std::string path = DefaultSoundFont();
+    const size_t slash = path.rfind('/');
+    return path.substr(0, slash) + "/." + path.substr(slash);
+}
+
+} // namespace
+
+TEST(Mixer, ASoundfontNamedWhileTheSynthIsPreparedIsPreparedInsteadAndTheSongWaitingForItPlays)
+{
+    if (!have_soundfont())
+        GTEST_SKIP() << "no General MIDI soundfont installed";
+    Mixer mixer;
+    std::promise<void> gate;
+    std::vector<std::string> asked;
+    std::mutex asked_lock;
+    mixer.prepare_synth([&, opened = gate.get_future().share()](const std::string& soundfont) {
+        {
+            std::lock_guard guard(asked_lock);
+            asked.push_back(soundfont);
+        }
+        if (soundfont == DefaultSoundFont())
+            opened.wait(); // the first preparation is still loading when the new soundfont is named
+        return Synth::create(soundfont, kMixRate);
+    });
+    std::string error;
+    const VoiceId id = mixer.create_midi(parse_midi(notes_song(-1), error));
+    mixer.midi_play(id, 0);
+    std::thread opener([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        gate.set_value();
+    });
+    const std::string renamed = default_soundfont_by_another_name();
+    mixer.set_soundfont(renamed);
+    opener.join();
+    Heard heard(mixer);
+    mixer.advance(22050);
+    EXPECT_TRUE(mixer.synth_has_sound()) << mixer.synth_message();
+    EXPECT_NE(mixer.synth_message().find(renamed), std::string::npos) << mixer.synth_message();
+    EXPECT_GT(peak_of(heard.samples), 0.01f);
+    std::lock_guard guard(asked_lock);
+    EXPECT_EQ(asked, (std::vector<std::string> { DefaultSoundFont(), renamed }));
+}
+
+TEST(Mixer, ASoundfontNamedBeforeTheFirstSongReplacesTheSynthPreparedAndAlreadyTakenIn)
+{
+    Mixer mixer;
+    mixer.prepare_synth();
+    // The device pulls sound until the prepared synth is in, no song made yet.
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!mixer.synth_loaded() && std::chrono::steady_clock::now() < give_up) {
+        (void)render(mixer, 512);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(mixer.synth_loaded());
+    mixer.set_soundfont("/nonexistent/none.sf2");
+    std::string error;
+    const VoiceId id = mixer.create_midi(parse_midi(one_bar_song(), error));
+    mixer.midi_play(id, 0);
+    mixer.advance(512);
+    EXPECT_FALSE(mixer.synth_has_sound());
+    EXPECT_NE(mixer.synth_message().find("/nonexistent/none.sf2"), std::string::npos) << mixer.synth_message();
+    // Once a song has been made, the synth keeps its soundfont.
+    mixer.set_soundfont(DefaultSoundFont());
+    mixer.advance(512);
+    EXPECT_NE(mixer.synth_message().find("/nonexistent/none.sf2"), std::string::npos) << mixer.synth_message();
+}
+
+TEST(Mixer, ASongOfOneTickRestartedEveryFrameReadsItsInstrumentsFromTheSoundfontOnce)
+{
+    if (!have_soundfont())
+        GTEST_SKIP() << "no General MIDI soundfont installed";
+    // Every program, one after another, in the song's only tick.
+    Bytes track;
+    for (int program = 0; program < 128; ++program)
+        ev(track, 0, { 0xC0, static_cast<uint8_t>(program) });
+    end_track(track, 1);
+    const Bytes song = midi_file(0, 96, { track });
+    std::string error;
+    Mixer mixer;
+    const VoiceId id = mixer.create_midi(parse_midi(song, error));
+    ASSERT_NE(id, kNoVoice) << error;
+    ASSERT_TRUE(mixer.synth_has_sound()) << mixer.synth_message();
+    // As the game's music does each frame: a song that has ended starts again, played twice.
+    int restarts = 0;
+    uint64_t read_by_the_first_frame = 0;
+    for (int frame = 0; frame < 300; ++frame) {
+        if (!mixer.midi_status(id, nullptr, nullptr)) {
+            mixer.midi_play(id, 1);
+            ++restarts;
+        }
+        mixer.advance_ms(1000.0 / 60.0);
+        if (frame == 0) {
+            read_by_the_first_frame = SoundFontBytesRead();
+        } else if (SoundFontBytesRead() != read_by_the_first_frame) {
+            ADD_FAILURE() << "frame " << frame << " read " << SoundFontBytesRead() - read_by_the_first_frame
+                          << " more bytes of the soundfont";
+            break;
+        }
+    }
+    EXPECT_EQ(restarts, 300); // ended within every frame
 }

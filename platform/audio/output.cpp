@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <condition_variable>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -16,11 +17,21 @@ namespace {
         bool audio_system = false; // SDL's audio subsystem started by acquire_output
         SDL_AudioDeviceID device = 0;
         std::string device_name;
-        // Opens the device; waited for by the last release. An SDL thread, so that what SDL keeps
-        // for each thread that calls it (its error text) is freed when it ends.
+        // Opens the device; waited for by the last release, up to a bound. An SDL thread, so that
+        // what SDL keeps for each thread that calls it (its error text) is freed when it ends.
         SDL_Thread* opener = nullptr;
+        bool opened = false; // the opener has finished
+        std::condition_variable opener_finished;
+        // A last release stopped waiting for the opener, which then closes what it opened and
+        // stops the audio system itself. Until it has, nobody else calls into SDL's audio.
+        bool opener_abandoned = false;
         std::string outcome; // what became of the opening, for update_output to hand on once
     };
+
+    // How long the last release waits for a device still opening. A sound server's handshake takes
+    // a fraction of a second; a device or server that does not answer must not keep the program
+    // from ending.
+    constexpr auto kOpeningWait = std::chrono::seconds(2);
 
     OutputState& state()
     {
@@ -49,7 +60,18 @@ namespace {
         const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
         const std::string error = device == 0 ? SDL_GetError() : "";
         const char* driver = SDL_GetCurrentAudioDriver();
-        std::lock_guard guard(s.lock);
+        std::unique_lock guard(s.lock);
+        if (s.opener_abandoned) {
+            guard.unlock();
+            if (device != 0)
+                SDL_CloseAudioDevice(device);
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            guard.lock();
+            s.opener_abandoned = false;
+            return;
+        }
+        s.opened = true;
+        s.opener_finished.notify_all();
         if (device == 0) {
             // The audio system stays up until the last release: stopping it waits for its
             // device-watching thread, a tenth of a second, for nothing.
@@ -90,6 +112,9 @@ OutputStatus acquire_output(bool try_device)
     if (!try_device) {
         status.message = "sound goes to the null sink";
         s.sink = Sink::Null;
+    } else if (s.opener_abandoned) {
+        status.message = "the sound device is still being opened since the last start: sound goes to the null sink";
+        s.sink = Sink::Null;
     } else if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         status.message = std::string("no audio system (") + SDL_GetError() + "): sound goes to the null sink";
         s.sink = Sink::Null;
@@ -108,6 +133,7 @@ std::string update_output()
     // Only the thread that runs the frames calls this: an opening under way has its thread, or
     // (without one) has ended by the time this returns.
     if (s.sink == Sink::Opening && !s.opener) {
+        s.opened = false;
         s.opener = SDL_CreateThread(run_opener, "audio-open", &s);
         if (!s.opener) {
             // No thread to be had: the device is opened here instead.
@@ -126,10 +152,17 @@ void release_output()
     if (s.users == 0 || --s.users > 0)
         return;
     // An opening still under way ends first; the device it opened is then closed like any other.
+    // One that does not end in time is left to close what it opens and stop the audio system.
     if (SDL_Thread* opener = std::exchange(s.opener, nullptr)) {
-        guard.unlock();
-        SDL_WaitThread(opener, nullptr);
-        guard.lock();
+        if (s.opener_finished.wait_for(guard, kOpeningWait, [&s] { return s.opened; })) {
+            guard.unlock();
+            SDL_WaitThread(opener, nullptr);
+            guard.lock();
+        } else {
+            SDL_DetachThread(opener);
+            s.opener_abandoned = true;
+            s.audio_system = false;
+        }
     }
     if (s.device != 0) {
         SDL_CloseAudioDevice(s.device);

@@ -2,6 +2,8 @@
 
 #include <fluidsynth.h>
 
+#include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <sys/stat.h>
@@ -15,14 +17,45 @@ namespace {
     // Shifts every bank of the soundfont out of reach of a General MIDI bank number (0-16383).
     constexpr int kOutOfReachBankOffset = 1 << 20;
 
-    void quiet_fluidsynth()
+    // Once per process, before the first settings are made.
+    void prepare_fluidsynth()
     {
         static std::once_flag once;
         std::call_once(once, [] {
             for (int level = FLUID_PANIC; level <= FLUID_DBG; ++level)
                 fluid_set_log_function(level, nullptr, nullptr);
+            // The synth renders only into the mixer and never opens an audio driver of its own. With
+            // every driver registered, making settings lists SDL's audio devices (FluidSynth links
+            // SDL), from whatever thread makes them, while the output starts, opens or stops SDL's
+            // audio on others, and SDL does not guard those calls between threads. An empty list
+            // leaves the drivers, and with them SDL, untouched.
+            const char* no_drivers[] = { nullptr };
+            fluid_audio_driver_register(no_drivers);
         });
     }
+
+    // The soundfont is read through these, as the library's own reader would, so that what is read
+    // from it can be counted.
+    std::atomic<uint64_t> g_soundfont_bytes_read { 0 };
+
+    void* open_soundfont(const char* path) { return std::fopen(path, "rb"); }
+
+    int read_soundfont(void* buffer, fluid_long_long_t count, void* file)
+    {
+        if (count < 0 || std::fread(buffer, 1, static_cast<size_t>(count), static_cast<FILE*>(file)) != size_t(count))
+            return FLUID_FAILED;
+        g_soundfont_bytes_read += static_cast<uint64_t>(count);
+        return FLUID_OK;
+    }
+
+    int seek_soundfont(void* file, fluid_long_long_t offset, int origin)
+    {
+        return ::fseeko(static_cast<FILE*>(file), static_cast<off_t>(offset), origin) == 0 ? FLUID_OK : FLUID_FAILED;
+    }
+
+    fluid_long_long_t tell_soundfont(void* file) { return ::ftello(static_cast<FILE*>(file)); }
+
+    int close_soundfont(void* file) { return std::fclose(static_cast<FILE*>(file)) == 0 ? FLUID_OK : FLUID_FAILED; }
 
 } // namespace
 
@@ -33,6 +66,8 @@ std::string DefaultSoundFont()
         return kFullSoundFont;
     return kSmallSoundFont;
 }
+
+uint64_t SoundFontBytesRead() { return g_soundfont_bytes_read.load(); }
 
 double SynthGain(const std::string& soundfont)
 {
@@ -47,7 +82,7 @@ std::unique_ptr<Synth> Synth::create(const std::string& soundfont, uint32_t samp
         synth->message_ = "soundfont " + soundfont + " not found: MIDI music plays silently";
         return synth;
     }
-    quiet_fluidsynth();
+    prepare_fluidsynth();
     synth->settings_ = new_fluid_settings();
     if (!synth->settings_) {
         synth->message_ = "FluidSynth settings could not be created: MIDI music plays silently";
@@ -65,6 +100,12 @@ std::unique_ptr<Synth> Synth::create(const std::string& soundfont, uint32_t samp
     if (!synth->synth_) {
         synth->message_ = "FluidSynth could not be started: MIDI music plays silently";
         return synth;
+    }
+    // Tried before the library's own loader, which it is but for the counting.
+    if (fluid_sfloader_t* loader = new_fluid_defsfloader(synth->settings_)) {
+        fluid_sfloader_set_callbacks(
+            loader, open_soundfont, read_soundfont, seek_soundfont, tell_soundfont, close_soundfont);
+        fluid_synth_add_sfloader(synth->synth_, loader);
     }
     // Loaded without selecting any program: see DefaultPrograms.
     synth->soundfont_id_ = fluid_synth_sfload(synth->synth_, soundfont.c_str(), 0);
@@ -121,6 +162,7 @@ void Synth::send(const MidiEvent& event, const MidiSong& song)
     case 0xC0:
         defaults_.chosen(channel);
         fluid_synth_program_change(synth_, channel, event.data1);
+        keep_loaded(channel);
         break;
     case 0xD0:
         fluid_synth_channel_pressure(synth_, channel, event.data1);
@@ -159,6 +201,18 @@ std::array<bool, 16> DefaultPrograms::played_by_default(const MidiSong& song)
 void Synth::select_default(int channel)
 {
     fluid_synth_program_select(synth_, channel, soundfont_id_, channel == kDrumChannel ? kDrumBank : 0, 0);
+    keep_loaded(channel);
+}
+
+void Synth::keep_loaded(int channel)
+{
+    // The program the channel really got: a missing one falls back to another of the soundfont.
+    fluid_preset_t* preset = fluid_synth_get_channel_preset(synth_, channel);
+    if (!preset)
+        return;
+    const std::pair<int, int> program { fluid_preset_get_banknum(preset), fluid_preset_get_num(preset) };
+    if (kept_.insert(program).second)
+        fluid_synth_pin_preset(synth_, soundfont_id_, program.first, program.second);
 }
 
 void Synth::reset(const MidiSong& song)
@@ -172,6 +226,14 @@ void Synth::reset(const MidiSong& song)
     fluid_synth_set_bank_offset(synth_, soundfont_id_, kOutOfReachBankOffset);
     fluid_synth_system_reset(synth_);
     fluid_synth_set_bank_offset(synth_, soundfont_id_, 0);
+    // Another song lets the last one's programs go (those it shares are read again as it selects
+    // them); the same song, restarted, finds everything it plays still loaded.
+    if (&song != kept_for_) {
+        for (const auto& [bank, number] : kept_)
+            fluid_synth_unpin_preset(synth_, soundfont_id_, bank, number);
+        kept_.clear();
+        kept_for_ = &song;
+    }
     // Default programs only where the song plays them.
     const std::array<bool, 16> played = DefaultPrograms::played_by_default(song);
     defaults_.reset();

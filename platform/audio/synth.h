@@ -1,7 +1,10 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 
 #include "platform/audio/midi_sequencer.h"
 
@@ -29,6 +32,10 @@ inline constexpr double kSmallSoundFontGain = 0.47;
 
 // The synth's output level with that soundfont.
 double SynthGain(const std::string& soundfont);
+
+// Bytes read from soundfont files by every synth of the process so far: each soundfont's index as
+// it loads, and the samples of each program when one is first selected.
+uint64_t SoundFontBytesRead();
 
 // The first of the two that exists as a file (the small one's path when neither does, so the
 // synth's message names what is missing).
@@ -83,10 +90,18 @@ public:
 private:
     Synth() = default;
     void select_default(int channel);
+    void keep_loaded(int channel);
     _fluid_hashtable_t* settings_ = nullptr;
     _fluid_synth_t* synth_ = nullptr;
     int soundfont_id_ = -1;
     DefaultPrograms defaults_;
+    // The programs (bank, number) whose samples stay loaded while one song keeps playing, however
+    // often it restarts or loops, and the song. The synth loads a program's samples from the file
+    // when a channel selects it and drops them when no channel has it any more; a reset leaves no
+    // channel with any, so a song restarted every frame (a very short one) would read its
+    // instruments from the file every time.
+    std::set<std::pair<int, int>> kept_;
+    const MidiSong* kept_for_ = nullptr;
     std::string message_;
     float* out_ = nullptr;
 };
