@@ -149,8 +149,9 @@ TEST(FourPlayers, FourJobsOnTwoKeyboardBlocksAndTwoControllersClearStageOnesQues
     std::printf("mix: %.1f s, peak %.2f dBFS, %.1f dB RMS, %llu samples at full scale, limiter down %.1f dB at most\n",
         static_cast<double>(sound.frames) / 44100, 20 * std::log10(std::max(sound.peak, 1e-9f)),
         20 * std::log10(std::max(sound.rms(), 1e-9)), static_cast<unsigned long long>(sound.at_full_scale),
-        -20 * std::log10(sound.lowest_limiter_gain));
-    std::printf("effects levelled among themselves by %.1f dB at most\n", -20 * std::log10(sound.lowest_effects_gain));
+        std::max(0.0f, -20 * std::log10(sound.lowest_limiter_gain)));
+    std::printf("effects levelled among themselves by %.1f dB at most\n",
+        std::max(0.0f, -20 * std::log10(sound.lowest_effects_gain)));
     std::printf("music held down in %zu of %zu frames: %zu by more than 1 dB, %zu by more than 3 dB\n", frames_down(0),
         limited.size(), frames_down(100), frames_down(300));
     ASSERT_TRUE(driver.Done()) << driver.Progress();

@@ -252,7 +252,7 @@ TEST_F(ShippedAudio, ManyEffectsStartedInOneFramePeakUnderFullScale)
         }
         const float lowest_gain = mixer.take_lowest_effects_gain();
         std::printf("%2zu effects at once: peak %5.1f dBFS, levelled at most %4.1f dB, the whole mix %4.1f dB\n", count,
-            to_db(peak), -to_db(lowest_gain), -to_db(mixer.take_lowest_limiter_gain()));
+            to_db(peak), -to_db(lowest_gain), std::max(0.0, -to_db(mixer.take_lowest_limiter_gain())));
         EXPECT_EQ(at_full_scale, 0u) << count << " effects";
         EXPECT_LE(peak, kLimiterCeiling * 1.000001f) << count << " effects";
         EXPECT_GE(peak, loudest_alone) << count << " effects: the pile-up plays quieter than one of them alone";
