@@ -1,6 +1,7 @@
-// The mixer's cost per device block (512 frames, 11.6 ms of sound): effects playing under the
-// limiter's ceiling, where it only watches, and piled up past it, where it turns the mix down; and
-// the limiter alone on a loud block.
+// The mixer's cost per device block (512 frames, 11.6 ms of sound): voices playing under the
+// ceilings, where the limiters only watch, and piled up past them, where they turn the sound down;
+// looping (the music's path) and played once (the effects', levelled on their own before the music
+// joins them); and the limiter alone on a loud block.
 #include "platform/audio/limiter.h"
 #include "platform/audio/mixer.h"
 
@@ -27,24 +28,36 @@ std::shared_ptr<const PcmData> Effect(float level)
     return pcm;
 }
 
-// range(0): voices; range(1): 1 when together they pass the ceiling.
+// range(0): voices; range(1): 1 when together they pass the ceiling; range(2): 1 when they are
+// effects played once, 0 when they loop as music does.
 void MixBlock(benchmark::State& state)
 {
     const auto voices = static_cast<int>(state.range(0));
-    const float level = state.range(1) != 0 ? 0.7f : 0.8f / static_cast<float>(voices);
+    const float level = state.range(1) != 0 ? 0.7f : 0.7f / static_cast<float>(voices);
+    const bool once = state.range(2) != 0;
     Mixer mixer;
     const auto effect = Effect(level);
+    std::vector<VoiceId> ids;
     for (int i = 0; i < voices; ++i)
-        mixer.play(mixer.create_buffer(effect), true);
+        ids.push_back(mixer.create_buffer(effect));
     std::vector<float> out(kBlock * 2);
+    // An effect played once lasts a second (86 blocks); it is started again long before it ends.
+    int64_t blocks = 0;
     for (auto _ : state) {
+        if (blocks++ % 64 == 0) {
+            for (const VoiceId id : ids) {
+                mixer.set_position(id, 0);
+                mixer.play(id, !once);
+            }
+        }
         mixer.render(out.data(), kBlock);
         benchmark::DoNotOptimize(out.data());
     }
     state.counters["limited dB"] = std::max(0.0f, -20 * std::log10(mixer.take_lowest_limiter_gain()));
+    state.counters["effects dB"] = std::max(0.0f, -20 * std::log10(mixer.take_lowest_effects_gain()));
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kBlock));
 }
-BENCHMARK(MixBlock)->ArgsProduct({ { 1, 8, 32 }, { 0, 1 } });
+BENCHMARK(MixBlock)->ArgsProduct({ { 1, 8, 32 }, { 0, 1 }, { 0, 1 } });
 
 void LimiterBlock(benchmark::State& state)
 {

@@ -21,8 +21,10 @@ namespace {
 
 } // namespace
 
-Limiter::Limiter(uint32_t rate)
-    : hold_frames_(static_cast<uint32_t>(kHoldSeconds * rate))
+Limiter::Limiter(uint32_t rate, float ceiling)
+    : ceiling_(ceiling)
+    , still_pressing_(ceiling * kStillPressing)
+    , hold_frames_(static_cast<uint32_t>(kHoldSeconds * rate))
     , release_(static_cast<float>(std::exp(-1.0 / (kReleaseSeconds * std::max<uint32_t>(rate, 1)))))
 {
 }
@@ -41,11 +43,11 @@ void Limiter::process(float* interleaved, size_t frames)
                     gain_ = 1.0f;
             }
         }
-        if (peak * gain_ > kLimiterCeiling) {
-            gain_ = kLimiterCeiling / peak;
+        if (peak * gain_ > ceiling_) {
+            gain_ = ceiling_ / peak;
             hold_left_ = hold_frames_;
             lowest_ = std::min(lowest_, gain_);
-        } else if (gain_ < 1.0f && peak * gain_ > kLimiterCeiling * kStillPressing) {
+        } else if (gain_ < 1.0f && peak * gain_ > still_pressing_) {
             hold_left_ = hold_frames_;
         }
         if (gain_ < 1.0f) {

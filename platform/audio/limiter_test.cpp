@@ -57,21 +57,24 @@ TEST(Limiter, LeavesAMixUnderTheCeilingExactlyAsItIs)
     EXPECT_EQ(limiter.take_lowest_gain(), 1.0f);
 }
 
+// The mix's own ceiling and the effects' lower one alike.
 TEST(Limiter, HoldsEveryPileUpUnderTheCeiling)
 {
     struct Case {
         double hz, level;
     };
-    for (const Case c : { Case { 55, 1.2 }, Case { 440, 2.0 }, Case { 3000, 6.0 }, Case { 440, 40.0 } }) {
-        Limiter limiter(kMixRate);
-        std::vector<float> out = join(tone(c.hz, 0.3, 10 * kMs), tone(c.hz, c.level, 300 * kMs));
-        limiter.process(out.data(), out.size() / 2);
-        float peak = 0;
-        for (const float s : out)
-            peak = std::max(peak, std::fabs(s));
-        EXPECT_LE(peak, kLimiterCeiling * 1.000001f) << c.hz << " Hz at " << c.level;
-        EXPECT_GT(peak, kLimiterCeiling * 0.99f) << c.hz << " Hz at " << c.level << ": turned down too far";
-        EXPECT_NEAR(to_db(limiter.take_lowest_gain()), to_db(kLimiterCeiling / c.level), 0.05);
+    for (const float ceiling : { kLimiterCeiling, kEffectsCeiling }) {
+        for (const Case c : { Case { 55, 1.2 }, Case { 440, 2.0 }, Case { 3000, 6.0 }, Case { 440, 40.0 } }) {
+            Limiter limiter(kMixRate, ceiling);
+            std::vector<float> out = join(tone(c.hz, 0.3, 10 * kMs), tone(c.hz, c.level, 300 * kMs));
+            limiter.process(out.data(), out.size() / 2);
+            float peak = 0;
+            for (const float s : out)
+                peak = std::max(peak, std::fabs(s));
+            EXPECT_LE(peak, ceiling * 1.000001f) << c.hz << " Hz at " << c.level << " under " << ceiling;
+            EXPECT_GT(peak, ceiling * 0.99f) << c.hz << " Hz at " << c.level << ": turned down too far";
+            EXPECT_NEAR(to_db(limiter.take_lowest_gain()), to_db(ceiling / c.level), 0.05);
+        }
     }
 }
 

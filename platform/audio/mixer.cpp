@@ -109,6 +109,7 @@ Mixer::Mixer()
     : soundfont_(DefaultSoundFont())
     , synth_buffer_(kBlockFrames * 2)
     , scratch_(kBlockFrames * 2)
+    , effects_(kBlockFrames * 2)
 {
 }
 
@@ -558,6 +559,12 @@ float Mixer::take_lowest_limiter_gain()
     return limiter_.take_lowest_gain();
 }
 
+float Mixer::take_lowest_effects_gain()
+{
+    std::lock_guard guard(lock_);
+    return effects_leveller_.take_lowest_gain();
+}
+
 void Mixer::mix_buffer(Voice& v, float* out, size_t frames)
 {
     if (!v.pcm)
@@ -685,15 +692,33 @@ void Mixer::mix_midi(float* out, size_t frames)
 void Mixer::mix_block(float* out, size_t frames)
 {
     std::fill(out, out + frames * 2, 0.0f);
+    float* effects = effects_.data();
+    // With no effect playing, and their leveller not still coming back from a pile-up, their path
+    // costs nothing.
+    bool effects_path = effects_leveller_.gain() < 1.0f;
+    if (effects_path)
+        std::fill(effects, effects + frames * 2, 0.0f);
     for (auto& [id, voice] : voices_) {
         if (!voice->playing)
             continue;
+        float* into = out;
+        if (!voice->loop) {
+            if (!effects_path)
+                std::fill(effects, effects + frames * 2, 0.0f);
+            effects_path = true;
+            into = effects;
+        }
         if (voice->kind == Kind::Buffer)
-            mix_buffer(*voice, out, frames);
+            mix_buffer(*voice, into, frames);
         else if (voice->kind == Kind::Stream)
-            mix_stream(*voice, out, frames);
+            mix_stream(*voice, into, frames);
     }
     mix_midi(out, frames);
+    if (effects_path) {
+        effects_leveller_.process(effects, frames);
+        for (size_t i = 0; i < frames * 2; ++i)
+            out[i] += effects[i];
+    }
     limiter_.process(out, frames);
     // A last guard: whatever reaches the device stays within its range.
     for (size_t i = 0; i < frames * 2; ++i)

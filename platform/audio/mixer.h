@@ -19,6 +19,11 @@
 // one synth. The output device's thread pulls render(); without a device the caller advances the
 // mixer by frames or milliseconds, so time in tests is counted in samples, never waited for.
 // Every call takes the same short lock.
+//
+// A sound played once (play() without loop) is an effect; MIDI songs and whatever loops are the
+// music. The effects are summed on their own and levelled under kEffectsCeiling before the music
+// joins them, so that a pile of blows is turned down among the blows and the music under them
+// keeps its level; the whole mix then passes a last limiter for the rare peak where both meet.
 namespace plat::audio {
 
 inline constexpr uint32_t kMixRate = 44100;
@@ -51,6 +56,7 @@ public:
     size_t voice_count() const;
 
     // Buffers and streams. play() continues from the current position; stop() halts and keeps it.
+    // Played once, a voice is mixed with the effects; looping, with the music.
     // A buffer that plays to its end without looping stops and returns to position 0; a stream
     // does the same and counts a completion. A looping stream counts one at every wrap.
     void play(VoiceId id, bool loop);
@@ -101,8 +107,9 @@ public:
     bool synth_has_sound() const;
     std::string synth_message() const;
 
-    // Mixes the next frames into out (interleaved stereo, overwritten). A pile-up that would pass
-    // the limiter's ceiling is turned down smoothly; anything under it comes out as mixed.
+    // Mixes the next frames into out (interleaved stereo, overwritten). Effects piling up past
+    // their own ceiling are turned down smoothly among themselves, and a mix that would still pass
+    // the limiter's ceiling is turned down as a whole; anything under them comes out as mixed.
     void render(float* out, size_t frames);
     // Runs the next frames with the sound thrown away (the null sink).
     void advance(size_t frames);
@@ -115,8 +122,10 @@ public:
     // mixer's lock, on the device's thread when there is one, and must not call the mixer.
     void set_listener(std::function<void(std::span<const float>)> listener);
     // The lowest gain the limiter applied since the last call: 1 when the mix stayed under its
-    // ceiling throughout.
+    // ceiling throughout. The music dips by as much.
     float take_lowest_limiter_gain();
+    // The same for the effects' own levelling, which leaves the music alone.
+    float take_lowest_effects_gain();
 
 private:
     struct Voice;
@@ -146,6 +155,8 @@ private:
     float synth_right_ = 1.0f;
     std::vector<float> synth_buffer_;
     std::vector<float> scratch_;
+    std::vector<float> effects_; // one block of the effects, summed apart from the music
+    Limiter effects_leveller_ { kMixRate, kEffectsCeiling };
     Limiter limiter_ { kMixRate };
     std::function<void(std::span<const float>)> listener_;
     bool any_completion_ = false;

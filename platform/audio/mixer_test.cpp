@@ -11,6 +11,7 @@
 #include <span>
 #include <thread>
 
+#include "platform/audio/limiter.h"
 #include "platform/audio/synth.h"
 #include "platform/audio/test_sounds.h"
 #include "platform/audio/volume.h"
@@ -256,17 +257,27 @@ TEST(Mixer, AdvanceByTimeCarriesTheFraction)
     EXPECT_NEAR(static_cast<double>(mixer.frames_rendered()), 44100.0, 1.0);
 }
 
-// Effects peak a few decibels under full scale; eight landing in one frame would sum far past it.
-// The mix comes out under the limiter's ceiling instead of cut flat at full scale, one of them
-// alone comes out sample for sample, and the listener hears exactly what the device (or the null
-// sink) gets.
-TEST(Mixer, APileUpOfVoicesStaysUnderFullScaleAndOneAloneIsUntouched)
+namespace {
+
+std::shared_ptr<const PcmData> tone(float level, size_t frames, float step = 0.05f)
 {
-    auto blow = std::make_shared<PcmData>();
-    blow->channels = 1;
-    blow->rate = kMixRate;
-    for (size_t i = 0; i < kMixRate / 4; ++i)
-        blow->samples.push_back(0.7f * std::sin(static_cast<float>(i) * 0.05f));
+    auto pcm = std::make_shared<PcmData>();
+    pcm->channels = 1;
+    pcm->rate = kMixRate;
+    for (size_t i = 0; i < frames; ++i)
+        pcm->samples.push_back(level * std::sin(static_cast<float>(i) * step));
+    return pcm;
+}
+
+} // namespace
+
+// Effects peak a few decibels under full scale; eight landing in one frame would sum far past it.
+// The pile is levelled among the effects, under their own ceiling, instead of cut flat at full
+// scale or turning the whole mix down; one of them alone comes out sample for sample, and the
+// listener hears exactly what the device (or the null sink) gets.
+TEST(Mixer, APileUpOfEffectsIsLevelledAmongThemselvesAndOneAloneIsUntouched)
+{
+    const auto blow = tone(0.7f, kMixRate / 4);
 
     Mixer alone;
     alone.play(alone.create_buffer(blow), false);
@@ -274,6 +285,7 @@ TEST(Mixer, APileUpOfVoicesStaysUnderFullScaleAndOneAloneIsUntouched)
     for (size_t i = 0; i < blow->frames(); ++i)
         ASSERT_EQ(one[2 * i], blow->samples[i]) << "frame " << i;
     EXPECT_EQ(alone.take_lowest_limiter_gain(), 1.0f);
+    EXPECT_EQ(alone.take_lowest_effects_gain(), 1.0f);
 
     Mixer mixer;
     std::vector<float> heard;
@@ -281,15 +293,91 @@ TEST(Mixer, APileUpOfVoicesStaysUnderFullScaleAndOneAloneIsUntouched)
     for (int i = 0; i < 8; ++i)
         mixer.play(mixer.create_buffer(blow), false);
     const auto out = render(mixer, blow->frames());
-    EXPECT_LE(peak_of(out), kLimiterCeiling * 1.000001f);
+    EXPECT_LE(peak_of(out), kEffectsCeiling * 1.000001f);
+    EXPECT_GT(peak_of(out), 0.7f) << "the pile plays quieter than one blow alone";
     EXPECT_EQ(std::count_if(out.begin(), out.end(), [](float s) { return std::fabs(s) >= 1.0f; }), 0);
-    EXPECT_NEAR(mixer.take_lowest_limiter_gain(), kLimiterCeiling / (8 * 0.7f), 1e-3);
+    EXPECT_NEAR(mixer.take_lowest_effects_gain(), kEffectsCeiling / (8 * 0.7f), 1e-3);
+    EXPECT_EQ(mixer.take_lowest_limiter_gain(), 1.0f) << "the pile turned the whole mix down";
     EXPECT_TRUE(same_samples(heard, out));
     mixer.advance(100);
     EXPECT_EQ(heard.size(), out.size() + 200);
     mixer.set_listener(nullptr);
     mixer.advance(100);
     EXPECT_EQ(heard.size(), out.size() + 200);
+}
+
+// What is played once goes with the effects and is held under their ceiling; what loops is music
+// and only meets the mix's limiter, buffers and streams alike.
+TEST(Mixer, VoicesPlayedOnceAreEffectsAndLoopingOnesMusic)
+{
+    struct Case {
+        bool stream;
+        bool loop;
+        float level;
+        float peak; // of the mix
+    };
+    constexpr float loud = 0.85f; // between the effects' ceiling and the mix's
+    const Case cases[] = { { false, false, 0.5f, 0.5f }, { false, false, loud, kEffectsCeiling },
+        { false, true, loud, loud }, { true, false, loud, kEffectsCeiling }, { true, true, loud, loud },
+        { false, true, 1.5f, kLimiterCeiling } };
+    for (const Case& c : cases) {
+        const auto sound = tone(c.level, kMixRate / 10, 0.01f);
+        Mixer mixer;
+        VoiceId id = kNoVoice;
+        if (c.stream) {
+            std::vector<int16_t> values;
+            for (const float v : sound->samples)
+                values.push_back(static_cast<int16_t>(std::lround(v * 32767)));
+            WavSpec spec;
+            spec.samples = samples16(values);
+            std::string error;
+            id = mixer.create_stream(open_any_decoder(std::make_unique<MemoryReader>(make_wav(spec)), error));
+        } else {
+            id = mixer.create_buffer(sound);
+        }
+        ASSERT_NE(id, kNoVoice);
+        mixer.play(id, c.loop);
+        const auto out = render(mixer, sound->frames());
+        EXPECT_NEAR(peak_of(out), c.peak, 1e-4)
+            << (c.stream ? "stream" : "buffer") << (c.loop ? " looping" : " once") << " at " << c.level;
+    }
+}
+
+// Music under a pile of blows keeps its level: the mix's limiter, which would take the music down
+// with the blows, at most catches the moments when the music's peaks meet the levelled pile. One
+// effect over the music, under the effects' ceiling, comes out as it did before they had their own
+// path: the music and the effect summed and passed through the mix's limiter alone.
+TEST(Mixer, MusicKeepsItsLevelUnderAPileOfEffectsAndOneEffectOverItIsAsBefore)
+{
+    const auto music = tone(0.3f, kMixRate / 2, 0.013f);
+    const auto blow = tone(0.7f, kMixRate / 4);
+
+    Mixer fight;
+    fight.play(fight.create_buffer(music), true);
+    for (int i = 0; i < 8; ++i)
+        fight.play(fight.create_buffer(blow), false);
+    render(fight, music->frames());
+    const double dip = -20 * std::log10(fight.take_lowest_limiter_gain());
+    EXPECT_LE(dip, 3.0) << "the music dips under the blows";
+
+    for (const float music_level : { 0.1f, 0.3f }) {
+        const auto quiet = tone(music_level, kMixRate / 2, 0.013f);
+        Mixer mixer;
+        mixer.play(mixer.create_buffer(quiet), true);
+        mixer.play(mixer.create_buffer(blow), false);
+        const auto out = render(mixer, quiet->frames());
+
+        std::vector<float> before(out.size());
+        for (size_t i = 0; i < quiet->frames(); ++i) {
+            const float effect = i < blow->frames() ? blow->samples[i] : 0.0f;
+            before[2 * i] = before[2 * i + 1] = quiet->samples[i] + effect;
+        }
+        Limiter limiter(kMixRate);
+        limiter.process(before.data(), quiet->frames());
+        for (size_t i = 0; i < out.size(); ++i)
+            ASSERT_NEAR(out[i], before[i], 1e-6) << "music at " << music_level << ", sample " << i;
+        EXPECT_EQ(mixer.take_lowest_effects_gain(), 1.0f);
+    }
 }
 
 TEST(Mixer, MidiWithoutSoundfontKeepsTimeInSilence)

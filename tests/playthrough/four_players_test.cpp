@@ -32,6 +32,8 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -124,16 +126,34 @@ TEST(FourPlayers, FourJobsOnTwoKeyboardBlocksAndTwoControllersClearStageOnesQues
     script.watch("scene", [] { return int64_t(CurrentScene); });
     script.watch("quest 1", [] { return int64_t(QuestState[1]); });
     script.watch("players", [] { return int64_t(PlayerCount); });
+    // How far the limiter held the whole mix down in each frame, in hundredths of a decibel: the
+    // music dips by as much under the blows.
+    scenario::MixRecording* listening = nullptr;
+    script.watch("limited", [&listening] {
+        return listening != nullptr ? int64_t(std::lround(-2000 * std::log10(listening->take_limiter_gain()))) : 0;
+    });
     scenario::Scenario game(script);
     // Four fighting side by side land their blows together over the music: the mix the game made
-    // of it is never cut flat at full scale.
-    scenario::MixRecording mix;
+    // of it is never cut flat at full scale. TESSALY_MIX_WAV names a file to write it to.
+    const char* wav = std::getenv("TESSALY_MIX_WAV");
+    scenario::MixRecording mix(wav != nullptr ? std::filesystem::path(wav) : std::filesystem::path());
+    listening = &mix;
     const scenario::Result& result = game.run();
+    listening = nullptr;
     const scenario::MixFigures sound = mix.figures();
+    const std::vector<int64_t>& limited = result.watch("limited");
+    const auto frames_down = [&](int64_t centibels) {
+        return static_cast<size_t>(
+            std::count_if(limited.begin(), limited.end(), [&](int64_t v) { return v > centibels; }));
+    };
     std::printf("mix: %.1f s, peak %.2f dBFS, %.1f dB RMS, %llu samples at full scale, limiter down %.1f dB at most\n",
         static_cast<double>(sound.frames) / 44100, 20 * std::log10(std::max(sound.peak, 1e-9f)),
         20 * std::log10(std::max(sound.rms(), 1e-9)), static_cast<unsigned long long>(sound.at_full_scale),
-        -20 * std::log10(sound.lowest_limiter_gain));
+        std::max(0.0f, -20 * std::log10(sound.lowest_limiter_gain)));
+    std::printf("effects levelled among themselves by %.1f dB at most\n",
+        std::max(0.0f, -20 * std::log10(sound.lowest_effects_gain)));
+    std::printf("music held down in %zu of %zu frames: %zu by more than 1 dB, %zu by more than 3 dB\n", frames_down(0),
+        limited.size(), frames_down(100), frames_down(300));
     ASSERT_TRUE(driver.Done()) << driver.Progress();
     EXPECT_FALSE(result.hit_frame_limit);
 
@@ -155,6 +175,10 @@ TEST(FourPlayers, FourJobsOnTwoKeyboardBlocksAndTwoControllersClearStageOnesQues
     EXPECT_GT(sound.frames, 44100u * 60) << "the game's sound did not go through the mixer";
     EXPECT_GT(sound.peak, 0.1f) << "the fight made no sound";
     EXPECT_EQ(sound.at_full_scale, 0u);
+    // The pile-ups are levelled among the effects themselves: the limiter, which turns the music
+    // down with them, only catches the rare peak where both meet, by a few decibels at most.
+    EXPECT_GE(-20 * std::log10(sound.lowest_limiter_gain), 0.0);
+    EXPECT_LE(-20 * std::log10(sound.lowest_limiter_gain), 3.0) << "the music dips under the blows";
 }
 
 } // namespace

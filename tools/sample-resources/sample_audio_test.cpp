@@ -222,7 +222,8 @@ TEST_F(ShippedAudio, EveryEffectPeaksNearMinusThreeDecibelsWithoutClipping)
 }
 
 // Four players' blows, casts and pick-ups land in the same frame: the mix of them stays under full
-// scale, where it would otherwise be cut flat, and the limiter turns it down only as far as needed.
+// scale, where it would otherwise be cut flat, and they are levelled among themselves only as far
+// as needed.
 TEST_F(ShippedAudio, ManyEffectsStartedInOneFramePeakUnderFullScale)
 {
     for (const size_t count : { size_t(4), size_t(12), effects_.size() }) {
@@ -249,9 +250,9 @@ TEST_F(ShippedAudio, ManyEffectsStartedInOneFramePeakUnderFullScale)
             peak = std::max(peak, std::fabs(s));
             at_full_scale += std::fabs(s) >= 1.0f;
         }
-        const float lowest_gain = mixer.take_lowest_limiter_gain();
-        std::printf("%2zu effects at once: peak %5.1f dBFS, turned down at most %4.1f dB\n", count, to_db(peak),
-            -to_db(lowest_gain));
+        const float lowest_gain = mixer.take_lowest_effects_gain();
+        std::printf("%2zu effects at once: peak %5.1f dBFS, levelled at most %4.1f dB, the whole mix %4.1f dB\n", count,
+            to_db(peak), -to_db(lowest_gain), std::max(0.0, -to_db(mixer.take_lowest_limiter_gain())));
         EXPECT_EQ(at_full_scale, 0u) << count << " effects";
         EXPECT_LE(peak, kLimiterCeiling * 1.000001f) << count << " effects";
         EXPECT_GE(peak, loudest_alone) << count << " effects: the pile-up plays quieter than one of them alone";
