@@ -24,9 +24,12 @@ run_one() {
     [ -d "fuzz/corpus/$target" ] && corpus=("fuzz/corpus/$target")
     # libFuzzer grows inputs only to the largest in the corpus unless told otherwise; models can be
     # megabytes long.
-    local sizes=()
-    [ "$target" = fuzz_model_load ] && sizes=(-max_len=4194304)
-    "$build/bin/$target" "${sizes[@]}" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 \
+    # A model of megabytes takes one to three seconds of CPU under the sanitizers, and the fuzzers
+    # run side by side with whatever else the machine does; the limit is there to catch a hang, so
+    # it leaves such a model room on a busy machine.
+    local sizes=() limit=10
+    [ "$target" = fuzz_model_load ] && sizes=(-max_len=4194304) && limit=60
+    "$build/bin/$target" "${sizes[@]}" -max_total_time="$seconds" -timeout="$limit" -rss_limit_mb=2048 -print_final_stats=0 \
         -artifact_prefix="$artifacts" "$work" "${corpus[@]}" >"$build/fuzz-work/$target.log" 2>&1
 }
 

@@ -86,6 +86,11 @@ struct FileWholeResult {
 // read without end. out is empty unless the result is Read.
 FileWholeResult FileReadWhole(const char* name, std::size_t maxBytes, std::string& out);
 
+// Reads the first count bytes (all of a shorter file) of the loose file at name into out, whatever
+// the file's length: for records read by their first bytes, where a longer file is still the
+// player's. Anything but a regular file is refused as FileReadWhole refuses it.
+FileWholeResult FileReadHead(const char* name, std::size_t count, std::string& out);
+
 // Opens a stream. Archive regions are read as stored (no LZSS expansion). Null when not found.
 FileStream* FileOpen(const char* name, bool readOnly);
 

@@ -17,6 +17,23 @@ FileWholeResult RefuseLonger(const char* name, std::size_t maxBytes, std::string
     return { FileWholeEnd::Refused, 0 };
 }
 
+// The open both readers share: a regular file of at most maxBytes. On failure, why is in failure.
+plat::os::UniqueFd OpenLoose(const char* name, uint64_t maxBytes, struct stat* st, FileWholeResult& failure)
+{
+    errno = 0;
+    plat::os::UniqueFd fd = FileOpenRegular(name, true, maxBytes, st);
+    if (!fd) {
+        const int error = errno;
+        if (error == ENOENT || error == ENOTDIR)
+            failure = { FileWholeEnd::Missing, error };
+        else if (error == EINVAL || error == EFBIG)
+            failure = { FileWholeEnd::Refused, 0 };
+        else
+            failure = { FileWholeEnd::Unreadable, error };
+    }
+    return fd;
+}
+
 } // namespace
 
 FileWholeResult FileReadWhole(const char* name, std::size_t maxBytes, std::string& out)
@@ -25,16 +42,10 @@ FileWholeResult FileReadWhole(const char* name, std::size_t maxBytes, std::strin
     if (name == nullptr || *name == '\0')
         return { FileWholeEnd::Missing, ENOENT };
     struct stat st { };
-    errno = 0;
-    const plat::os::UniqueFd fd = FileOpenRegular(name, true, maxBytes, &st);
-    if (!fd) {
-        const int error = errno;
-        if (error == ENOENT || error == ENOTDIR)
-            return { FileWholeEnd::Missing, error };
-        if (error == EINVAL || error == EFBIG)
-            return { FileWholeEnd::Refused, 0 };
-        return { FileWholeEnd::Unreadable, error };
-    }
+    FileWholeResult failure;
+    const plat::os::UniqueFd fd = OpenLoose(name, maxBytes, &st, failure);
+    if (!fd)
+        return failure;
     // One byte past the limit is asked for, so a file that grew since it was opened is caught too.
     out.resize(static_cast<std::size_t>(st.st_size) + 1);
     std::size_t have = 0;
@@ -55,6 +66,36 @@ FileWholeResult FileReadWhole(const char* name, std::size_t maxBytes, std::strin
     }
     if (have > maxBytes)
         return RefuseLonger(name, maxBytes, out);
+    out.resize(have);
+    return { FileWholeEnd::Read, 0 };
+}
+
+FileWholeResult FileReadHead(const char* name, std::size_t count, std::string& out)
+{
+    out.clear();
+    if (name == nullptr || *name == '\0')
+        return { FileWholeEnd::Missing, ENOENT };
+    struct stat st { };
+    FileWholeResult failure;
+    // Any length opens: only the first count bytes are ever read, so a long file costs no more.
+    const plat::os::UniqueFd fd = OpenLoose(name, UINT64_MAX, &st, failure);
+    if (!fd)
+        return failure;
+    out.resize(count);
+    std::size_t have = 0;
+    while (have < count) {
+        const ssize_t got = ::read(fd.get(), out.data() + have, count - have);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            const int error = errno;
+            out.clear();
+            return { FileWholeEnd::Unreadable, error };
+        }
+        if (got == 0)
+            break;
+        have += static_cast<std::size_t>(got);
+    }
     out.resize(have);
     return { FileWholeEnd::Read, 0 };
 }

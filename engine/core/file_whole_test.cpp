@@ -49,4 +49,42 @@ TEST_F(FileWhole, ReadsRegularFilesUpToTheLimitAndRefusesAnythingElseAtOnce)
     EXPECT_NE(LogText().find("data/four.bin: longer than 3 bytes"), std::string::npos);
 }
 
+// Records read by their first bytes take a file of any length for those bytes alone, and still
+// refuse what is not a regular file.
+TEST_F(FileWhole, HeadReadsTheFirstBytesOfAFileOfAnyLengthAndRefusesTheRest)
+{
+    Write("data/four.bin", B("abcd"));
+    Write("data/long.bin", B("head" + std::string(4996, 'x')));
+    // Sparse: reading it whole would take seconds and gigabytes.
+    Write("data/huge.bin", B(""));
+    std::filesystem::resize_file("data/huge.bin", 3ULL << 30);
+    std::filesystem::create_directories("data/folder");
+    std::filesystem::create_symlink("/dev/zero", "data/zero.bin");
+    filetest::PlantedFifo fifo("data/pipe.bin");
+    ASSERT_TRUE(fifo.Made());
+
+    const struct {
+        const char* name;
+        FileWholeEnd end;
+        std::string bytes;
+        int redLines;
+    } cases[] = {
+        { "DATA\\Long.bin", FileWholeEnd::Read, "headxx", 0 },
+        { "data/four.bin", FileWholeEnd::Read, "abcd", 0 },
+        { "data/huge.bin", FileWholeEnd::Read, std::string(6, '\0'), 0 },
+        { "data/none.bin", FileWholeEnd::Missing, "", 0 },
+        { "data/folder", FileWholeEnd::Refused, "", 1 },
+        { "data/zero.bin", FileWholeEnd::Refused, "", 1 },
+        { "data/pipe.bin", FileWholeEnd::Refused, "", 1 },
+    };
+    for (const auto& c : cases) {
+        std::string out = "left over";
+        const int before = RedLines();
+        EXPECT_EQ(FileReadHead(c.name, 6, out).end, c.end) << c.name;
+        EXPECT_EQ(out, c.bytes) << c.name;
+        EXPECT_EQ(RedLines() - before, c.redLines) << c.name;
+    }
+    EXPECT_FALSE(fifo.Finish());
+}
+
 } // namespace

@@ -15,13 +15,6 @@
 
 KeyConfigTable KeyConfig;
 
-namespace {
-
-// A longer file is read for its first 320 bytes; one of kilobytes is no key table.
-constexpr size_t kLargestKeyConfigFile = 4096;
-
-} // namespace
-
 void KeyConfigTable::Reset()
 {
     for (auto& pad : entry)
@@ -76,8 +69,9 @@ bool ParseKeyConfig(std::span<const unsigned char> bytes, KeyConfigTable& table)
 
 bool LoadKeyConfigFile(KeyConfigTable& table, const std::string& path)
 {
+    // The table is the file's first 320 bytes, however long the file; the rest is never read.
     std::string bytes;
-    if (FileReadWhole(path.c_str(), kLargestKeyConfigFile, bytes).end != FileWholeEnd::Read)
+    if (FileReadHead(path.c_str(), kKeyConfigFileSize, bytes).end != FileWholeEnd::Read)
         return false;
     return ParseKeyConfig(std::span(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()), table);
 }

@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "engine/core/planted_fifo.h"
 #include "game/framework/input_test_frame.h"
 
 namespace {
@@ -225,6 +226,8 @@ TEST_F(KeyConfigFile, ALongerOrShorterFileIsReadForTheEntriesItHolds)
     const Case cases[] = {
         { "longer by a byte", kKeyConfigFileSize + 1, 80 },
         { "longer by a kilobyte", kKeyConfigFileSize + 1024, 80 },
+        { "five thousand bytes", 5000, 80 },
+        { "a megabyte", 1 << 20, 80 },
         { "shorter by a byte", kKeyConfigFileSize - 1, 79 },
         { "one entry and a half", 6, 1 },
     };
@@ -242,6 +245,24 @@ TEST_F(KeyConfigFile, ALongerOrShorterFileIsReadForTheEntriesItHolds)
         EXPECT_EQ(t.entry[7][9], c.lastRead == 80 ? 3u : 7u) << c.what;
         EXPECT_EQ(t.entry[3][3], 4u) << c.what;
     }
+}
+
+// Only a regular file is a key table: anything else under the name is refused unread, without
+// waiting on it, and the table stays as it was.
+TEST_F(KeyConfigFile, AnythingButARegularFileIsRefused)
+{
+    fs::create_directories(dir / "folder.cfg");
+    fs::create_symlink("/dev/zero", dir / "zero.cfg");
+    filetest::PlantedFifo fifo((dir / "pipe.cfg").string());
+    ASSERT_TRUE(fifo.Made());
+    for (const char* name : { "folder.cfg", "zero.cfg", "pipe.cfg" }) {
+        KeyConfigTable t;
+        t.entry[3][3] = 9;
+        EXPECT_FALSE(LoadKeyConfigFile(t, (dir / name).string())) << name;
+        EXPECT_EQ(t.entry[3][3], 9u) << name;
+        EXPECT_EQ(t.entry[0][0], 1u) << name;
+    }
+    EXPECT_FALSE(fifo.Finish()) << "the reader waited on a FIFO";
 }
 
 TEST_F(KeyConfigFile, SaveAndLoadUseKeyCfgInTheCurrentFolder)

@@ -13,8 +13,6 @@
 namespace {
 
 constexpr size_t kFieldCount = kOptionFileSize / 4;
-// A longer file is read for its first 32 bytes; one of kilobytes is no option file.
-constexpr size_t kLargestOptionFile = 4096;
 
 std::array<int32_t*, kFieldCount> Fields(OptinoData& d)
 {
@@ -69,8 +67,10 @@ std::array<unsigned char, kOptionFileSize> SerializeOptionFile(const OptinoData&
 
 bool ReadOptionFileAt(OptinoData& data, const std::string& path)
 {
+    // The record is the file's first 32 bytes, however long the file: whatever follows is not
+    // ours, and refusing it would lose the player's settings when the defaults are written at exit.
     std::string bytes;
-    if (FileReadWhole(path.c_str(), kLargestOptionFile, bytes).end != FileWholeEnd::Read)
+    if (FileReadHead(path.c_str(), kOptionFileSize, bytes).end != FileWholeEnd::Read)
         return false;
     return ParseOptionFile(std::span(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()), data);
 }

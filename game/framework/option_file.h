@@ -27,7 +27,8 @@ inline constexpr int32_t kOptionMaxVolume = 100;
 bool ParseOptionFile(std::span<const unsigned char> bytes, OptinoData& data);
 std::array<unsigned char, kOptionFileSize> SerializeOptionFile(const OptinoData& data);
 
-// On a given path. Reading a missing file is false and leaves the record. Writing goes through
+// On a given path. A file of any length is read for its first 32 bytes; a missing file, or anything
+// there that is not a regular file, is false and leaves the record. Writing goes through
 // a temporary file and a rename, so a crash never leaves half a record.
 bool ReadOptionFileAt(OptinoData& data, const std::string& path);
 bool WriteOptionFileAt(const OptinoData& data, const std::string& path);

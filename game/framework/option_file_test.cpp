@@ -1,5 +1,7 @@
 #include "game/framework/option_file.h"
 
+#include "engine/core/planted_fifo.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -81,6 +83,42 @@ TEST_F(OptionFileTest, OutOfRangeValuesAreClampedAndShortFilesKeepTheRest)
     EXPECT_TRUE(ReadOptionFileAt(data, path));
     EXPECT_EQ(data.musicVolume, 50);
     EXPECT_EQ(data.slowPlay, 1);
+}
+
+// The record is the first 32 bytes of a file of any length; only something that is not a file at all
+// is refused, without waiting on it, and leaves the record as it was.
+TEST_F(OptionFileTest, AFileOfAnyLengthIsReadForItsRecordAndAnythingElseIsRefused)
+{
+    const auto record = Bytes({ 30, 40, 100, 1, 0, 0, 0, 0 });
+    const auto plant = [&](const std::string& name, uintmax_t size) {
+        const std::string path = (folder_ / name).string();
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(record.data()), record.size());
+        std::filesystem::resize_file(path, size);
+        return path;
+    };
+    std::filesystem::create_directories(folder_ / "folder.bin");
+    std::filesystem::create_symlink("/dev/zero", folder_ / "zero.bin");
+    filetest::PlantedFifo fifo((folder_ / "pipe.bin").string());
+    ASSERT_TRUE(fifo.Made());
+
+    const struct {
+        std::string path;
+        bool read;
+    } cases[] = {
+        { plant("one_past_a_page.bin", 4097), true },
+        { plant("sparse_gigabytes.bin", 3ULL << 30), true },
+        { (folder_ / "folder.bin").string(), false },
+        { (folder_ / "zero.bin").string(), false },
+        { (folder_ / "pipe.bin").string(), false },
+    };
+    for (const auto& c : cases) {
+        OptinoData data { 10, 20, 100, 0, 0, 0, 0, 0 };
+        EXPECT_EQ(ReadOptionFileAt(data, c.path), c.read) << c.path;
+        EXPECT_EQ(data.musicVolume, c.read ? 30 : 10) << c.path;
+        EXPECT_EQ(data.seVolume, c.read ? 40 : 20) << c.path;
+        EXPECT_EQ(data.autoFire, c.read ? 1 : 0) << c.path;
+    }
+    EXPECT_FALSE(fifo.Finish()) << "the reader waited on a FIFO";
 }
 
 TEST_F(OptionFileTest, MissingFileOrFolderFailsAndLeavesTheRecord)

@@ -151,6 +151,23 @@ TEST_F(OptionOverlayTest, FileValuesAreAppliedAndSlowPlayStartsAfterTheFirstClos
     EXPECT_EQ(FileRecord().slowPlay, 1);
 }
 
+// A long option file is the player's all the same: its record is applied, and the exit writes the
+// player's volumes back rather than the defaults.
+TEST_F(OptionOverlayTest, ALongFileKeepsThePlayersVolumesThroughTheExit)
+{
+    ASSERT_TRUE(WriteOptionFileAt({ 30, 40, 100, 0, 0, 0, 0, 0 }, "Save/OptinoData.bin"));
+    std::filesystem::resize_file("Save/OptinoData.bin", 4097);
+    GameFrame();
+    EXPECT_EQ(Overlay().options.musicVolume, 30);
+    EXPECT_EQ(Overlay().options.seVolume, 40);
+    EXPECT_FLOAT_EQ(sound_->bgmVolume, 30.0f);
+    EXPECT_FLOAT_EQ(sound_->seVolume, 40.0f);
+
+    Overlay().Shutdown();
+    EXPECT_EQ(FileRecord().musicVolume, 30);
+    EXPECT_EQ(FileRecord().seVolume, 40);
+}
+
 TEST_F(OptionOverlayTest, AFailedWriteIsShownOnce)
 {
     std::filesystem::remove_all("Save");

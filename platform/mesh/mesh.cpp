@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstring>
 #include <numeric>
-#include <unordered_map>
 
 namespace plat::mesh {
 
@@ -65,33 +64,59 @@ bool Mesh::clone(uint32_t options, uint32_t fvf, Mesh& out, std::string& error) 
 
 std::vector<uint32_t> Mesh::adjacency() const
 {
-    // Vertices at one position count as one corner, so split vertices still join their faces.
-    std::unordered_map<std::string, uint32_t> by_position;
-    std::vector<uint32_t> corner(vertex_count_);
-    for (uint32_t i = 0; i < vertex_count_; ++i) {
-        std::string key(reinterpret_cast<const char*>(vertex(i)), 12);
-        corner[i] = by_position.emplace(std::move(key), i).first->second;
-    }
-    std::unordered_map<uint64_t, std::vector<uint32_t>> faces_by_edge;
-    const uint32_t faces = face_count();
-    auto edge_key = [&](uint32_t f, uint32_t e) {
-        uint64_t a = corner[indices_[f * 3 + e]], b = corner[indices_[f * 3 + (e + 1) % 3]];
-        if (a > b)
-            std::swap(a, b);
-        return a << 32 | b;
+    // Sorting rather than hashing: a mesh of tens of thousands of faces is then a few arrays, not
+    // a node and a list per vertex and per edge.
+    // Vertices at one position count as one corner (the lowest-numbered), so split vertices
+    // still join their faces.
+    std::vector<uint32_t> by_position(vertex_count_);
+    std::iota(by_position.begin(), by_position.end(), 0u);
+    const auto position_order = [&](uint32_t a, uint32_t b) {
+        const int order = std::memcmp(vertex(a), vertex(b), 12);
+        return order < 0 || (order == 0 && a < b);
     };
+    std::sort(by_position.begin(), by_position.end(), position_order);
+    std::vector<uint32_t> corner(vertex_count_);
+    for (size_t i = 0; i < by_position.size(); ++i) {
+        const bool same = i > 0 && std::memcmp(vertex(by_position[i]), vertex(by_position[i - 1]), 12) == 0;
+        corner[by_position[i]] = same ? corner[by_position[i - 1]] : by_position[i];
+    }
+
+    // Each face edge as (corner pair, face x 3 + edge), sorted so that the faces on one edge sit
+    // together in face order.
+    struct Edge {
+        uint64_t key;
+        uint32_t slot;
+        bool operator<(const Edge& other) const { return key < other.key || (key == other.key && slot < other.slot); }
+    };
+    const uint32_t faces = face_count();
+    std::vector<Edge> edges(size_t { faces } * 3);
     for (uint32_t f = 0; f < faces; ++f)
-        for (uint32_t e = 0; e < 3; ++e)
-            faces_by_edge[edge_key(f, e)].push_back(f);
-    std::vector<uint32_t> out(size_t { faces } * 3, kNoAdjacent);
-    for (uint32_t f = 0; f < faces; ++f) {
         for (uint32_t e = 0; e < 3; ++e) {
-            for (uint32_t other : faces_by_edge[edge_key(f, e)])
-                if (other != f) {
-                    out[f * 3 + e] = other;
-                    break;
-                }
+            uint64_t a = corner[indices_[f * 3 + e]], b = corner[indices_[f * 3 + (e + 1) % 3]];
+            if (a > b)
+                std::swap(a, b);
+            edges[f * 3 + e] = { a << 32 | b, f * 3 + e };
         }
+    std::sort(edges.begin(), edges.end());
+
+    // Across an edge is the first other face on it.
+    std::vector<uint32_t> out(size_t { faces } * 3, kNoAdjacent);
+    for (size_t lo = 0; lo < edges.size();) {
+        size_t hi = lo;
+        while (hi < edges.size() && edges[hi].key == edges[lo].key)
+            ++hi;
+        const uint32_t first = edges[lo].slot / 3;
+        size_t second = lo;
+        while (second < hi && edges[second].slot / 3 == first)
+            ++second;
+        for (size_t i = lo; i < hi; ++i) {
+            const uint32_t face = edges[i].slot / 3;
+            if (face != first)
+                out[edges[i].slot] = first;
+            else if (second < hi)
+                out[edges[i].slot] = edges[second].slot / 3;
+        }
+        lo = hi;
     }
     return out;
 }

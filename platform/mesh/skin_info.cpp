@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <map>
+#include <span>
 
 namespace plat::mesh {
 
@@ -13,19 +13,26 @@ namespace {
         uint32_t bone = 0;
         float weight = 0;
     };
-    using Influences = std::vector<Influence>;
+
+    // A vertex's influences once cut to the most a vertex keeps. Fixed in size, so that a mesh of
+    // tens of thousands of vertices costs no allocation per vertex or per face.
+    struct Kept {
+        std::array<Influence, kMaxInfluences> list {};
+        uint32_t count = 0;
+        std::span<const Influence> view() const { return { list.data(), count }; }
+    };
 
     // A weight a file left at zero, or made no number at all, moves nothing.
     bool counts_as_influence(float weight) { return weight != 0 && std::isfinite(weight); }
 
-    void by_falling_weight(Influences& list)
+    void by_falling_weight(std::span<Influence> list)
     {
         std::stable_sort(list.begin(), list.end(), [](const Influence& a, const Influence& b) {
             return a.weight > b.weight || (a.weight == b.weight && a.bone < b.bone);
         });
     }
 
-    void normalise(Influences& list)
+    void normalise(std::span<Influence> list)
     {
         float sum = 0;
         for (const Influence& i : list)
@@ -35,13 +42,15 @@ namespace {
                 i.weight /= sum;
     }
 
-    // Cuts a list to at most keep entries, renormalising when anything was cut.
-    void cut(Influences& list, size_t keep)
+    // Keeps the first (heaviest) influences of a sorted list, renormalising when any were cut.
+    Kept cut(std::span<Influence> list)
     {
-        if (list.size() <= keep)
-            return;
-        list.resize(keep);
-        normalise(list);
+        Kept kept;
+        kept.count = static_cast<uint32_t>(std::min<size_t>(list.size(), kMaxInfluences));
+        std::copy_n(list.begin(), kept.count, kept.list.begin());
+        if (list.size() > kMaxInfluences)
+            normalise({ kept.list.data(), kept.count });
+        return kept;
     }
 
 } // namespace
@@ -72,19 +81,34 @@ bool SkinInfo::convert_to_indexed_blended_mesh(
             + std::to_string(mesh.vertex_count());
         return false;
     }
-    // Influences per vertex.
-    std::vector<Influences> per_vertex(vertex_count_);
-    for (uint32_t b = 0; b < bone_count(); ++b) {
-        const Bone& bone = bones_[b];
+    // Influences per vertex, gathered bone by bone into one array (a count pass, then a fill).
+    std::vector<size_t> first(size_t { vertex_count_ } + 1, 0);
+    for (const Bone& bone : bones_)
         for (size_t i = 0; i < bone.vertices.size() && i < bone.weights.size(); ++i)
             if (bone.vertices[i] < vertex_count_ && counts_as_influence(bone.weights[i]))
-                per_vertex[bone.vertices[i]].push_back({ b, bone.weights[i] });
+                ++first[bone.vertices[i] + 1];
+    for (uint32_t v = 0; v < vertex_count_; ++v)
+        first[v + 1] += first[v];
+    std::vector<Influence> gathered(first[vertex_count_]);
+    {
+        std::vector<size_t> next(first.begin(), first.end() - 1);
+        for (uint32_t b = 0; b < bone_count(); ++b) {
+            const Bone& bone = bones_[b];
+            for (size_t i = 0; i < bone.vertices.size() && i < bone.weights.size(); ++i)
+                if (bone.vertices[i] < vertex_count_ && counts_as_influence(bone.weights[i]))
+                    gathered[next[bone.vertices[i]]++] = { b, bone.weights[i] };
+        }
     }
-    for (Influences& list : per_vertex) {
-        if (list.empty())
-            list.push_back({ 0, 1.0f });
+    std::vector<Kept> per_vertex(vertex_count_);
+    for (uint32_t v = 0; v < vertex_count_; ++v) {
+        const std::span<Influence> list(gathered.data() + first[v], first[v + 1] - first[v]);
+        if (list.empty()) {
+            per_vertex[v].list[0] = { 0, 1.0f };
+            per_vertex[v].count = 1;
+            continue;
+        }
         by_falling_weight(list);
-        cut(list, kMaxInfluences);
+        per_vertex[v] = cut(list);
     }
 
     // Faces in attribute order, packed greedily into combinations.
@@ -104,16 +128,20 @@ bool SkinInfo::convert_to_indexed_blended_mesh(
     std::vector<Combo> combos;
     for (uint32_t f : order) {
         // The face's bones, heaviest first over its three corners.
-        std::map<uint32_t, float> weight_of;
+        std::array<Influence, 3 * kMaxInfluences> summed {};
+        size_t bones_on_face = 0;
         for (int c = 0; c < 3; ++c)
-            for (const Influence& i : per_vertex[indices[f * 3 + c]])
-                weight_of[i.bone] += i.weight;
-        Influences needed;
-        for (auto [bone, w] : weight_of)
-            needed.push_back({ bone, w });
-        by_falling_weight(needed);
-        if (needed.size() > palette_size)
-            needed.resize(palette_size);
+            for (const Influence& i : per_vertex[indices[f * 3 + c]].view()) {
+                const auto end = summed.begin() + static_cast<std::ptrdiff_t>(bones_on_face);
+                const auto at
+                    = std::find_if(summed.begin(), end, [&](const Influence& known) { return known.bone == i.bone; });
+                if (at != end)
+                    at->weight += i.weight;
+                else
+                    summed[bones_on_face++] = i;
+            }
+        by_falling_weight({ summed.data(), bones_on_face });
+        const std::span<const Influence> needed(summed.data(), std::min<size_t>(bones_on_face, palette_size));
         bool fits = !combos.empty() && combos.back().attribute == attributes[f];
         if (fits) {
             size_t extra = 0;
@@ -135,9 +163,13 @@ bool SkinInfo::convert_to_indexed_blended_mesh(
     // Vertices copied per combination, each with the influences its palette holds.
     struct Emitted {
         uint32_t source;
-        Influences influences; // bones as palette numbers
+        Kept influences; // bones as palette numbers
     };
     std::vector<Emitted> emitted;
+    // The copy of each source vertex in the combination being emitted; copy_in says which
+    // combination copy_of was last written for, so nothing is cleared between combinations.
+    std::vector<uint32_t> copy_of(vertex_count_, 0);
+    std::vector<uint32_t> copy_in(vertex_count_, UINT32_MAX);
     std::vector<uint16_t> new_indices;
     new_indices.reserve(size_t { faces } * 3);
     std::vector<BoneCombination> table;
@@ -151,30 +183,30 @@ bool SkinInfo::convert_to_indexed_blended_mesh(
         entry.vertex_start = static_cast<uint32_t>(emitted.size());
         entry.bone_ids.assign(palette_size, kNoBone);
         std::copy(combo.bones.begin(), combo.bones.end(), entry.bone_ids.begin());
-        std::map<uint32_t, uint32_t> copy_of;
         for (uint32_t f : combo.faces) {
             for (int k = 0; k < 3; ++k) {
                 const uint32_t v = indices[f * 3 + k];
-                auto [it, fresh] = copy_of.emplace(v, static_cast<uint32_t>(emitted.size()));
-                if (fresh) {
+                if (copy_in[v] != c) {
                     if (emitted.size() >= kMaxVertices) {
                         error = "the blended mesh needs more than 65535 vertices";
                         return false;
                     }
-                    Influences kept;
-                    for (const Influence& i : per_vertex[v]) {
+                    Kept kept;
+                    for (const Influence& i : per_vertex[v].view()) {
                         auto slot = std::find(combo.bones.begin(), combo.bones.end(), i.bone);
                         if (slot != combo.bones.end())
-                            kept.push_back({ static_cast<uint32_t>(slot - combo.bones.begin()), i.weight });
+                            kept.list[kept.count++] = { static_cast<uint32_t>(slot - combo.bones.begin()), i.weight };
                     }
-                    if (kept.size() != per_vertex[v].size())
-                        normalise(kept);
-                    if (kept.empty())
-                        kept.push_back({ 0, 1.0f });
-                    max_influences = std::max<uint32_t>(max_influences, static_cast<uint32_t>(kept.size()));
-                    emitted.push_back({ v, std::move(kept) });
+                    if (kept.count != per_vertex[v].count)
+                        normalise({ kept.list.data(), kept.count });
+                    if (kept.count == 0)
+                        kept.list[kept.count++] = { 0, 1.0f };
+                    max_influences = std::max(max_influences, kept.count);
+                    copy_in[v] = c;
+                    copy_of[v] = static_cast<uint32_t>(emitted.size());
+                    emitted.push_back({ v, kept });
                 }
-                new_indices.push_back(static_cast<uint16_t>(it->second));
+                new_indices.push_back(static_cast<uint16_t>(copy_of[v]));
             }
         }
         entry.vertex_count = static_cast<uint32_t>(emitted.size()) - entry.vertex_start;
@@ -193,7 +225,7 @@ bool SkinInfo::convert_to_indexed_blended_mesh(
         copy_vertex(mesh.layout(), mesh.vertex(emitted[v].source), to, target);
         std::memset(target + 12, 0, to.weights * 4);
         uint8_t palette[4] = { 0, 0, 0, 0 };
-        const Influences& list = emitted[v].influences;
+        const std::span<const Influence> list = emitted[v].influences.view();
         for (size_t i = 0; i < list.size(); ++i) {
             // The last weight is implied by the others, so the format stores one fewer.
             if (i < to.weights)

@@ -1,10 +1,12 @@
 #include "platform/xfile/parser.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <span>
 #include <unordered_map>
 
 namespace plat::xfile {
@@ -447,7 +449,15 @@ bool Parser::parse_reference(Child& child, std::string& error)
 
 bool Parser::parse_members(Object& object, const Template& t, uint32_t nesting, std::string& error)
 {
-    std::vector<int64_t> integers(t.members.size(), 0);
+    // The values of this element's members that later ones may count by. Templates have a handful
+    // of members, so these sit on the stack: an array of thousands of small elements (vectors,
+    // faces) then costs no allocation per element.
+    std::array<int64_t, 8> few {};
+    std::vector<int64_t> many;
+    if (t.members.size() > few.size())
+        many.assign(t.members.size(), 0);
+    const std::span<int64_t> integers
+        = many.empty() ? std::span<int64_t>(few.data(), t.members.size()) : std::span<int64_t>(many);
     for (size_t i = 0; i < t.members.size(); ++i) {
         const Member& m = t.members[i];
         const size_t start = object.data_.size();

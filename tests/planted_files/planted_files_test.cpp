@@ -1,6 +1,7 @@
 // Every file the game reads of its own, with something else planted under its name: a FIFO (which a
-// blocking open would wait on for ever) and a file one byte longer than the reader allows. Each
-// reader must refuse at once, keep what it had, and say so in red naming the file.
+// blocking open would wait on for ever) and, where the reader has a bound, a file one byte longer
+// than it allows. Each reader must refuse at once, keep what it had, and say so in red naming the
+// file.
 #include "engine/core/log.h"
 #include "engine/core/planted_fifo.h"
 #include "game/field/interface/message_script.h"
@@ -32,7 +33,7 @@ namespace fs = std::filesystem;
 struct Reader {
     const char* what;
     const char* path; // as it lies on disk below the game folder
-    size_t limit; // the longest file the reader takes
+    size_t limit; // the longest file the reader takes; 0 for a record read by its first bytes alone
     std::function<bool()> read; // true when it took the file
 };
 
@@ -92,8 +93,8 @@ TEST_F(PlantedFiles, EveryReaderRefusesAFifoAndAnOverlongFileAtOnceAndSaysSo)
     const Reader readers[] = {
         { "character save", "Save/Char00.sav", 1116,
             [] { return LoadCharacter(&SaveCharacters[0], 0) == kCharacterLoaded; } },
-        { "key table", "key.cfg", 4096, [&] { return LoadKeyConfigFile(keys, "key.cfg"); } },
-        { "options", "Save/OptinoData.bin", 4096, [&] { return ReadOptionFileAt(options, kOptionFileName); } },
+        { "key table", "key.cfg", 0, [&] { return LoadKeyConfigFile(keys, "key.cfg"); } },
+        { "options", "Save/OptinoData.bin", 0, [&] { return ReadOptionFileAt(options, kOptionFileName); } },
         { "enemy table", "resource/Data/EnemyData.csv", 1 << 20,
             [&] { return enemies.Load("Resource/Data/EnemyData.csv"); } },
         { "net settings", "Save/NetSetting.txt", 4096, [&] { return session.ReadSettings(kNetSettingFile); } },
@@ -118,7 +119,8 @@ TEST_F(PlantedFiles, EveryReaderRefusesAFifoAndAnOverlongFileAtOnceAndSaysSo)
             EXPECT_FALSE(fifo.Finish()) << reader.what << " waited on a FIFO";
             EXPECT_GT(RedLinesNaming(leaf), before) << reader.what;
         }
-        {
+        // A record read by its first bytes takes a file of any length (its own tests say so).
+        if (reader.limit != 0) {
             // Text readers see a long run of one printable letter, binary ones of zeros.
             std::ofstream(path, std::ios::binary) << std::string(reader.limit + 1, '0');
             const int before = RedLinesNaming(leaf);
