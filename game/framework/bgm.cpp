@@ -1,6 +1,8 @@
 #include "game/framework/bgm.h"
 
 #include "engine/app/engine_api.h"
+#include "engine/core/file_system.h"
+#include "engine/core/log.h"
 
 #include <array>
 #include <cstdio>
@@ -41,6 +43,13 @@ int32_t Load(const char* name)
         std::array<char, kPathSize> path {};
         std::snprintf(path.data(), path.size(), "%.*s%s", static_cast<int>(base), name, kExtensions[b]);
         g_bgm.backend = b;
+        // A song is shipped in one of the four forms, so the forms it is not shipped in are
+        // expected misses: asked of a back-end, each would be logged as a failed load, and every
+        // scene with an Ogg song would put red lines in a clean session's log. A form that is
+        // there but does not load is still a failure, logged by its back-end, and the next is tried.
+        std::array<char, kFilePathSize> found {};
+        if (!FileResolvePath(found.data(), path.data()))
+            continue;
         uint32_t handle = kNone;
         switch (b) {
         case kMusic:
@@ -55,8 +64,11 @@ int32_t Load(const char* name)
             break;
         }
         if (handle != kNone)
-            break;
+            return 0;
     }
+    LogPrintRed("Bgm: no form of %.*s (.mid, .mp3, .wav, .ogg) could be loaded; the music is silent",
+        static_cast<int>(base), name);
+    LogNewLine();
     return 0;
 }
 

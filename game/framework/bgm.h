@@ -4,8 +4,9 @@
 
 // The one background-music channel. A name is tried as ".mid" (ZoroMusic), ".mp3" and ".wav"
 // (ZoroMedia) and ".ogg" (ZoroSound) in this order, whatever its own extension; the back-end that
-// took it plays it. Scenes call Play every frame, which restarts music that has ended, so the
-// channel loops.
+// took it plays it. Forms that are not there are passed over without a word; when no form loads,
+// a red line names the song. Scenes call Play every frame, which restarts music that has ended, so
+// the channel loops.
 namespace Bgm {
 
 enum Backend : uint32_t { kMusic = 0, kMediaMp3 = 1, kMediaWav = 2, kSound = 3 };

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <sstream>
 
 namespace {
 
@@ -205,6 +206,52 @@ TEST_F(BgmTest, LoadTriesTheExtensionsInOrder)
     EXPECT_EQ(Bgm::Load("abc"), 1);
     EXPECT_EQ(Bgm::Load(std::string(300, 'a').c_str()), 1);
     EXPECT_EQ(Bgm::Load(nullptr), 1);
+}
+
+// The forms a song is not shipped in are expected misses and leave the log as it was; a form that
+// is there but does not load, and a song with no form that loads, are failures in red.
+TEST_F(BgmTest, OnlyFailuresToLoadAreLoggedInRed)
+{
+    const Bytes ogg = audio::test::make_ogg(4410, 44100, 1);
+    const Bytes damaged = { 'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 9 };
+    const struct {
+        std::vector<std::pair<std::string, Bytes>> files;
+        uint32_t backend;
+        int failures; // lines with red, the handles' release notices aside
+        bool silent; // the song has no form that loads
+    } cases[] = {
+        { { { "m/x.ogg", ogg } }, Bgm::kSound, 0, false },
+        { { { "m/x.wav", ToneWav(100) } }, Bgm::kMediaWav, 0, false },
+        { { { "m/x.mp3", audio::test::make_silent_mp3(2) } }, Bgm::kMediaMp3, 0, false },
+        { { { "m/x.mid", damaged }, { "m/x.ogg", ogg } }, Bgm::kSound, 1, false },
+        { {}, Bgm::kSound, 1, true },
+        { { { "m/x.wav", damaged } }, Bgm::kSound, 2, true },
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all("m");
+        for (const auto& [file, bytes] : c.files)
+            Write(file, bytes);
+        const size_t before = LogText().size();
+        EXPECT_EQ(Bgm::Load("m\\x.xxx"), 0);
+        const std::string log = LogText().substr(before);
+        SCOPED_TRACE(log);
+        EXPECT_EQ(Bgm::CurrentBackend(), c.backend);
+        EXPECT_EQ(Bgm::CurrentHandle() != 0xFFFFFFFF, !c.silent);
+        int failures = 0;
+        std::istringstream lines(log);
+        for (std::string line; std::getline(lines, line);)
+            failures
+                += line.find("color=\"RED\"") != std::string::npos && line.find("_Release</FONT>") == std::string::npos;
+        EXPECT_EQ(failures, c.failures);
+        EXPECT_EQ(log.find("Bgm: no form of m\\x (.mid, .mp3, .wav, .ogg)") != std::string::npos, c.silent);
+        // The log names only what was there.
+        for (const char* form : { "x.mid", "x.mp3", "x.wav", "x.ogg" }) {
+            bool there = false;
+            for (const auto& file : c.files)
+                there = there || file.first.ends_with(form);
+            EXPECT_EQ(log.find(form) != std::string::npos, there) << form;
+        }
+    }
 }
 
 TEST_F(BgmTest, PlayRestartsFinishedMusicOnlyWhileTheFlagIsOn)

@@ -5,6 +5,7 @@
 // back to the title. The roll and its final picture are compared with golden images.
 #include "tests/playthrough/playthrough_driver.h"
 #include "tests/support/golden.h"
+#include "tests/support/log_errors.h"
 #include "tests/support/scenario.h"
 #include "tests/support/test_output.h"
 
@@ -118,6 +119,7 @@ TEST(EndingRoute, TheLastReportLeadsThroughTheAllClearAndTheStaffRollBackToTheTi
     const scenario::Result& result = game.run();
     ASSERT_TRUE(driver.Done()) << driver.Progress();
     EXPECT_FALSE(result.hit_frame_limit);
+    EXPECT_TRUE(scenario::LogHasNoErrors(result.log));
 
     EXPECT_EQ(shots.size(), 2u);
     for (const auto& [name, picture] : shots) {

@@ -7,6 +7,7 @@
 // way is compared with its golden image.
 #include "tests/playthrough/playthrough_driver.h"
 #include "tests/support/golden.h"
+#include "tests/support/log_errors.h"
 #include "tests/support/scenario.h"
 #include "tests/support/test_output.h"
 
@@ -166,6 +167,7 @@ void LoadTheSave(const std::filesystem::path& handover)
     again.run();
     ASSERT_TRUE(seen) << Progress(second);
     ExpectSameCarried(loaded, saved);
+    EXPECT_TRUE(scenario::LogHasNoErrors(again.result().log));
 }
 
 TEST(Playthrough, OnePlayerFromTheOpeningToQuitThenTheSaveLoadsAsItWasLeft)
@@ -343,6 +345,8 @@ TEST(Playthrough, OnePlayerFromTheOpeningToQuitThenTheSaveLoadsAsItWasLeft)
     // The title's quit ended the program.
     EXPECT_FALSE(result.hit_frame_limit);
     EXPECT_EQ(result.exit_code, 0);
+    // A red line in the log is a failure the player's session would report: normal play has none.
+    EXPECT_TRUE(scenario::LogHasNoErrors(result.log));
 
     // The scenes in the order a player meets them.
     EXPECT_EQ(playthrough::Sequence(result.watch("scene")),

@@ -134,6 +134,8 @@ INSTANTIATE_TEST_SUITE_P(Scenes, SceneScreenshots,
         Shot { "option-overlay", 60, kSceneKeyConfig, kSceneKeyConfig, { { 20, DIK_F1 } } },
         Shot { "scene-00-opening-logo", 100, kSceneOpening, kSceneOpening, {} },
         Shot { "scene-00-opening-cut-in", 90, kSceneOpening, kSceneOpening, { { 5, DIK_Z } } },
+        // The press-a-button plate blinks on over the first cut-in and its two lettered bands.
+        Shot { "scene-00-opening-press-button", 109, kSceneOpening, kSceneOpening, { { 5, DIK_Z } } },
         Shot { "scene-01-title-menu", 40, kSceneTitle, kSceneTitle, { { 25, DIK_Z } } },
         Shot { "scene-02-new-character-name-grid", 30, kSceneNewChar, kSceneNewChar,
             { { 5, DIK_RETURN }, { 12, DIK_Z }, { 18, DIK_Z } } },

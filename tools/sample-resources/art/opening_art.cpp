@@ -1,6 +1,7 @@
 // The opening's pictures: the team's logo on white, the press-a-button line, the black wipe band,
 // the particle sheet, the cut-ins' scrolling backdrops and the story strips that stream across
 // them.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -204,14 +205,17 @@ void DrawTeamLogo(ArtSheet& sheet, const SheetJob& /*job*/)
 }
 
 // "PRESS ANY BUTTON": blinks on the opening's black and on the title's pictures, so it is white
-// with a dark outline that reads on either.
-void DrawPressButton(ArtSheet& sheet, const SheetJob& /*job*/)
+// with a dark outline that reads on either. plate=ROWS puts the plate in the picture's top rows and
+// leaves the rest clear: the title draws the picture from its top-left corner, the opening from its
+// foot, so a taller picture lifts the plate in the opening alone.
+void DrawPressButton(ArtSheet& sheet, const SheetJob& job)
 {
     sheet.finish = Finish::Alpha;
     cairo_t* cr = sheet.cr();
-    const double w = sheet.width(), h = sheet.height();
-    // A dark plate under the words: the opening scrolls its lettered strips across the place the
-    // picture shows, and the words must read over them.
+    const double w = sheet.width();
+    const double h = std::min(NumberParam(job, "plate", sheet.height()), double(sheet.height()));
+    // A dark plate under the words: the opening scrolls its ribbons across the place the plate
+    // shows, and the words must read over them.
     RoundedBoxPath(cr, 1, 1, w - 2, h - 2, h / 2 - 1);
     cairo_set_source_rgba(cr, 0.06, 0.06, 0.12, 0.88);
     cairo_fill_preserve(cr);

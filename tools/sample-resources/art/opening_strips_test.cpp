@@ -1,7 +1,8 @@
 // The opening's lettered strips scroll along their slopes, each drawn three times a period apart,
 // layer 01 first. As the opening loops, every layer comes to stand at every place of its period
 // with every other layer anywhere in its own, so the words a layer letters must stay clear of
-// whatever any layer drawn after it can show, wherever each of them stands.
+// whatever any layer drawn after it can show, wherever each of them stands. The press-a-button
+// picture blinks over them all, so no words may pass under it either.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -90,6 +91,27 @@ private:
     std::vector<int64_t> marks_;
 };
 
+// The screen's pixels the press-a-button picture shows: the opening draws it centred, its foot
+// on row 448.
+std::vector<bool> PressButtonShown()
+{
+    std::vector<bool> on(size_t(kScreenW) * kScreenH);
+    const samples::ManifestEntry* line = art::ShippedLine("resource\\BMP\\TITLE\\TITLE02.png");
+    EXPECT_NE(line, nullptr);
+    if (line == nullptr)
+        return on;
+    const art::DrawnLine press = art::DrawLine(*line);
+    const int left = kScreenW / 2 - int(press.cell.w) / 2, top = 448 - int(press.cell.h);
+    for (uint32_t y = 0; y < press.cell.h; ++y)
+        for (uint32_t x = 0; x < press.cell.w; ++x) {
+            const int sx = left + int(x), sy = top + int(y);
+            if (sx >= 0 && sx < kScreenW && sy >= 0 && sy < kScreenH
+                && (press.canvas.pixels[size_t(y) * press.canvas.width + x] >> 24) != 0)
+                on[size_t(sy) * kScreenW + size_t(sx)] = true;
+        }
+    return on;
+}
+
 class OpeningStrips : public ::testing::Test {
 protected:
     void TearDown() override { art::ReleaseFontCaches(); }
@@ -118,6 +140,8 @@ TEST_F(OpeningStrips, NoLayerCoversTheWordsOfAnEarlierOne)
                 on_screen += on ? 1 : 0;
             lettered_layers += on_screen > 2000 ? 1 : 0;
         }
+        // The press-a-button picture, drawn after every layer, as one more that never moves.
+        shown.push_back(PressButtonShown());
         for (size_t earlier = 0; earlier < words.size(); ++earlier)
             for (size_t later = earlier + 1; later < shown.size(); ++later) {
                 int covered = 0, first = -1;
@@ -126,7 +150,9 @@ TEST_F(OpeningStrips, NoLayerCoversTheWordsOfAnEarlierOne)
                         ++covered;
                         first = first < 0 ? int(i) : first;
                     }
-                EXPECT_EQ(covered, 0) << "group " << char('a' + group) << ": layer " << later + 1
+                const std::string over = later < words.size() ? "layer " + std::to_string(later + 1)
+                                                              : std::string("the press-a-button picture");
+                EXPECT_EQ(covered, 0) << "group " << char('a' + group) << ": " << over
                                       << " can cover the words of layer " << earlier + 1 << ", first at ("
                                       << first % kScreenW << ", " << first / kScreenW << ")";
             }

@@ -168,7 +168,7 @@ TEST_F(ScreenArt, LetteredPicturesCarryTheirWords)
         size_t least; // light lettering pixels
     };
     const std::vector<Case> cases = {
-        { "resource\\BMP\\TITLE\\TITLE02.png", 256, 32, 300 },
+        { "resource\\BMP\\TITLE\\TITLE02.png", 256, 440, 300 },
         { "resource\\BMP\\setumei.png", 640, 480, 4000 },
         // The opening letters its flat band (02) and its low strip (03); 01 and 04 are plain.
         { "resource\\BMP\\Opening\\a_02.png", 640, 96, 1500 },

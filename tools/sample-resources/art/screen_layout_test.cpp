@@ -287,14 +287,21 @@ TEST_F(ScreenLayout, PickupSheetsShadowIsOnTheFoot)
     }
 }
 
-// The press-a-button picture shows over the opening's lettered strips: its words sit on a solid
-// plate that hides whatever scrolls behind them.
+// The press-a-button picture shows over the opening's scrolling strips: its words sit on a solid
+// plate that hides whatever scrolls behind them. The plate is the picture's top 32 rows; the rest is
+// clear, so that it lifts the plate in the opening, which draws the picture from its foot, and
+// shows nothing of its own.
 TEST_F(ScreenLayout, PressAButtonSitsOnItsOwnPlate)
 {
+    constexpr uint32_t kPlate = 32;
     const Picture press = DrawShipped("resource\\BMP\\TITLE\\TITLE02.png");
-    for (uint32_t y = 6; y + 6 < press.cell.h; ++y)
+    ASSERT_GE(press.cell.h, kPlate);
+    for (uint32_t y = 6; y + 6 < kPlate; ++y)
         for (uint32_t x = 24; x + 24 < press.cell.w; ++x)
             ASSERT_GE(press.At(0, x, y) >> 24, 0xE0u) << x << "," << y;
+    for (uint32_t y = kPlate; y < press.cell.h; ++y)
+        for (uint32_t x = 0; x < press.cell.w; ++x)
+            ASSERT_EQ(press.At(0, x, y) >> 24, 0u) << x << "," << y;
 }
 
 // The title lays the name's picture over the characters: no character's head (the top 30 rows
