@@ -251,10 +251,10 @@ TEST_F(CraftedSavePlay, EveryFieldIsBroughtToWhatPlayWritesAndTheFieldPlaysOnIt)
             RaiseEveryStatAndGainALevel(*player);
 
             // What play saves of it then loads with nothing to bring back.
-            GameObject played;
-            CharStatus playedStatus;
+            GameObject resaved;
+            CharStatus resavedStatus;
             const CharacterFileResult afterPlay
-                = DecodeCharacterFile(EncodeCharacterFile(*player, &PartyStatus[0]), played, playedStatus);
+                = DecodeCharacterFile(EncodeCharacterFile(*player, &PartyStatus[0]), resaved, resavedStatus);
             ASSERT_TRUE(afterPlay.ok);
             EXPECT_TRUE(afterPlay.corrections.empty()) << afterPlay.corrections.front();
 
