@@ -30,7 +30,10 @@ if(TESSALY_CHECKED OR TESSALY_WERROR)
     list(APPEND TESSALY_CXX_FLAGS -Werror)
 endif()
 if(TESSALY_CHECKED)
-    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    # GCC leaves float-cast-overflow out of "undefined": a double past an int's range turned into an
+    # int would go unnoticed, and that is how an oversized number from the game's data shows itself.
+    add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
+        -fno-sanitize-recover=undefined,float-cast-overflow)
     add_link_options(-fsanitize=address,undefined)
 endif()
 # ThreadSanitizer cannot share a process with AddressSanitizer, so it is a configuration of its own

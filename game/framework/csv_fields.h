@@ -10,7 +10,7 @@
 bool ReadCsvFloat(float* out, const char* line, int32_t n);
 // Truncated toward zero; values beyond the i32 range are clamped to it.
 bool ReadCsvInt(int32_t* out, const char* line, int32_t n);
-// The number as written, for readers that refuse what lies outside their range rather than clamp.
+// The number as written, for readers that hold it to ranges of their own and say what they changed.
 bool ReadCsvNumber(double* out, const char* line, int32_t n);
 // The field runs to the next comma, else to the next line break, else to the end of the text. It
 // is copied into out (outSize bytes with the terminator); a longer field is cut at a character

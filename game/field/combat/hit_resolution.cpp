@@ -253,7 +253,7 @@ float ComputeDamage(GameObject* a, GameObject* t, int32_t* critical, int32_t kin
         k = src->GetDex() / 3.0 + 14;
     } else {
         max = src->GetMagicAttack(false);
-        k = 2 * src->GetDex() / 3.0 + 34;
+        k = 2.0 * src->GetDex() / 3.0 + 34;
     }
     double min = max * k / 100.0;
     if (a->power != 1.0f) {
@@ -284,7 +284,7 @@ float ComputeDamage(GameObject* a, GameObject* t, int32_t* critical, int32_t kin
     else if (kind == 13)
         damage = (power + 15.0) * power * damage / 60.0;
     // A shot's own record holds no stats of its own: its floor comes from the one who shot it.
-    const double floor = std::max(1.0, double(src->GetDex() + src->GetStr()) / 5.0);
+    const double floor = std::max(1.0, double(int64_t(src->GetDex()) + src->GetStr()) / 5.0);
     return static_cast<float>(std::max(damage, floor));
 }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "game/field/records/enemy_data.h"
 #include "game/field/records/hit_list.h"
 #include "game/field/records/item_database.h"
@@ -56,6 +59,90 @@ TEST_F(HitTest, ComputeDamageStaysWithinItsRangeAndFloor)
     EXPECT_FLOAT_EQ(ComputeDamage(player, enemy, nullptr, 0, 0), 14.0f);
     player->stats.str = player->stats.dex = 1;
     EXPECT_FLOAT_EQ(ComputeDamage(player, enemy, nullptr, 0, 0), 1.0f);
+}
+
+// Enemy rows whose numbers reach past what the damage formula was made for: the table brings each
+// to its column's end, and an enemy spawned from the row (its whole stat block copied) swings at a
+// player with the damage the formula gives for those numbers (its attack squares a tenth of Str,
+// its floor adds Dex to Str); the hit takes exactly that from the player's HP, and the player's
+// swing back takes what the formula gives against the enemy's Vit.
+TEST_F(HitTest, EnemyNumbersAtTheTablesLimitsHoldInTheDamageFormula)
+{
+    struct Case {
+        const char* what;
+        const char* stats; // hp, sp, str, vit, agi, int, dex, luk, exp of type 40
+        int32_t hp, str, vit, dex, luk; // as the table keeps them
+    };
+    const Case cases[] = {
+        { "a strong enemy of the shipped kind", "6500,30,168,13,11,3,8,2,552", 6500, 168, 13, 8, 2 },
+        { "Str whose tenth squared passes 32 bits", "500,0,463410,0,0,0,0,0,0", 500, 9999, 0, 0, 0 },
+        { "Str at the i32 end", "500,0,2147483647,0,0,0,0,0,0", 500, 9999, 0, 0, 0 },
+        { "Dex at the i32 end", "500,0,1,0,0,0,2147483647,0,0", 500, 1, 0, 9999, 0 },
+        { "Luk at the i32 end", "500,0,60,0,0,0,30,2147483647,0", 500, 60, 0, 30, 9999 },
+        { "every number at the i32 end",
+            "2147483647,2147483647,2147483647,2147483647,2147483647,2147483647,2147483647,2147483647,2147483647",
+            999999, 9999, 9999, 9999, 9999 },
+        { "every number at the table's end", "999999,999999,9999,9999,9999,9999,9999,9999,2147483647", 999999, 9999,
+            9999, 9999, 9999 },
+    };
+    constexpr int32_t kPlayerHp = 2000000000; // so that the whole of any hit shows
+    constexpr int32_t kPlayerVit = 5;
+    for (const Case& c : cases) {
+        for (uint32_t seed : { 12345u, 99991u }) {
+            SCOPED_TRACE(::testing::Message() << c.what << " seed " << seed);
+            fieldtest::ResetField();
+            fieldtest::EnterField(1, 0, 0);
+            GetEnemyData().LoadText(
+                std::string("id,hp,sp,str,vit,agi,int,dex,luk,exp,w,h,d,f\n40,") + c.stats + ",30,40,15,30\n");
+            const StatBlock* row = GetEnemyData().Find(40);
+            ASSERT_NE(row, nullptr);
+            GameObject* player = PlacePlayer(0, 200, 300);
+            player->stats.hp = player->stats.maxHp = kPlayerHp;
+            player->stats.vit = kPlayerVit;
+            GameObject* enemy = PlaceEnemy(0, 40, 230, 500);
+            enemy->stats = *row;
+            EXPECT_EQ(enemy->stats.hp, c.hp);
+            EXPECT_EQ(enemy->stats.str, c.str);
+            EXPECT_EQ(enemy->stats.dex, c.dex);
+
+            // The enemy's two draws: where in its band the hit lands, then the critical roll.
+            plat::rand::srand(seed);
+            const int32_t spread = int32_t((int64_t(plat::rand::rand()) * 400) >> 15);
+            const int32_t criticalRoll = int32_t((int64_t(plat::rand::rand()) * 100) >> 15);
+            const double q = c.str / 10;
+            const double max = c.str + q * q;
+            const double min = max * (c.dex / 3.0 + 14) / 100.0;
+            const bool critical = criticalRoll < c.luk / 2 + 1;
+            double defence = kPlayerVit;
+            double expected = min + (max - min) * (1000 - spread) / 1000.0;
+            if (critical) {
+                expected = std::max(min, max) * 1.5;
+                defence *= 0.5;
+            }
+            expected = expected * (100.0 - double(0.8f) * defence) / 100.0 - 2.0 * defence;
+            expected = std::max({ expected, 1.0, (double(c.dex) + c.str) / 5.0 });
+
+            plat::rand::srand(seed);
+            int32_t wasCritical = -1;
+            const float damage = ComputeDamage(enemy, player, &wasCritical, 0, 0);
+            EXPECT_FLOAT_EQ(damage, float(expected));
+            EXPECT_EQ(wasCritical, critical ? 1 : 0);
+
+            plat::rand::srand(seed);
+            ResolveHit(enemy, 40, 0, 40, 40, 20, 1, 1, 5.0f, 0.0f);
+            EXPECT_EQ(player->stats.hp, kPlayerHp - std::max(1, int32_t(damage)));
+
+            // The player's swing back against the enemy's Vit.
+            player->blinkTimer = 0;
+            plat::rand::srand(seed);
+            const float back = ComputeDamage(player, enemy, nullptr, 0, 0);
+            EXPECT_GE(back, 1.0f);
+            plat::rand::srand(seed);
+            Swing(player);
+            EXPECT_EQ(enemy->stats.hp, std::max(0, c.hp - std::max(1, int32_t(back))));
+        }
+    }
+    GetEnemyData().Clear();
 }
 
 // The damage of a swing or a spell at inputs where each of its numbers shows: the low end of the

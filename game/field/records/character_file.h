@@ -33,8 +33,6 @@ inline constexpr int32_t kMaxStatChange = 2 * kMaxStat;
 inline constexpr int32_t kMaxPool = 99999;
 // The longest temporary change a skill casts (the speed blessing) lasts 5,310 frames.
 inline constexpr int32_t kMaxChangeTimer = 5310;
-// Skills are learned at level 1 and nothing raises them.
-inline constexpr int32_t kMaxSkillLevel = 1;
 
 void WriteStatBlock(const StatBlock& stats, std::span<uint8_t, kStatBlockBytes> out);
 void ReadStatBlock(std::span<const uint8_t, kStatBlockBytes> in, StatBlock& stats);

@@ -55,7 +55,8 @@ void ClampNumbers(StatBlock& stats, CharStatus& status, std::vector<std::string>
     Clamp(stats.maxHp, 1, kMaxPool, "maxHp", notes);
     Clamp(stats.maxSp, 1, kMaxPool, "maxSp", notes);
     Clamp(stats.exp, 0, INT32_MAX, "exp", notes);
-    Clamp(stats.statusPoints, 0, kMaxStatusPoints, "statusPoints", notes);
+    // Only capped: spending checks the cost against what is left, so fewer than none buys nothing.
+    Clamp(stats.statusPoints, INT32_MIN, kMaxStatusPoints, "statusPoints", notes);
     struct StatName {
         int32_t StatBlock::*member;
         const char* name;
@@ -80,14 +81,11 @@ void ClampNumbers(StatBlock& stats, CharStatus& status, std::vector<std::string>
     }
 }
 
-// The ring is closed and opened afresh when the character enters a field, but its fields are still
-// kept to what the menu itself sets them to.
+// The ring is closed and opened afresh when the character enters a field, but the fields that pick
+// entries and pages are still kept inside what they pick from. The angle is turned within a byte
+// before it is used and the opening time starts again at 0 with every page, so both stay as stored.
 void ClampRingMenu(RingMenuState& ring, std::vector<std::string>& notes)
 {
-    Clamp(ring.angle, 0, 255, "ringMenu.angle", notes);
-    Clamp(ring.reserved, 0, 0, "ringMenu.reserved", notes);
-    Clamp(ring.openTime, 0, INT32_MAX, "ringMenu.openTime", notes);
-    Clamp(ring.reserved2, 0, 0, "ringMenu.reserved2", notes);
     // The skill ring is the largest; the cursor of the equipment lists stays within a list.
     Clamp(ring.entryCount, 0, kSkillSlotCount, "ringMenu.entryCount", notes);
     Clamp(ring.cursor, 0, kItemSlotCount - 1, "ringMenu.cursor", notes);
@@ -147,18 +145,9 @@ void RepairItemLists(CharStatus& status, std::vector<std::string>& notes)
     }
 }
 
+// A skill's level is only ever asked whether it is negative (an empty slot), so it stays as stored.
 void RepairSkills(CharStatus& status, std::vector<std::string>& notes)
 {
-    // Every skill is learned at level 1 and nothing raises it; -1 marks an empty slot.
-    char what[32];
-    for (size_t i = 0; i < status.skills.size(); ++i) {
-        SkillSlot& slot = status.skills[i];
-        std::snprintf(what, sizeof what, "skills[%zu].level", i);
-        if (slot.level >= 0)
-            Clamp(slot.level, 1, kMaxSkillLevel, what, notes);
-        else
-            Clamp(slot.level, -1, -1, what, notes);
-    }
     PackList(
         status.skills, "skills", SkillSlot {}, [](const SkillSlot& slot) { return slot.level >= 0; },
         [](int32_t id) { return IsKnownSkill(id); }, notes);

@@ -12,8 +12,11 @@ struct GameObject;
 //   command history position) are clamped into their tables;
 // - item and skill ids are those of the item database and the skill table: an unknown id is
 //   removed from its list and the entries behind it move up, as play keeps every list packed;
-// - skill levels, the stat-change timers, the status points, the ring-menu fields and the
-//   numbers of the stat block and the purse are held to what play sets.
+// - the stat-change timers, the ring menu's entry, page and skill fields and the numbers of the
+//   stat block and the purse are held to what play sets, so that no sum or product of them wraps;
+//   the status points are capped at 9,999 and may stay below zero.
 // Fields the game never reads back from a save (position, speed, animation, timers of the live
-// object, hit list) are left as stored. Each change is added to notes as "field old -> new".
+// object, hit list), or whose value harms nothing (a skill's level, of which only the sign is read;
+// the ring's angle, opening time and reserved words), are left as stored. Each change is added to
+// notes as "field old -> new".
 void RepairCharacter(GameObject& object, CharStatus& status, std::vector<std::string>& notes);

@@ -82,6 +82,51 @@ TEST(CharacterRepair, WhatPlayWritesIsLeftAsItIs)
     EXPECT_EQ(repairedStatus.skills[3].level, -1);
 }
 
+// Values play does not write but that index no table and make no sum wrap wherever they are read
+// stay as the file holds them: a skill level (only its sign tells a used slot from an empty one),
+// status points below zero (a stat costs at least a point, so they buy nothing), the ring's angle
+// (turned within a byte before it is used), its opening time (begun again at 0 with each page) and
+// its two reserved words.
+TEST(CharacterRepair, WhatHarmsNothingIsKeptAsStored)
+{
+    struct Case {
+        const char* what;
+        std::function<void(GameObject&, CharStatus&)> craft;
+    };
+    const Case cases[] = {
+        { "a used skill's level above 1", [](GameObject&, CharStatus& s) { s.skills[0].level = 7; } },
+        { "a used skill's level at the i32 end", [](GameObject&, CharStatus& s) { s.skills[2].level = INT32_MAX; } },
+        { "an empty slot's level below -1", [](GameObject&, CharStatus& s) { s.skills[3].level = -2; } },
+        { "an empty slot's level at the i32 end", [](GameObject&, CharStatus& s) { s.skills[19].level = INT32_MIN; } },
+        { "the last skill emptied by any negative level", [](GameObject&, CharStatus& s) { s.skills[2].level = -9; } },
+        { "status points below zero", [](GameObject& o, CharStatus&) { o.stats.statusPoints = -4; } },
+        { "status points at the i32 end", [](GameObject& o, CharStatus&) { o.stats.statusPoints = INT32_MIN; } },
+        { "status points at the cap", [](GameObject& o, CharStatus&) { o.stats.statusPoints = 9999; } },
+        { "ring angle past a byte", [](GameObject& o, CharStatus&) { o.ringMenu.angle = 300; } },
+        { "ring angle below zero", [](GameObject& o, CharStatus&) { o.ringMenu.angle = INT32_MIN; } },
+        { "ring opening time below zero", [](GameObject& o, CharStatus&) { o.ringMenu.openTime = -1; } },
+        { "ring opening time at the i32 end", [](GameObject& o, CharStatus&) { o.ringMenu.openTime = INT32_MAX; } },
+        { "ring reserved words",
+            [](GameObject& o, CharStatus&) {
+                o.ringMenu.reserved = 5;
+                o.ringMenu.reserved2 = -7;
+            } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject o;
+        CharStatus s;
+        MakePlayed(o, s);
+        c.craft(o, s);
+        GameObject repaired = o;
+        CharStatus repairedStatus = s;
+        std::vector<std::string> notes;
+        RepairCharacter(repaired, repairedStatus, notes);
+        EXPECT_TRUE(notes.empty()) << notes.front();
+        EXPECT_EQ(EncodeCharacterFile(repaired, &repairedStatus), EncodeCharacterFile(o, &s)) << "byte for byte";
+    }
+}
+
 TEST(CharacterRepair, WhatPlayCannotWriteIsBroughtBackAndNamed)
 {
     struct Case {
@@ -125,16 +170,6 @@ TEST(CharacterRepair, WhatPlayCannotWriteIsBroughtBackAndNamed)
                 EXPECT_EQ(SkillIds(s), (std::vector<int32_t> { 0, 2 }));
             },
             { "skills[2] -> skills[1]" } },
-        { "skill levels",
-            [](GameObject&, CharStatus& s) {
-                s.skills[2].level = INT32_MAX;
-                s.skills[3].level = INT32_MIN;
-            },
-            [](const GameObject&, const CharStatus& s) {
-                EXPECT_EQ(s.skills[2].level, 1);
-                EXPECT_EQ(s.skills[3].level, -1);
-            },
-            { "skills[2].level 2147483647 -> 1", "skills[3].level -2147483648 -> -1" } },
         { "an empty skill slot's id is one of the table", [](GameObject&, CharStatus& s) { s.skills[7].id = -1; },
             [](const GameObject&, const CharStatus& s) { EXPECT_EQ(s.skills[7].id, 0); }, { "skills[7].id -1 -> 0" } },
         { "a selected skill outside the table", [](GameObject&, CharStatus& s) { s.selectedSkill = 5; },
@@ -152,10 +187,10 @@ TEST(CharacterRepair, WhatPlayCannotWriteIsBroughtBackAndNamed)
                 EXPECT_EQ(o.stats.changeTimerStart, 0);
             },
             { "changeTimer 2147483647 -> 5310", "changeTimerStart -1 -> 0" } },
-        { "status points", [](GameObject& o, CharStatus&) { o.stats.statusPoints = -4; },
-            [](const GameObject& o, const CharStatus&) { EXPECT_EQ(o.stats.statusPoints, 0); },
-            { "statusPoints -4 -> 0" } },
-        { "ring menu",
+        { "status points past the cap", [](GameObject& o, CharStatus&) { o.stats.statusPoints = 12000; },
+            [](const GameObject& o, const CharStatus&) { EXPECT_EQ(o.stats.statusPoints, 9999); },
+            { "statusPoints 12000 -> 9999" } },
+        { "the ring's entry, page and skill fields",
             [](GameObject& o, CharStatus&) {
                 o.ringMenu = { 300, 5, -1, -7, 21, 8, 9, 32 };
             },
@@ -163,11 +198,10 @@ TEST(CharacterRepair, WhatPlayCannotWriteIsBroughtBackAndNamed)
                 const RingMenuState& r = o.ringMenu;
                 EXPECT_EQ((std::array { r.angle, r.reserved, r.openTime, r.reserved2, r.entryCount, r.cursor,
                               r.category, r.selectedSkillNumber }),
-                    (std::array { 255, 0, 0, 0, 20, 7, 8, 31 }));
+                    (std::array { 300, 5, -1, -7, 20, 7, 8, 31 }));
             },
-            { "ringMenu.angle 300 -> 255", "ringMenu.reserved 5 -> 0", "ringMenu.openTime -1 -> 0",
-                "ringMenu.reserved2 -7 -> 0", "ringMenu.entryCount 21 -> 20", "ringMenu.cursor 8 -> 7",
-                "ringMenu.category 9 -> 8", "ringMenu.selectedSkillNumber 32 -> 31" } },
+            { "ringMenu.entryCount 21 -> 20", "ringMenu.cursor 8 -> 7", "ringMenu.category 9 -> 8",
+                "ringMenu.selectedSkillNumber 32 -> 31" } },
         { "object fields that index the party and the command history",
             [](GameObject& o, CharStatus&) {
                 o.pad = 4;

@@ -26,9 +26,10 @@ public:
 
     // False (with a log line) when the file cannot be opened; the table is then empty.
     bool Load(const char* path);
-    // The rows of a CSV text after its header line. Malformed rows are logged; what is readable
-    // of them is kept. Replaces what the table held.
-    void LoadText(std::string_view text);
+    // The rows of a CSV text after its header line, file naming it in the log. Malformed rows are
+    // logged; what is readable of them is kept, each number brought into the range the game's
+    // formulas hold. Replaces what the table held.
+    void LoadText(std::string_view text, const char* file = "EnemyData.csv");
     void Clear() { records_.clear(); }
 
     // The first row with that id, or null.

@@ -103,36 +103,45 @@ TEST(EnemyData, MissingFileLeavesAnEmptyTable)
     EXPECT_EQ(table.Size(), 0u);
 }
 
-// A number the table cannot use is refused, said in a red line naming the line and the column,
-// and the field keeps its default; a row whose id cannot be read as a type is dropped.
-TEST(EnemyData, NumbersOutOfRangeAreRefusedAndSaid)
+// A number past what the game's formulas hold is brought to the nearest end of its column's range
+// and said in a red line naming the file, the line and the column; a field that is no number keeps
+// its default, and a row whose id cannot be read as a type is dropped.
+TEST(EnemyData, NumbersOutOfRangeAreBroughtIntoItAndSaid)
 {
     struct Case {
         const char* name;
         std::string row;
         const char* said; // a text the red line holds
         bool kept;
-        int32_t hp, halfWidth, footOffset;
+        int32_t hp, str, dex, halfWidth, footOffset;
     };
     const Case cases[] = {
-        { "hp past the i32 range", "40,3000000000,1,1,1,1,1,1,1,1,10,10,10,10", "hp", true, 30, 10, 10 },
-        { "negative hp", "40,-5,1,1,1,1,1,1,1,1,10,10,10,10", "hp", true, 30, 10, 10 },
-        { "hp not a number", "40,nan,1,1,1,1,1,1,1,1,10,10,10,10", "hp", true, 30, 10, 10 },
-        { "box wider than any field", "40,7,1,1,1,1,1,1,1,1,2000000000,10,10,10", "halfWidth", true, 7, 0, 10 },
-        { "foot offset far below", "40,7,1,1,1,1,1,1,1,1,10,10,10,-2147483648", "footOffset", true, 7, 10, 30 },
-        { "id past the i32 range", "1e12,7,1,1,1,1,1,1,1,1,10,10,10,10", "id", false, 0, 0, 0 },
-        { "largest values", "40,2147483647,1,1,1,1,1,1,1,1,4096,4096,4096,-4096", "", true, 2147483647, 4096, -4096 },
+        { "hp past the i32 range", "40,3000000000,1,1,1,1,1,1,1,1,10,10,10,10", "hp: 3e+09 is outside 0..999999", true,
+            999999, 1, 1, 10, 10 },
+        { "negative hp", "40,-5,1,1,1,1,1,1,1,1,10,10,10,10", "hp: -5 is outside", true, 0, 1, 1, 10, 10 },
+        { "hp not a number", "40,nan,1,1,1,1,1,1,1,1,10,10,10,10", "hp: nan is not a number", true, 30, 1, 1, 10, 10 },
+        { "str whose tenth squared passes 32 bits", "40,7,1,463410,1,1,1,1,1,1,10,10,10,10",
+            "str: 463410 is outside 0..9999", true, 7, 9999, 1, 10, 10 },
+        { "dex at the i32 end", "40,7,1,1,1,1,1,2147483647,1,1,10,10,10,10", "dex: 2.14748e+09 is outside 0..9999",
+            true, 7, 1, 9999, 10, 10 },
+        { "box wider than any field", "40,7,1,1,1,1,1,1,1,1,2000000000,10,10,10", "halfWidth", true, 7, 1, 1, 4096,
+            10 },
+        { "foot offset far below", "40,7,1,1,1,1,1,1,1,1,10,10,10,-2147483648", "footOffset", true, 7, 1, 1, 10,
+            -4096 },
+        { "id past the i32 range", "1e12,7,1,1,1,1,1,1,1,1,10,10,10,10", "id", false, 0, 0, 0, 0, 0 },
+        { "largest values", "40,999999,1,9999,1,1,1,9999,1,2147483647,4096,4096,4096,-4096", "", true, 999999, 9999,
+            9999, 4096, -4096 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         LogCapture log;
         EnemyData table;
-        table.LoadText(std::string(kHeader) + c.row + "\n");
+        table.LoadText(std::string(kHeader) + c.row + "\n", "Data/Enemies.csv");
         const std::string said = log.Take();
         if (*c.said == '\0') {
             EXPECT_EQ(said, "");
         } else {
-            EXPECT_NE(said.find("[red]EnemyData: line 2"), std::string::npos) << said;
+            EXPECT_NE(said.find("[red]EnemyData: line 2 of Data/Enemies.csv"), std::string::npos) << said;
             EXPECT_NE(said.find(c.said), std::string::npos) << said;
         }
         ASSERT_EQ(table.Find(40) != nullptr, c.kept);
@@ -140,6 +149,8 @@ TEST(EnemyData, NumbersOutOfRangeAreRefusedAndSaid)
             continue;
         EXPECT_EQ(table.Find(40)->hp, c.hp);
         EXPECT_EQ(table.Find(40)->maxHp, c.hp);
+        EXPECT_EQ(table.Find(40)->str, c.str);
+        EXPECT_EQ(table.Find(40)->dex, c.dex);
         EXPECT_EQ(table.FindHitBox(40, 1)->halfWidth, c.halfWidth);
         EXPECT_EQ(table.FindHitBox(40, 1)->footOffset, c.footOffset);
     }

@@ -1,6 +1,9 @@
 #include "game/field/records/game_object.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdint>
 
 #include "game/field/records/char_status.h"
 #include "game/field/records/item_record.h"
@@ -32,6 +35,15 @@ template <typename Field> int32_t EquipmentSum(CharStatus* status, Field field)
     }
     return sum;
 }
+
+// The attack values are worked in 64 bits and in doubles, so that no stat a file can bring wraps
+// them; a value past the 32-bit ends stops there, and below them it is what the 32-bit formula gives.
+int32_t Saturated(double value)
+{
+    return static_cast<int32_t>(std::clamp(std::trunc(value), double(INT32_MIN), double(INT32_MAX)));
+}
+
+int32_t Saturated(int64_t value) { return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)); }
 
 } // namespace
 
@@ -81,9 +93,9 @@ int32_t GameObject::GetAttack(bool equipmentOnly, CharStatus* status) const
     const int32_t sum = EquipmentSum(own, &ItemRecord::atk);
     if (equipmentOnly)
         return sum;
-    const int32_t str = GetStr(own);
-    const int32_t q = str / 10;
-    return static_cast<int32_t>((str + 100) * sum / 100.0 + str + q * q);
+    const int64_t str = GetStr(own);
+    const int64_t q = str / 10;
+    return Saturated(double((str + 100) * sum) / 100.0 + double(str) + double(q * q));
 }
 
 int32_t GameObject::GetDefence(CharStatus* status) const
@@ -97,8 +109,8 @@ int32_t GameObject::GetMagicAttack(bool equipmentOnly, CharStatus* status) const
     const int32_t sum = EquipmentSum(own, &ItemRecord::matk);
     if (equipmentOnly)
         return sum;
-    const int32_t intel = GetInt(own);
-    return intel + (intel + 100) * sum / 100;
+    const int64_t intel = GetInt(own);
+    return Saturated(intel + (intel + 100) * sum / 100);
 }
 
 int32_t GameObject::GetMagicDefence(CharStatus* status) const

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "game/field/records/char_status.h"
 #include "game/field/records/item_database.h"
 #include "game/field/records/item_record.h"
@@ -101,6 +103,39 @@ TEST_F(EquipmentStats, AttackFormulaWithEquipment)
     status.weapon = 64 + 2; // thief k2 from the database, ATK 45
     object.stats.str = 25;
     EXPECT_EQ(object.GetAttack(false, &status), 56 + 25 + 4); // 56.25 truncated
+}
+
+// The attack values are worked wide enough that no stat wraps them: inside the 32-bit range they are
+// what the formula gives, past it they stop at its end.
+TEST_F(EquipmentStats, AttackValuesHoldAtTheEndsOfTheStats)
+{
+    ItemRecord custom;
+    custom.id = 999;
+    custom.atk = 40;
+    custom.matk = 40;
+    struct Case {
+        const char* what;
+        int32_t stat;
+        bool equipped;
+        int32_t attack, magicAttack;
+    };
+    const Case cases[] = {
+        { "the enemy table's largest Str", 9999, false, 9999 + 999 * 999, 9999 },
+        { "the same with a weapon", 9999, true, 10099 * 40 / 100 + 9999 + 999 * 999, 9999 + 10099 * 40 / 100 },
+        { "Str and its tenth squared just past the end", 463409, false, INT32_MAX, 463409 }, // + 46,340^2
+        { "a tenth squared past 32 bits", 463410, false, INT32_MAX, 463410 },
+        { "the i32 end", INT32_MAX, false, INT32_MAX, INT32_MAX },
+        { "the i32 end with a weapon", INT32_MAX, true, INT32_MAX, INT32_MAX },
+        { "the i32 end below zero", INT32_MIN, false, INT32_MAX, INT32_MIN },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        object.stats.str = object.stats.int_ = c.stat;
+        status.weapon = c.equipped ? 999 : -1;
+        status.weaponRecord = c.equipped ? &custom : nullptr;
+        EXPECT_EQ(object.GetAttack(false, &status), c.attack);
+        EXPECT_EQ(object.GetMagicAttack(false, &status), c.magicAttack);
+    }
 }
 
 TEST_F(EquipmentStats, MagicAttackHasNoSquareTerm)

@@ -8,10 +8,12 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "game/field/actors/party.h"
+#include "game/field/combat/hit_resolution.h"
 #include "game/field/interface/field_sprites.h"
 #include "game/field/interface/hud.h"
 #include "game/field/interface/ring_menu.h"
@@ -27,13 +29,15 @@
 namespace {
 
 constexpr int32_t kCraftedValues[] = { INT32_MAX - 15, INT32_MAX, INT32_MIN, -1 };
+// Fields whose every value is kept: it indexes nothing and makes no sum wrap wherever it is read.
+const std::vector<int32_t> kAll(std::begin(kCraftedValues), std::end(kCraftedValues));
 
 struct CraftedField {
     const char* name; // as the red line names it
     size_t offset; // in the save file
-    std::vector<int32_t> kept = {}; // crafted values play itself may store there
+    std::vector<int32_t> kept = {}; // crafted values loaded as they are stored
     bool unsignedId = false; // item ids are read unsigned
-    const char* minusOne = nullptr; // the red line of -1 when it is not "name -1"
+    const char* negative = nullptr; // the red line of a negative value when it is not "name value"
 };
 
 const CraftedField kFields[] = {
@@ -42,16 +46,16 @@ const CraftedField kFields[] = {
     { "pad", 224 },
     { "owner", 616, { -1 } },
     { "cmdIndex", 228 },
-    { "ringMenu.angle", 100 },
-    { "ringMenu.reserved", 104 },
-    { "ringMenu.openTime", 108, { INT32_MAX - 15, INT32_MAX } },
-    { "ringMenu.reserved2", 112 },
+    { "ringMenu.angle", 100, kAll },
+    { "ringMenu.reserved", 104, kAll },
+    { "ringMenu.openTime", 108, kAll },
+    { "ringMenu.reserved2", 112, kAll },
     { "ringMenu.entryCount", 116 },
     { "ringMenu.cursor", 120 },
     { "ringMenu.category", 124 },
     { "ringMenu.selectedSkillNumber", 128, { -1 } },
     { "level", 556 },
-    { "statusPoints", 560 },
+    { "statusPoints", 560, { INT32_MIN, -1 } },
     { "changeTimer", 588 },
     { "changeTimerStart", 592 },
     { "consumables[0].id", 636, {}, true },
@@ -65,9 +69,9 @@ const CraftedField kFields[] = {
     { "accessory", 908, { -1 } },
     { "skills[0].id", 952 },
     // An emptied first slot: the skills behind it move up.
-    { "skills[0].level", 956, {}, false, "skills[1] -> skills[0]" },
+    { "skills[0].level", 956, { INT32_MAX - 15, INT32_MAX }, false, "skills[1] -> skills[0]" },
     { "skills[1].id", 960 },
-    { "skills[2].level", 972, { -1 } },
+    { "skills[2].level", 972, kAll },
     { "skills[5].id", 992 }, // an empty slot, whose id the spawn may still take
     { "selectedSkill", 1112, { -1 } },
 };
@@ -100,8 +104,8 @@ std::vector<uint8_t> PlayedSave()
 
 std::string LineFor(const CraftedField& field, int32_t value)
 {
-    if (value == -1 && field.minusOne != nullptr)
-        return field.minusOne;
+    if (value < 0 && field.negative != nullptr)
+        return field.negative;
     const std::string number = field.unsignedId ? std::to_string(static_cast<uint32_t>(value)) : std::to_string(value);
     return std::string(field.name) + " " + number + " -> ";
 }
@@ -189,6 +193,21 @@ protected:
             DrawFieldFrame();
         }
     }
+
+    // Each stat raised from the status page, then a level gained, which spends and adds points.
+    void RaiseEveryStatAndGainALevel(GameObject& player)
+    {
+        RingMenuState& ring = player.ringMenu;
+        for (int32_t row = 0; row < 6; ++row) {
+            OpenRingCategory(&ring, kRingStatus, player.type, &player);
+            RingCursors[0][kStatusCursor] = row;
+            Press(DIK_Z, [&] { UpdateRingMenu(&ring, &player); });
+            DrawFieldFrame();
+        }
+        ring.category = kRingClosed;
+        LevelUp(&player.stats, 0, player.type, &player);
+        DrawFieldFrame();
+    }
 };
 
 TEST_F(CraftedSavePlay, EveryFieldIsBroughtToWhatPlayWritesAndTheFieldPlaysOnIt)
@@ -206,9 +225,10 @@ TEST_F(CraftedSavePlay, EveryFieldIsBroughtToWhatPlayWritesAndTheFieldPlaysOnIt)
             ASSERT_TRUE(SaveSlotUsable(0));
             const std::string log = log_.Take();
             const bool kept = std::find(field.kept.begin(), field.kept.end(), value) != field.kept.end();
-            if (kept)
+            if (kept) {
                 EXPECT_EQ(log.find("範囲外の値を直しました"), std::string::npos) << log;
-            else
+                EXPECT_EQ(EncodeCharacterFile(SaveCharacters[0], &SaveCharStatus[0]), bytes) << "loaded as stored";
+            } else
                 EXPECT_NE(log.find("[red]Save/Char00.sav: 範囲外の値を直しました: " + LineFor(field, value)),
                     std::string::npos)
                     << log;
@@ -228,6 +248,15 @@ TEST_F(CraftedSavePlay, EveryFieldIsBroughtToWhatPlayWritesAndTheFieldPlaysOnIt)
             DrawFieldFrame();
             DrawEveryRingPage(*player);
             ChooseEverythingFromTheRing(*player);
+            RaiseEveryStatAndGainALevel(*player);
+
+            // What play saves of it then loads with nothing to bring back.
+            GameObject resaved;
+            CharStatus resavedStatus;
+            const CharacterFileResult afterPlay
+                = DecodeCharacterFile(EncodeCharacterFile(*player, &PartyStatus[0]), resaved, resavedStatus);
+            ASSERT_TRUE(afterPlay.ok);
+            EXPECT_TRUE(afterPlay.corrections.empty()) << afterPlay.corrections.front();
 
             KillObject(player);
             PartyObjects[0] = nullptr;
