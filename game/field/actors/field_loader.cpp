@@ -94,6 +94,8 @@ void LoadField(int32_t stage, int32_t quest, int32_t field)
     CurrentStage = stage;
     CurrentQuest = quest;
     CurrentField = field;
+    // Nobody has been asked at this field's left end yet.
+    LeftEndAsked = {};
     ClearEnemies();
     ClearPickups();
 

@@ -20,6 +20,10 @@ constexpr int32_t kFrontLine = 510;
 constexpr int32_t kNearestDepth = 222;
 constexpr int32_t kFarthestDepth = 478;
 constexpr int32_t kEdgeMargin = 50;
+// How far from the left end a player must be before the first field's guide asks him again: a
+// quarter of the screen, more than the lunges and throws of a fight carry him, so only walking
+// away and coming back brings the question back.
+constexpr int32_t kLeftEndReach = kEdgeMargin + 160;
 constexpr int32_t kInTheAir = 3;
 constexpr uint32_t kFieldClearSound = 44;
 constexpr int32_t kWaveStage = 8;
@@ -96,6 +100,34 @@ void StageEightField(GameObject* player, int32_t remaining)
 // Walking or dashing left under the player's own control: free of attacks and hurts.
 bool WalksLeftByHimself(const GameObject& player) { return player.action == kActionNone && player.vx < 0; }
 
+bool NearTheLeftEnd(const GameObject& player) { return player.x < kLeftEndReach; }
+
+uint8_t* LeftEndAskedOf(const GameObject& player)
+{
+    if (player.pad < 0 || player.pad >= kPartySlots)
+        return nullptr;
+    return &LeftEndAsked[static_cast<size_t>(player.pad)];
+}
+
+// Walking into the left end of a stage's first field talks to whoever waits there, and his
+// question's first answer leaves the stage. Once it has been put, every player near the end
+// counts as asked: one fighting beside the asker, or the asker himself once he has answered,
+// keeps walking into the end, and a question that came back at once would soon be answered
+// by a press meant for the fight (the cursor wraps from the answer that stays to the one that
+// leaves).
+void AskAtTheLeftEnd(GameObject* player)
+{
+    const uint8_t* asked = LeftEndAskedOf(*player);
+    if (asked == nullptr || *asked != 0 || !TalkToNearbyNpc(player, 0))
+        return;
+    for (const GameObject* member : PartyObjects) {
+        if (member == nullptr || !NearTheLeftEnd(*member))
+            continue;
+        if (uint8_t* memberAsked = LeftEndAskedOf(*member); memberAsked != nullptr)
+            *memberAsked = 1;
+    }
+}
+
 void HoldHorizontally(GameObject* object, int32_t oldX, int32_t kind, int32_t width)
 {
     if (!IsPlayer(object)) {
@@ -114,12 +146,11 @@ void HoldHorizontally(GameObject* object, int32_t oldX, int32_t kind, int32_t wi
     if (object->x > width - kEdgeMargin && kind != kExitRight)
         object->x = width - kEdgeMargin;
     if (object->x < kEdgeMargin && kind != kExitLeft) {
-        // Walking into the left end of a stage's first field talks to whoever waits there, and
-        // his question's first answer leaves the stage. Only the player's own walk asks it: a
-        // blow that throws him against the end would otherwise put the question to a player
-        // busy fighting, whose next attack press answers it.
+        // Only the player's own walk asks: a blow that throws him against the end would
+        // otherwise put the question to a player busy fighting, whose next attack press answers
+        // it.
         if (CurrentQuest == 0 && CurrentField == 0 && object->x != oldX && WalksLeftByHimself(*object))
-            TalkToNearbyNpc(object, 0);
+            AskAtTheLeftEnd(object);
         object->x = kEdgeMargin;
     }
     if (kind == kExitRight)
@@ -171,6 +202,10 @@ void MoveInField(GameObject* object)
 
     if (!IsPlayer(object))
         return;
+    if (!NearTheLeftEnd(*object)) {
+        if (uint8_t* asked = LeftEndAskedOf(*object); asked != nullptr)
+            *asked = 0;
+    }
     const bool atEdge
         = object->depth >= kFrontLine || object->depth == kBackLine || object->x <= -60 || object->x >= width + 60;
     // Only an exit that was found is asked for: standing anywhere else asks for nothing.

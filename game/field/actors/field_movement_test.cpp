@@ -237,6 +237,54 @@ TEST_F(FieldTest, OnlyWalkingIntoTheFirstFieldsLeftEndCallsTheGuide)
     }
 }
 
+// Once the guide has asked at the left end, the players near it are not asked again until they
+// have walked away: one fighting at the end keeps walking into it, and a question put again at
+// once is soon answered by a press meant for the fight. A player who walks in from afar is asked.
+TEST_F(FieldTest, TheGuideAsksAgainOnlyWhenAPlayerComesBackToTheLeftEnd)
+{
+    EnterField(1, 0, 0);
+    EnemyObjects[0] = CreateObject(28, 0, 10, 400, 0, 300, 0, 0, 0, 0, -1);
+    GameObject* first = PlacePlayer(0, 70, 300);
+    PlacePlayer(1, 80, 260); // fighting beside him
+    PlacePlayer(2, 500, 400); // away from the end
+    struct Step {
+        const char* what;
+        int32_t slot, vx, frames;
+        bool asks;
+        int32_t x; // where the walk ends, or where the question stopped it
+    };
+    const Step steps[] = {
+        { "walking into the end asks", 0, -4, 10, true, 50 },
+        { "answered, he keeps walking into it", 0, -4, 60, false, 50 },
+        { "so does the player beside him", 1, -6, 60, false, 50 },
+        { "a step back and in again", 0, 4, 35, false, 190 },
+        { "and in again", 0, -4, 60, false, 50 },
+        { "a player from afar walks in", 2, -4, 200, true, 50 },
+        { "and then keeps walking into it", 2, -4, 60, false, 50 },
+        { "walking away from the end", 0, 4, 41, false, 214 },
+        { "and coming back asks again", 0, -6, 60, true, 50 },
+        { "while the others, still at the end, are not", 1, -4, 60, false, 50 },
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        GameObject* player = PartyObjects[static_cast<size_t>(step.slot)];
+        bool asked = false;
+        for (int i = 0; i < step.frames && !asked; ++i) {
+            player->action = kActionNone;
+            player->vx = step.vx;
+            MoveInField(player);
+            asked = ConvActive != 0;
+        }
+        EXPECT_EQ(asked, step.asks);
+        EXPECT_EQ(player->x, step.x);
+        if (asked) {
+            EXPECT_EQ(ConvPlayer, player);
+        }
+        ConvActive = 0; // answered: stay
+    }
+    EXPECT_EQ(first->x, 50);
+}
+
 class PlacePartyTest : public FieldTest {
 protected:
     void SetUp() override

@@ -32,6 +32,7 @@ int32_t CameraTargetY = 0;
 CSheet* FieldPicture = nullptr;
 CSheet* BackLoopPicture = nullptr;
 std::array<char, 260> CurrentMusicName {};
+std::array<uint8_t, kPartySlots> LeftEndAsked {};
 
 void ForgetLoadedField()
 {
@@ -59,6 +60,7 @@ void ResetFieldState()
     CameraX = CameraY = CameraTargetX = CameraTargetY = 0;
     FieldPicture = nullptr;
     BackLoopPicture = nullptr;
+    LeftEndAsked = {};
     ForgetLoadedField();
 }
 

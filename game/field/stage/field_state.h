@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "game/field/records/object_tables.h"
 #include "game/field/records/stat_block.h"
 
 class CSheet;
@@ -77,6 +78,10 @@ extern int32_t CameraTargetY;
 extern CSheet* FieldPicture;
 extern CSheet* BackLoopPicture;
 extern std::array<char, 260> CurrentMusicName;
+// By party slot: 1 once the first field's guide has asked the player, standing near the field's
+// left end, whether to leave, until he walks away from the end. A player fighting at the end
+// keeps walking into it, and would otherwise be asked again as soon as he had answered.
+extern std::array<uint8_t, kPartySlots> LeftEndAsked;
 
 // The camera target's x range for a map: 320 .. (width - 10 tiles), the lower bound winning.
 int32_t ClampCameraTargetX(int32_t x);

@@ -73,6 +73,7 @@ inline void EnterField(int32_t stage, int32_t quest, int32_t field, int32_t widt
     CurrentField = LastLoadedField = field;
     MapWidthTiles = widthTiles;
     MapHeightTiles = heightTiles;
+    LeftEndAsked = {};
 }
 
 class FieldTest : public ::testing::Test {
