@@ -34,6 +34,22 @@ plat::os::UniqueFd OpenLoose(const char* name, uint64_t maxBytes, struct stat* s
     return fd;
 }
 
+// Reads into out from have until out is full or the file ends, moving have on; the error, or 0.
+int ReadInto(int fd, std::string& out, std::size_t& have)
+{
+    while (have < out.size()) {
+        const ssize_t got = ::read(fd, out.data() + have, out.size() - have);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return errno;
+        if (got == 0)
+            break;
+        have += static_cast<std::size_t>(got);
+    }
+    return 0;
+}
+
 } // namespace
 
 FileWholeResult FileReadWhole(const char* name, std::size_t maxBytes, std::string& out)
@@ -52,17 +68,13 @@ FileWholeResult FileReadWhole(const char* name, std::size_t maxBytes, std::strin
     while (have <= maxBytes) {
         if (have == out.size())
             out.resize(std::min(out.size() * 2, maxBytes + 1));
-        const ssize_t got = ::read(fd.get(), out.data() + have, out.size() - have);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            const int error = errno;
+        const std::size_t before = have;
+        if (const int error = ReadInto(fd.get(), out, have); error != 0) {
             out.clear();
             return { FileWholeEnd::Unreadable, error };
         }
-        if (got == 0)
+        if (have == before || have < out.size())
             break;
-        have += static_cast<std::size_t>(got);
     }
     if (have > maxBytes)
         return RefuseLonger(name, maxBytes, out);
@@ -83,18 +95,9 @@ FileWholeResult FileReadHead(const char* name, std::size_t count, std::string& o
         return failure;
     out.resize(count);
     std::size_t have = 0;
-    while (have < count) {
-        const ssize_t got = ::read(fd.get(), out.data() + have, count - have);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            const int error = errno;
-            out.clear();
-            return { FileWholeEnd::Unreadable, error };
-        }
-        if (got == 0)
-            break;
-        have += static_cast<std::size_t>(got);
+    if (const int error = ReadInto(fd.get(), out, have); error != 0) {
+        out.clear();
+        return { FileWholeEnd::Unreadable, error };
     }
     out.resize(have);
     return { FileWholeEnd::Read, 0 };
